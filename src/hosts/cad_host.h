@@ -1,0 +1,148 @@
+#pragma once
+// The boundary to the CAD system. Each operation is one request; any may throw HostError.
+// Coordinates cross in millimetres whatever the model's unit; directions are unitless; names are
+// UTF-8 texts. Collections are numbered from 1.
+
+#include <string>
+#include <utility>
+
+#include "geometry/vec3.h"
+#include "hosts/handles.h"
+
+namespace verolin {
+
+// Result of GetMagnitudeValues: the unit's name and two numbers the run does not use.
+struct MagnitudeValues {
+  std::string unitName;
+  double value1 = 0.0;
+  double value2 = 0.0;
+};
+
+class CadHost {
+ public:
+  virtual ~CadHost() = default;
+
+  // --- Application and document
+  // Attach to the CAD application, else start one. Throws when neither works.
+  virtual void ConnectCad() = 0;
+  // Documents.Open: the model is shown. Documents.Read: loaded without a window.
+  virtual DocumentHandle OpenDocument(const std::string& path) = 0;
+  virtual DocumentHandle ReadDocument(const std::string& path) = 0;
+  virtual SelectionHandle SelectionOf(DocumentHandle doc) = 0;
+  virtual PartHandle PartOf(DocumentHandle doc) = 0;
+  virtual void SaveModelAs(DocumentHandle doc, const std::string& path) = 0;
+  virtual void CloseModel(DocumentHandle doc) = 0;
+  virtual void SetDisplayFileAlerts(bool on) = 0;
+  virtual SettingControllerHandle SettingControllerAt(const std::string& name) = 0;
+  virtual MagnitudeValues GetMagnitudeValues(SettingControllerHandle controller,
+                                             const std::string& magnitude) = 0;
+
+  // --- Collections
+  // Throws when the part has no geometrical set of that name.
+  virtual GeometricSetHandle FindGeometricSet(PartHandle part, const std::string& name) = 0;
+  virtual ShapesHandle GetShapes(GeometricSetHandle set) = 0;
+  virtual int ShapeCount(ShapesHandle shapes) = 0;
+  virtual ElementHandle ShapeAt(ShapesHandle shapes, int number) = 0;
+  // By name: the first shape bearing that name; throws when none does.
+  virtual ElementHandle ShapeAt(ShapesHandle shapes, const std::string& name) = 0;
+  virtual std::string NameOf(ElementHandle element) = 0;
+  // 3 = straight line; other values name other kinds.
+  virtual int ShapeGeometryType(ElementHandle element) = 0;
+  virtual AnnotationSetsHandle AnnotationSetsOf(PartHandle part) = 0;
+  virtual int AnnotationSetCount(AnnotationSetsHandle sets) = 0;
+  virtual AnnotationSetHandle AnnotationSetAt(AnnotationSetsHandle sets, int number) = 0;
+  virtual ViewsHandle ViewsOf(AnnotationSetHandle set) = 0;
+  virtual int ViewCount(ViewsHandle views) = 0;
+  virtual ViewHandle ViewAt(ViewsHandle views, int number) = 0;
+  virtual UserSurfacesHandle UserSurfacesOf(PartHandle part) = 0;
+  virtual AxisSystemsHandle AxisSystemsOf(PartHandle part) = 0;
+  virtual int AxisSystemCount(AxisSystemsHandle systems) = 0;
+  virtual AxisSystemHandle AxisSystemAt(AxisSystemsHandle systems, int number) = 0;
+  virtual AxisSystemHandle AddAxisSystem(AxisSystemsHandle systems) = 0;
+
+  // --- Construction
+  virtual ShapeFactoryHandle ShapeFactoryOf(PartHandle part) = 0;
+  virtual ReferenceHandle MakeReference(PartHandle part, ElementHandle element) = 0;
+  virtual ElementHandle CreatePointXYZ(ShapeFactoryHandle factory, double x, double y,
+                                       double z) = 0;
+  virtual ElementHandle CreateProjection(ShapeFactoryHandle factory, ReferenceHandle point,
+                                         ReferenceHandle surface) = 0;
+  // (0, true, 0): along the surface normal, keep the nearest solution.
+  virtual void SetProjectionOptions(ElementHandle projection, int solutionType, bool normal,
+                                    int smoothing) = 0;
+  // Plain copies that do not depend on their source.
+  virtual ElementHandle CreateDatumPoint(ShapeFactoryHandle factory, ReferenceHandle source) = 0;
+  virtual ElementHandle CreateDatumLine(ShapeFactoryHandle factory, ReferenceHandle source) = 0;
+  virtual ElementHandle CreateLinePtPt(ShapeFactoryHandle factory, ReferenceHandle from,
+                                       ReferenceHandle to) = 0;
+  // Normal line on the surface at the point, from start to end millimetres.
+  virtual ElementHandle CreateNormalLine(ShapeFactoryHandle factory, ReferenceHandle surface,
+                                         ReferenceHandle point, double start, double end,
+                                         bool reverse) = 0;
+  virtual void DeleteShape(ShapeFactoryHandle factory, ElementHandle element) = 0;
+  virtual void DeleteShape(ShapeFactoryHandle factory, ReferenceHandle reference) = 0;
+  virtual void AppendShape(GeometricSetHandle set, ElementHandle element) = 0;
+  // Computes one element; a projection without a valid foot point fails here.
+  virtual void UpdateElement(PartHandle part, ElementHandle element) = 0;
+  virtual void UpdatePart(PartHandle part) = 0;
+
+  // --- Reading (millimetres)
+  virtual Vec3 GetCoordinates(ElementHandle point) = 0;
+  virtual Vec3 GetOrigin(ElementHandle line) = 0;
+  // Unit length.
+  virtual Vec3 GetDirection(ElementHandle line) = 0;
+  virtual Vec3 GetOrigin(AxisSystemHandle axis) = 0;
+  virtual Vec3 GetXAxis(AxisSystemHandle axis) = 0;
+  virtual Vec3 GetYAxis(AxisSystemHandle axis) = 0;
+  virtual Vec3 GetZAxis(AxisSystemHandle axis) = 0;
+  virtual bool IsCurrent(AxisSystemHandle axis) = 0;
+
+  // --- Axis system writing
+  virtual void SetOriginType(AxisSystemHandle axis, int type) = 0;
+  virtual void SetOriginPoint(AxisSystemHandle axis, ReferenceHandle point) = 0;
+  virtual void PutOrigin(AxisSystemHandle axis, const Vec3& originMm) = 0;
+  virtual void SetXAxisType(AxisSystemHandle axis, int type) = 0;
+  virtual void SetYAxisType(AxisSystemHandle axis, int type) = 0;
+  virtual void SetZAxisType(AxisSystemHandle axis, int type) = 0;
+  virtual void PutXAxis(AxisSystemHandle axis, const Vec3& direction) = 0;
+  virtual void PutYAxis(AxisSystemHandle axis, const Vec3& direction) = 0;
+  virtual void PutZAxis(AxisSystemHandle axis, const Vec3& direction) = 0;
+  virtual void SetInWorkObject(PartHandle part, AxisSystemHandle axis) = 0;
+  virtual void SetCurrent(AxisSystemHandle axis, bool current) = 0;
+
+  // --- Display, through the document's selection
+  virtual void SelectionClear(SelectionHandle selection) = 0;
+  virtual void SelectionAdd(SelectionHandle selection, ElementHandle element) = 0;
+  virtual void SelectionAdd(SelectionHandle selection, AnnotationHandle annotation) = 0;
+  virtual VisPropertiesHandle VisPropertiesOf(SelectionHandle selection) = 0;
+  // 0 = shown.
+  virtual int GetShowState(VisPropertiesHandle vis) = 0;
+  // The second display-property call of surface gathering; nothing relies on its effect.
+  virtual void SetVisPropertyMode(VisPropertiesHandle vis, int value) = 0;
+  virtual void SetElementColour(VisPropertiesHandle vis, int r, int g, int b, int flag) = 0;
+  // 1, 5, 7: three distinct marker styles.
+  virtual void SetPointSymbol(VisPropertiesHandle vis, int code) = 0;
+  virtual void SetLineType(VisPropertiesHandle vis, int code, int flag) = 0;
+  virtual void SetLineWidth(VisPropertiesHandle vis, int width, int flag) = 0;
+
+  // --- Annotation
+  virtual UserSurfaceHandle Generate(UserSurfacesHandle surfaces, ReferenceHandle point) = 0;
+  virtual AnnotationFactoryHandle AnnotationFactoryOf(AnnotationSetHandle set) = 0;
+  virtual AnnotationHandle CreateTextAnnotation(AnnotationFactoryHandle factory,
+                                                UserSurfaceHandle surface, double x, double y,
+                                                double z, bool leader) = 0;
+  virtual TextHandle TextOf(AnnotationHandle annotation) = 0;
+  virtual void SetTextString(TextHandle text, const std::string& value) = 0;
+  virtual Text2DHandle Text2DOf(AnnotationHandle annotation) = 0;
+  virtual LeadersHandle LeadersOf(Text2DHandle text) = 0;
+  virtual LeaderHandle LeaderAt(LeadersHandle leaders, int number) = 0;
+  // Two coordinates of the leader's point number.
+  virtual std::pair<double, double> GetLeaderPoint(LeaderHandle leader, int number) = 0;
+  virtual void MoveAnnotation(Text2DHandle text, double x, double y) = 0;
+  virtual void RemoveLeader(LeadersHandle leaders, int number) = 0;
+  virtual void SetFontName(TextHandle text, int start, int length, const std::string& name) = 0;
+  virtual void SetFontSize(TextHandle text, int start, int length, double size) = 0;
+  virtual void TransferToView(AnnotationHandle annotation, ViewHandle view) = 0;
+};
+
+}  // namespace verolin

@@ -1,0 +1,46 @@
+#pragma once
+// Value handles for objects that live inside a host. A handle is only an id; the host that issued
+// it knows what it stands for. Id 0 is "no object".
+
+#include <cstdint>
+
+namespace verolin {
+
+template <class Tag>
+struct Handle {
+  std::uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  friend bool operator==(Handle, Handle) = default;
+};
+
+// CAD host
+using DocumentHandle = Handle<struct DocumentTag>;
+using PartHandle = Handle<struct PartTag>;
+using SelectionHandle = Handle<struct SelectionTag>;
+using VisPropertiesHandle = Handle<struct VisPropertiesTag>;
+using GeometricSetHandle = Handle<struct GeometricSetTag>;
+using ShapesHandle = Handle<struct ShapesTag>;              // shape collection of a set
+using ElementHandle = Handle<struct ElementTag>;            // a shape: point, line, surface, ...
+using ReferenceHandle = Handle<struct ReferenceTag>;        // MakeReference result
+using ShapeFactoryHandle = Handle<struct ShapeFactoryTag>;
+using SettingControllerHandle = Handle<struct SettingControllerTag>;
+using AxisSystemsHandle = Handle<struct AxisSystemsTag>;
+using AxisSystemHandle = Handle<struct AxisSystemTag>;
+using AnnotationSetsHandle = Handle<struct AnnotationSetsTag>;
+using AnnotationSetHandle = Handle<struct AnnotationSetTag>;
+using ViewsHandle = Handle<struct ViewsTag>;
+using ViewHandle = Handle<struct ViewTag>;
+using UserSurfacesHandle = Handle<struct UserSurfacesTag>;
+using UserSurfaceHandle = Handle<struct UserSurfaceTag>;
+using AnnotationFactoryHandle = Handle<struct AnnotationFactoryTag>;
+using AnnotationHandle = Handle<struct AnnotationTag>;
+using TextHandle = Handle<struct TextTag>;        // TextOf: the annotation's text object
+using Text2DHandle = Handle<struct Text2DTag>;    // Text2DOf
+using LeadersHandle = Handle<struct LeadersTag>;  // LeadersOf
+using LeaderHandle = Handle<struct LeaderTag>;    // LeaderAt
+
+// Spreadsheet host
+using WorkbookHandle = Handle<struct WorkbookTag>;
+using SheetHandle = Handle<struct SheetTag>;
+
+}  // namespace verolin

@@ -1,0 +1,49 @@
+#pragma once
+// The boundary to the spreadsheet side. Rows and columns are 1-based; any operation may throw
+// HostError.
+
+#include <string>
+
+#include "hosts/handles.h"
+
+namespace verolin {
+
+inline constexpr int kWindowMinimised = -4140;
+inline constexpr int kWindowNormal = -4143;
+inline constexpr int kEdgeLeft = 7;
+inline constexpr int kEdgeBottom = 9;
+inline constexpr int kEdgeRight = 10;
+inline constexpr int kWeightThin = 2;
+
+class SheetHost {
+ public:
+  virtual ~SheetHost() = default;
+
+  // --- Application
+  // Whether a spreadsheet application already holds the workbook at this path open.
+  virtual bool IsSpreadsheetRunning(const std::string& workbookPath) = 0;
+  virtual void StartSpreadsheet() = 0;
+  virtual void SetWindowState(int state) = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual void SetDisplayAlerts(bool on) = 0;
+  virtual void SetScreenUpdating(bool on) = 0;
+
+  // --- Workbook
+  virtual WorkbookHandle OpenWorkbook(const std::string& templatePath) = 0;
+  virtual SheetHandle WorksheetAt(WorkbookHandle workbook, int number) = 0;
+  virtual void Activate(SheetHandle sheet) = 0;
+  virtual SheetHandle ActiveSheetOf(WorkbookHandle workbook) = 0;
+  // Overwrites an existing file without asking.
+  virtual void SaveWorkbookAs(WorkbookHandle workbook, const std::string& path) = 0;
+  virtual void SaveWorkbook(WorkbookHandle workbook) = 0;
+
+  // --- Cells
+  virtual void SetCellText(SheetHandle sheet, int row, int column, const std::string& text) = 0;
+  virtual void SetCellNumber(SheetHandle sheet, int row, int column, double value) = 0;
+  // NumberFormatLocal, set before the value.
+  virtual void SetNumberFormat(SheetHandle sheet, int row, int column,
+                               const std::string& format) = 0;
+  virtual void SetBorderWeight(SheetHandle sheet, int row, int column, int edge, int weight) = 0;
+};
+
+}  // namespace verolin

@@ -1,0 +1,72 @@
+#pragma once
+// The state of one run, created when validation passes and dropped when the run ends.
+
+#include <string>
+#include <vector>
+
+#include "geometry/vec3.h"
+#include "hosts/handles.h"
+#include "run/app_state.h"
+#include "run/run_settings.h"
+
+namespace verolin {
+
+class CadHost;
+class SheetHost;
+class UserInterface;
+class RunLog;
+
+// CAD objects opened by the model connection.
+struct ModelObjects {
+  DocumentHandle modelDoc;
+  SelectionHandle docSelection;
+  PartHandle part;
+  GeometricSetHandle geomSet;  // the set "Verolin"
+  ShapesHandle shapes;
+  AnnotationSetHandle annotSet;      // only with display update on
+  ViewHandle annotView;              // only with display update on
+  UserSurfacesHandle userSurfaces;   // only with display update on
+  ShapeFactoryHandle shapeFactory;
+};
+
+// One gathered reference line of a hole-position run, as the CAD host returned it.
+struct ReferenceLine {
+  std::string name;
+  Vec3 origin;     // millimetres, not converted
+  Vec3 direction;  // as returned, unit length
+};
+
+struct WorkbookObjects {
+  WorkbookHandle workbook;
+  SheetHandle sheet;
+  std::string path;  // where the workbook was saved in Step 1
+};
+
+inline constexpr int kFirstResultRow = 15;
+
+struct RunContext {
+  RunContext(CadHost& cadHost, SheetHost& sheetHost, UserInterface& userInterface, RunLog& runLog,
+             AppState& appState)
+      : cad(cadHost), sheet(sheetHost), ui(userInterface), log(runLog), app(appState) {}
+
+  RunSettings settings;
+  MeasuredPoints points;
+  AxisFrame workingFrame;
+  int unitFlag = 1;        // 1 millimetre, 2 inch
+  double unitScale = 1.0;  // 1.0 or 25.4
+  ModelObjects model;
+  std::vector<std::string> surfaceNames;  // surCnt = size()
+  std::vector<ReferenceLine> lines;       // lineCnt = size()
+  WorkbookObjects workbook;
+  int resultRow = kFirstResultRow;
+  int passCount = 0;
+  float progress = 0.0F;
+
+  CadHost& cad;
+  SheetHost& sheet;
+  UserInterface& ui;
+  RunLog& log;
+  AppState& app;
+};
+
+}  // namespace verolin

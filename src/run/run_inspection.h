@@ -1,0 +1,25 @@
+#pragma once
+// One press of the run button after validation: Steps 1 to 8 and the end path.
+
+#include "hosts/cad_host.h"
+#include "hosts/sheet_host.h"
+#include "run/app_state.h"
+#include "run/run_log.h"
+#include "run/run_settings.h"
+#include "run/run_steps.h"
+#include "run/user_interface.h"
+
+namespace verolin {
+
+enum class RunOutcome {
+  Completed,  // Step 8 reached and the end dialog shown
+  Stopped,    // a stop or a confirmed cancel; the end path was taken
+  Refused,    // another run is under way: nothing was done
+};
+
+// Runs a validated settings record. Shows every outcome to the user; the return value is for
+// callers such as the console front end that report an exit status.
+RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterface& ui,
+                         CadHost& cad, SheetHost& sheet, RunLog& log, const RunSteps& steps);
+
+}  // namespace verolin

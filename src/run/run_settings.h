@@ -1,0 +1,81 @@
+#pragma once
+// Everything one run needs from the main window, one field per control, named after the control.
+// Text and list fields hold the control's text; the numeric values are filled by validation.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace verolin {
+
+// List entries, compared literally.
+inline constexpr const char* kShapeMeasurement = "形状測定";
+inline constexpr const char* kHolePosition = "穴位置度";
+inline constexpr const char* kKitaitiOff = "出力しない";
+inline constexpr const char* kKitaitiOn = "出力する";
+inline constexpr const char* kGosahojyoOff = "表示しない";
+inline constexpr const char* kGosahojyoOn = "表示する";
+inline constexpr const char* kDispUpdateOff = "更新しない";
+inline constexpr const char* kDispUpdateOn = "更新する";
+inline constexpr const char* kZahyouOff = "変更しない";
+inline constexpr const char* kZahyouOn = "変更する";
+inline constexpr const char* kBestfitOff = "自動補正しない";
+inline constexpr const char* kBestfitOn = "自動補正する";
+inline constexpr const char* kTransOn = "移動する";
+inline constexpr const char* kTransOff = "移動しない";
+inline constexpr const char* kRotateOn = "回転する";
+inline constexpr const char* kRotateOff = "回転しない";
+inline constexpr const char* kHoseiAccuracy = "精度優先";
+inline constexpr const char* kHoseiPass = "合格優先";
+
+struct RunSettings {
+  std::string tKensa;        // inspector name
+  std::string tPartsNo;      // drawing number
+  std::string tPointFile;    // point file path
+  std::string tModelName;    // input model path
+  std::string tUpModelName;  // result model path
+  std::string tLimitMin;     // lower tolerance text
+  std::string tLimitMax;     // upper tolerance text
+  std::string tProbe;        // probe radius text
+  std::string tResultFile;   // result workbook path without ".xlsx"
+  std::string cSyubetu = kShapeMeasurement;
+  std::string cKitaiti = kKitaitiOff;
+  std::string cGosahojyo = kGosahojyoOff;
+  std::string tThickness;  // deviation line width text
+  std::string tScale;      // deviation line magnification text
+  std::string cDispUpdate = kDispUpdateOff;
+  std::string cZahyou = kZahyouOff;
+  std::array<std::string, 3> tZahyouTrans;  // X, Y, Z translation texts, run unit
+  std::array<std::string, 3> tZahyouAng;    // X, Y, Z angle texts, degrees
+  std::string cBestfit = kBestfitOff;
+  std::string cTransX = kTransOn;
+  std::string cTransY = kTransOn;
+  std::string cTransZ = kTransOn;
+  std::string cRotateX = kRotateOn;
+  std::string cRotateY = kRotateOn;
+  std::string cRotateZ = kRotateOn;
+  std::string cHoseiMode = kHoseiPass;
+
+  // Filled by validation; 0 when the rule that fills them is not applied.
+  double limitMin = 0.0;      // run unit
+  double limitMax = 0.0;      // run unit
+  double probe = 0.0;         // run unit, 0 in hole-position runs
+  std::int16_t thickness = 0; // 1..55 when deviation lines are on
+  double scale = 0.0;         // 1 or more when deviation lines are on
+
+  bool isShapeMeasurement() const { return cSyubetu == kShapeMeasurement; }
+  bool displayUpdate() const { return cDispUpdate == kDispUpdateOn; }
+  bool deviationLines() const { return cGosahojyo == kGosahojyoOn; }
+  bool designValues() const { return cKitaiti == kKitaitiOn; }
+  bool bestFit() const { return cBestfit == kBestfitOn; }
+  bool coordinateChange() const { return cZahyou == kZahyouOn; }
+};
+
+// Annotation text settings, one record for the whole program.
+struct TextAttributes {
+  double FontSize = 0.0;
+  std::string FontType;
+  std::int16_t Hikidasi = 0;  // 1 = annotations get a leader line
+};
+
+}  // namespace verolin

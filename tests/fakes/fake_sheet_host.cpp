@@ -1,0 +1,74 @@
+#include "fakes/fake_sheet_host.h"
+
+#include <cmath>
+#include <limits>
+
+namespace verolin::testing {
+
+bool FakeSheetHost::IsSpreadsheetRunning(const std::string&) {
+  failer.Record("IsSpreadsheetRunning");
+  return running;
+}
+void FakeSheetHost::StartSpreadsheet() { failer.Record("StartSpreadsheet"); }
+void FakeSheetHost::SetWindowState(int state) {
+  failer.Record("SetWindowState");
+  windowState = state;
+}
+void FakeSheetHost::SetVisible(bool) { failer.Record("SetVisible"); }
+void FakeSheetHost::SetDisplayAlerts(bool) { failer.Record("SetDisplayAlerts"); }
+void FakeSheetHost::SetScreenUpdating(bool) { failer.Record("SetScreenUpdating"); }
+WorkbookHandle FakeSheetHost::OpenWorkbook(const std::string& templatePath) {
+  failer.Record("OpenWorkbook");
+  openedTemplate = templatePath;
+  return WorkbookHandle{1};
+}
+SheetHandle FakeSheetHost::WorksheetAt(WorkbookHandle, int number) {
+  failer.Record("WorksheetAt");
+  return SheetHandle{static_cast<std::uint64_t>(number)};
+}
+void FakeSheetHost::Activate(SheetHandle) { failer.Record("Activate"); }
+SheetHandle FakeSheetHost::ActiveSheetOf(WorkbookHandle) {
+  failer.Record("ActiveSheetOf");
+  return SheetHandle{1};
+}
+void FakeSheetHost::SaveWorkbookAs(WorkbookHandle, const std::string& path) {
+  failer.Record("SaveWorkbookAs");
+  savedAs.push_back(path);
+}
+void FakeSheetHost::SaveWorkbook(WorkbookHandle) {
+  failer.Record("SaveWorkbook");
+  ++saveCount;
+}
+void FakeSheetHost::SetCellText(SheetHandle, int row, int column, const std::string& text) {
+  failer.Record("SetCellText");
+  cells[{row, column}].value = text;
+}
+void FakeSheetHost::SetCellNumber(SheetHandle, int row, int column, double value) {
+  failer.Record("SetCellNumber");
+  cells[{row, column}].value = value;
+}
+void FakeSheetHost::SetNumberFormat(SheetHandle, int row, int column, const std::string& format) {
+  failer.Record("SetNumberFormat");
+  cells[{row, column}].format = format;
+}
+void FakeSheetHost::SetBorderWeight(SheetHandle, int row, int column, int edge, int weight) {
+  failer.Record("SetBorderWeight");
+  cells[{row, column}].borders[edge] = weight;
+}
+
+FakeSheetHost::Cell FakeSheetHost::CellOf(int row, int column) const {
+  auto it = cells.find({row, column});
+  return it == cells.end() ? Cell{} : it->second;
+}
+std::string FakeSheetHost::TextAt(int row, int column) const {
+  const Cell c = CellOf(row, column);
+  const auto* s = std::get_if<std::string>(&c.value);
+  return s != nullptr ? *s : std::string{};
+}
+double FakeSheetHost::NumberAt(int row, int column) const {
+  const Cell c = CellOf(row, column);
+  const auto* d = std::get_if<double>(&c.value);
+  return d != nullptr ? *d : std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace verolin::testing
