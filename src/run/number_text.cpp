@@ -1,0 +1,82 @@
+#include "run/number_text.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+
+namespace verolin {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::tm LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return tm;
+}
+
+}  // namespace
+
+std::optional<double> ParseNumber(const std::string& text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && IsBlank(text[b])) ++b;
+  while (e > b && IsBlank(text[e - 1])) --e;
+  std::size_t i = b;
+  bool negative = false;
+  if (i < e && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const std::size_t numberStart = i;
+  std::size_t digits = 0;
+  while (i < e && IsDigit(text[i])) ++i, ++digits;
+  if (i < e && text[i] == '.') {
+    ++i;
+    while (i < e && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < e && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < e && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t expDigits = 0;
+    while (i < e && IsDigit(text[i])) ++i, ++expDigits;
+    if (expDigits == 0) return std::nullopt;
+  }
+  if (i != e) return std::nullopt;
+  double value = 0.0;
+  // from_chars takes no sign of its own and no "+" in the exponent only partially; the grammar
+  // above has already checked the text, so hand it the part after the sign.
+  const auto [ptr, ec] = std::from_chars(text.data() + numberStart, text.data() + e, value);
+  if (ec != std::errc() || ptr != text.data() + e) return std::nullopt;
+  return negative ? -value : value;
+}
+
+std::string FormatGeneral(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15G", value);
+  std::string s = buf;
+  return s == "-0" ? "0" : s;
+}
+
+std::string FormatFixed6(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6f", value);
+  return buf;
+}
+
+std::string LogTimeStamp() { return FormatLogTimeStamp(LocalNow()); }
+
+std::string FormatLogTimeStamp(const std::tm& tm) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %d:%d:%d", tm.tm_year + 1900, tm.tm_mon + 1,
+                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return buf;
+}
+
+std::string TodayIso() {
+  const std::tm tm = LocalNow();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  return buf;
+}
+
+}  // namespace verolin

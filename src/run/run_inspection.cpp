@@ -1,0 +1,205 @@
+#include "run/run_inspection.h"
+
+#include <exception>
+#include <string>
+
+#include "hosts/host_error.h"
+#include "run/number_text.h"
+#include "run/parameter_file.h"
+#include "run/point_file.h"
+#include "run/progress.h"
+#include "run/run_context.h"
+
+namespace verolin {
+namespace {
+
+// Thrown by a step to leave through the end path after its message was shown.
+struct EndRunSignal {};
+
+std::string ErrorText(const std::string& description, long code) {
+  return description + "\r" + "ErrCode : " + std::to_string(code);
+}
+
+void Stop(RunContext& ctx, const std::string& title, const std::string& text) {
+  ctx.ui.ShowMessage(title, text, MessageButtons::Ok, MessageIcon::None);
+  throw EndRunSignal{};
+}
+
+void EndIf(StepResult r) {
+  if (r == StepResult::EndRun) throw EndRunSignal{};
+}
+
+void CancelPoint(RunContext& ctx) {
+  if (CheckCancel(ctx)) throw EndRunSignal{};
+}
+
+void AddProgress(RunContext& ctx, float amount) {
+  ctx.progress += amount;
+  ShowProgressValue(ctx);
+}
+
+// A step that this build does not provide stops the run plainly instead of pretending to work.
+template <class Step>
+const Step& Need(const Step& step, const char* what) {
+  if (!step) throw HostError(std::string(what) + "はこの版では使用できません。", 0);
+  return step;
+}
+
+void StepOne(RunContext& ctx, const RunSteps& steps) {
+  try {
+    WriteParameterFile(ctx.app.paths.parameterFile, ctx.settings, ctx.app.textAttributes);
+  } catch (const HostError& e) {
+    Stop(ctx, "Error", "実行パラメータファイル作成エラー。 " + ErrorText(e.description(), e.code()));
+  }
+  WorkbookStart start = WorkbookStart::Created;
+  try {
+    start = Need(steps.createResultWorkbook, "照合結果ファイル作成")(ctx);
+  } catch (const HostError& e) {
+    Stop(ctx, "Error", "照合結果ファイル作成エラー。 " + ErrorText(e.description(), e.code()));
+  } catch (const std::exception& e) {
+    Stop(ctx, "Error", "照合結果ファイル作成エラー。 " + ErrorText(e.what(), 0));
+  }
+  if (start == WorkbookStart::SpreadsheetRunning) {
+    Stop(ctx, "ptSet", "Excelを終了してから実行して下さい。");
+  }
+  ctx.progress = 2;
+  ShowProgressValue(ctx);
+}
+
+void StepTwo(RunContext& ctx) {
+  ShowProgressText(ctx, "[ Step 2 ]  点群ファイル読み込み");
+  CancelPoint(ctx);
+  int ier = 0;
+  getPtData(ctx.settings.tPointFile, ctx.points, ier, ctx.ui);
+  if (ier != 0) {
+    Stop(ctx, "ptSet", "点群ファイル読み込み時にエラーが発生しました。処理を中断しました。");
+  }
+  if (ctx.points.ptCnt == 0) Stop(ctx, "ptSet", "点群座標がありません。処理を中断しました。");
+  AddProgress(ctx, 2);
+}
+
+void StepsThreeAndFour(RunContext& ctx, const RunSteps& steps) {
+  ShowProgressText(ctx, "[ Step 3 ]  CATIA接続");
+  CancelPoint(ctx);
+  Need(steps.attachCad, "CAD接続")(ctx);
+  AddProgress(ctx, 2);
+
+  ShowProgressText(ctx, "[ Step 4 ]  モデルOPEN");
+  CancelPoint(ctx);
+  EndIf(Need(steps.openInspectionModel, "モデルOPEN")(ctx));
+  ctx.resultRow = kFirstResultRow;
+  ctx.passCount = 0;
+}
+
+void ShapeMeasurement(RunContext& ctx, const RunSteps& steps) {
+  ShowProgressText(ctx, "[ Step 5 ]  サーフェス取得");
+  CancelPoint(ctx);
+  EndIf(Need(steps.gatherSurfaces, "サーフェス取得")(ctx));
+  AddProgress(ctx, 2);
+  CancelPoint(ctx);
+  if (ctx.settings.bestFit()) {
+    ShowProgressText(ctx, "[ Step 6 ]  軸自動補正");
+    EndIf(Need(steps.surfaceBestFit, "軸自動補正")(ctx));
+  }
+  ShowProgressText(ctx, "[ Step 7 ]  照合中");
+  ctx.cad.SetDisplayFileAlerts(false);
+  EndIf(Need(steps.matchSurfacePoints, "形状測定の照合")(ctx));
+}
+
+void HolePosition(RunContext& ctx, const RunSteps& steps) {
+  ShowProgressText(ctx, "[ Step 5 ]  直線取得");
+  CancelPoint(ctx);
+  EndIf(Need(steps.gatherLines, "直線取得")(ctx));
+  AddProgress(ctx, 2);
+  ShowProgressText(ctx, "[ Step 7 ]  照合中");
+  CancelPoint(ctx);
+  ctx.cad.SetDisplayFileAlerts(false);
+  if (ctx.settings.bestFit()) {
+    ShowProgressText(ctx, "[ Step 6 ]  軸自動補正");
+    EndIf(Need(steps.lineBestFit, "軸自動補正")(ctx));
+  }
+  EndIf(Need(steps.matchHolePoints, "穴位置度の照合")(ctx));
+}
+
+// Step 8: from here on a failing call does not stop the run.
+void StepEight(RunContext& ctx, const RunSteps& steps) {
+  ShowProgressText(ctx, "[ Step 8 ]  照合結果モデル保存");
+  ctx.progress = 100;
+  ShowProgressValue(ctx);
+  try {
+    Need(steps.saveResultModel, "照合結果モデル保存")(ctx);
+  } catch (const HostError& e) {
+    ctx.ui.ShowMessage("Error", "照合結果モデル保存エラー。 " + ErrorText(e.description(), e.code()),
+                       MessageButtons::Ok, MessageIcon::None);
+  } catch (const std::exception& e) {
+    ctx.ui.ShowMessage("Error", "照合結果モデル保存エラー。 " + ErrorText(e.what(), 0),
+                       MessageButtons::Ok, MessageIcon::None);
+  }
+  const auto ignoring = [&](const std::function<void(RunContext&)>& step) {
+    try {
+      if (step) step(ctx);
+    } catch (const std::exception&) {
+    }
+  };
+  if (!ctx.settings.displayUpdate()) ignoring(steps.closeResultModel);
+  ignoring(steps.saveResultWorkbook);
+  ctx.ui.UnloadProgressDialog();
+  ctx.ui.ProcessEvents();
+  ctx.ui.ShowEndDialog();
+  ignoring(steps.showResultWorkbook);
+}
+
+void EndPath(RunContext& ctx) {
+  try {
+    ctx.ui.UnloadProgressDialog();
+    ctx.ui.ProcessEvents();
+  } catch (...) {
+  }
+  ctx.log.WriteLine("END TIME:" + LogTimeStamp());
+  ctx.log.Close();
+}
+
+}  // namespace
+
+RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterface& ui,
+                         CadHost& cad, SheetHost& sheet, RunLog& log, const RunSteps& steps) {
+  if (app.runInProgress) return RunOutcome::Refused;
+  app.runInProgress = true;
+  struct Guard {
+    AppState& app;
+    ~Guard() { app.runInProgress = false; }
+  } guard{app};
+
+  RunContext ctx(cad, sheet, ui, log, app);
+  ctx.settings = settings;
+  log.Open(app.paths.logFile);
+  log.WriteLine("START TIME:" + LogTimeStamp());
+
+  RunOutcome outcome = RunOutcome::Stopped;
+  try {
+    ui.ShowProgressDialog();
+    ShowProgressText(ctx, "[ Step 1 ]  照合結果Excel作成");
+    app.cancelRequest.clear();
+    StepOne(ctx, steps);
+    StepTwo(ctx);
+    StepsThreeAndFour(ctx, steps);
+    if (settings.isShapeMeasurement()) {
+      ShapeMeasurement(ctx, steps);
+    } else {
+      HolePosition(ctx, steps);
+    }
+    Need(steps.writeSummary, "集計行の出力")(ctx);
+    StepEight(ctx, steps);
+    outcome = RunOutcome::Completed;
+  } catch (const EndRunSignal&) {
+  } catch (const HostError& e) {
+    ui.ShowMessage("Error", ErrorText(e.description(), e.code()), MessageButtons::Ok,
+                   MessageIcon::None);
+  } catch (const std::exception& e) {
+    ui.ShowMessage("Error", ErrorText(e.what(), 0), MessageButtons::Ok, MessageIcon::None);
+  }
+  EndPath(ctx);
+  return outcome;
+}
+
+}  // namespace verolin
