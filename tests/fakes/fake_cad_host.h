@@ -1,0 +1,286 @@
+#pragma once
+// A CAD host for tests: a small in-memory model with one part, one geometrical set, axis systems,
+// annotation sets and the elements a run creates. Every call is recorded in `failer` (by its
+// operation name) and any call can be made to fail on demand.
+//
+// Geometry: a surface is a projection function giving the foot point of a point (millimetres), or
+// none when the point has no normal projection onto it; an optional normal function serves
+// CreateNormalLine. Plane and Sphere below build both.
+//
+// Computation follows the real host: a projection, datum element or line gets its result when it
+// is computed (UpdateElement, or UpdatePart for appended elements); a projection without a foot
+// point fails there. Points made by CreatePointXYZ are readable at once. Any handle the host did
+// not issue, or an element already deleted, makes the call throw HostError.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fakes/call_failer.h"
+#include "hosts/cad_host.h"
+
+namespace verolin::testing {
+
+// Foot point of pointMm on the surface, or none.
+using ProjectionFn = std::function<std::optional<Vec3>(const Vec3& pointMm)>;
+// Unit normal of the surface at a point lying on it, or none.
+using NormalFn = std::function<std::optional<Vec3>(const Vec3& pointMm)>;
+
+struct SurfaceGeometry {
+  ProjectionFn project;
+  NormalFn normal;  // may be empty: CreateNormalLine then fails
+};
+
+// Unbounded plane through `point`; `normal` need not be unit length.
+SurfaceGeometry Plane(const Vec3& point, const Vec3& normal);
+// Sphere; the centre itself has no foot point. Normals point outwards.
+SurfaceGeometry Sphere(const Vec3& centre, double radius);
+// A surface onto which no point projects.
+SurfaceGeometry Unreachable();
+
+using Rgb = std::array<int, 3>;
+
+enum class FakeKind {
+  Surface,     // reference surface of the model
+  Line,        // reference straight line of the model (geometry type 3)
+  Point,       // reference point of the model, or CreatePointXYZ
+  Projection,  // CreateProjection
+  DatumPoint,  // CreateDatumPoint
+  LinePtPt,    // CreateLinePtPt (geometry type 3)
+  DatumLine,   // CreateDatumLine (geometry type 3)
+  NormalLine,  // CreateNormalLine (geometry type 3)
+};
+
+struct FakeElement {
+  std::uint64_t id = 0;
+  FakeKind kind = FakeKind::Point;
+  std::string name;
+  bool shown = true;     // show state 0
+  bool inSet = false;    // appended to (or given in) the geometrical set
+  bool deleted = false;  // DeleteShape
+  bool computed = false;
+  int geometryType = 0;                // ShapeGeometryType: 1 point, 3 straight line, 5 surface
+  SurfaceGeometry surface;             // Surface
+  Vec3 point;                          // point kinds: coordinates, mm (once computed)
+  Vec3 lineStart, lineEnd;             // line kinds, mm (once computed)
+  Vec3 direction;                      // line kinds, unit (once computed)
+  std::vector<std::uint64_t> sources;  // element ids the construction was made from, in order
+  std::array<int, 3> projectionOptions{-1, -1, -1};  // SetProjectionOptions, -1 = never set
+  std::optional<Rgb> colour;
+  int symbol = 0;     // SetPointSymbol code, 0 = never set
+  int lineType = 0;   // SetLineType code, 0 = never set
+  int lineWidth = 0;  // SetLineWidth, 0 = never set
+};
+
+struct FakeAxisSystem {
+  std::string name;
+  Vec3 origin;  // mm
+  Vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+  bool current = false;
+  int originType = 0, xAxisType = 0, yAxisType = 0, zAxisType = 0;
+  bool inWorkObject = false;
+};
+
+struct FakeAnnotation {
+  std::uint64_t id = 0;
+  std::uint64_t anchorElement = 0;  // the point whose user surface carries the annotation
+  int annotationSet = 0;            // 1-based
+  Vec3 position;                    // CreateTextAnnotation position
+  bool leaderRequested = false;
+  int leaderCount = 0;
+  std::string text;
+  std::string fontName;  // SetFontName; start/length kept below
+  double fontSize = 0.0;
+  std::pair<int, int> fontNameRange{-1, -1};
+  std::pair<int, int> fontSizeRange{-1, -1};
+  std::optional<std::pair<double, double>> movedTo;  // MoveAnnotation
+  std::optional<Rgb> colour;
+  int view = 0;  // view number of annotationSet it was transferred to, 0 = none
+};
+
+class FakeCadHost : public CadHost {
+ public:
+  FakeCadHost();
+
+  // --- Building the model (not recorded, never fails)
+  ElementHandle AddSurface(const std::string& name, SurfaceGeometry geometry, bool shown = true);
+  ElementHandle AddLine(const std::string& name, const Vec3& originMm, const Vec3& direction,
+                        bool shown = true);
+  ElementHandle AddPoint(const std::string& name, const Vec3& pointMm, bool shown = true);
+  // Replaces the axis systems; exactly the ones given exist afterwards.
+  void SetAxisSystems(std::vector<FakeAxisSystem> systems);
+
+  // --- Model settings
+  bool connected = false;       // ConnectCad succeeded
+  bool hasGeometricSet = true;  // the set named geometricSetName exists
+  std::string geometricSetName = "Verolin";
+  std::vector<int> annotationSetViews{1};  // one entry per annotation set: its view count
+  std::string unitName = "Millimeter";     // answer of GetMagnitudeValues
+  std::pair<double, double> leaderPoint{12.5, -4.0};  // answer of GetLeaderPoint
+  double minLineLengthMm = 0.001;  // CreateLinePtPt of closer points fails on update
+
+  // --- What the run did
+  std::optional<std::string> openedPath;  // OpenDocument or ReadDocument
+  bool openedShown = false;               // true for OpenDocument
+  bool closed = false;                    // CloseModel
+  std::vector<std::string> savedAs;       // SaveModelAs paths
+  std::optional<bool> displayFileAlerts;  // SetDisplayFileAlerts
+  std::string settingControllerName;      // SettingControllerAt
+  std::string magnitudeName;              // GetMagnitudeValues
+  std::vector<int> visPropertyModes;      // SetVisPropertyMode values
+  int updatePartCount = 0;
+
+  // --- Inspection
+  const FakeElement& ElementOf(ElementHandle handle) const;  // throws when unknown
+  // Live (not deleted) elements of the geometrical set, in set order.
+  std::vector<const FakeElement*> SetContents() const;
+  // Live elements of a kind that are in the set, in set order.
+  std::vector<const FakeElement*> InSet(FakeKind kind) const;
+  // Every element ever created or added, deleted ones included, in creation order.
+  std::vector<const FakeElement*> AllElements() const;
+  const std::vector<FakeAxisSystem>& axisSystems() const { return axisSystems_; }
+  const std::vector<FakeAnnotation>& annotations() const { return annotations_; }
+  // Element ids currently selected.
+  const std::vector<std::uint64_t>& selectedElements() const { return selectedElements_; }
+
+  CallFailer failer;
+
+  // --- CadHost
+  void ConnectCad() override;
+  DocumentHandle OpenDocument(const std::string& path) override;
+  DocumentHandle ReadDocument(const std::string& path) override;
+  SelectionHandle SelectionOf(DocumentHandle doc) override;
+  PartHandle PartOf(DocumentHandle doc) override;
+  void SaveModelAs(DocumentHandle doc, const std::string& path) override;
+  void CloseModel(DocumentHandle doc) override;
+  void SetDisplayFileAlerts(bool on) override;
+  SettingControllerHandle SettingControllerAt(const std::string& name) override;
+  MagnitudeValues GetMagnitudeValues(SettingControllerHandle controller,
+                                     const std::string& magnitude) override;
+
+  GeometricSetHandle FindGeometricSet(PartHandle part, const std::string& name) override;
+  ShapesHandle GetShapes(GeometricSetHandle set) override;
+  int ShapeCount(ShapesHandle shapes) override;
+  ElementHandle ShapeAt(ShapesHandle shapes, int number) override;
+  ElementHandle ShapeAt(ShapesHandle shapes, const std::string& name) override;
+  std::string NameOf(ElementHandle element) override;
+  int ShapeGeometryType(ElementHandle element) override;
+  AnnotationSetsHandle AnnotationSetsOf(PartHandle part) override;
+  int AnnotationSetCount(AnnotationSetsHandle sets) override;
+  AnnotationSetHandle AnnotationSetAt(AnnotationSetsHandle sets, int number) override;
+  ViewsHandle ViewsOf(AnnotationSetHandle set) override;
+  int ViewCount(ViewsHandle views) override;
+  ViewHandle ViewAt(ViewsHandle views, int number) override;
+  UserSurfacesHandle UserSurfacesOf(PartHandle part) override;
+  AxisSystemsHandle AxisSystemsOf(PartHandle part) override;
+  int AxisSystemCount(AxisSystemsHandle systems) override;
+  AxisSystemHandle AxisSystemAt(AxisSystemsHandle systems, int number) override;
+  AxisSystemHandle AddAxisSystem(AxisSystemsHandle systems) override;
+
+  ShapeFactoryHandle ShapeFactoryOf(PartHandle part) override;
+  ReferenceHandle MakeReference(PartHandle part, ElementHandle element) override;
+  ElementHandle CreatePointXYZ(ShapeFactoryHandle factory, double x, double y, double z) override;
+  ElementHandle CreateProjection(ShapeFactoryHandle factory, ReferenceHandle point,
+                                 ReferenceHandle surface) override;
+  void SetProjectionOptions(ElementHandle projection, int solutionType, bool normal,
+                            int smoothing) override;
+  ElementHandle CreateDatumPoint(ShapeFactoryHandle factory, ReferenceHandle source) override;
+  ElementHandle CreateDatumLine(ShapeFactoryHandle factory, ReferenceHandle source) override;
+  ElementHandle CreateLinePtPt(ShapeFactoryHandle factory, ReferenceHandle from,
+                               ReferenceHandle to) override;
+  ElementHandle CreateNormalLine(ShapeFactoryHandle factory, ReferenceHandle surface,
+                                 ReferenceHandle point, double start, double end,
+                                 bool reverse) override;
+  void DeleteShape(ShapeFactoryHandle factory, ElementHandle element) override;
+  void DeleteShape(ShapeFactoryHandle factory, ReferenceHandle reference) override;
+  void AppendShape(GeometricSetHandle set, ElementHandle element) override;
+  void UpdateElement(PartHandle part, ElementHandle element) override;
+  void UpdatePart(PartHandle part) override;
+
+  Vec3 GetCoordinates(ElementHandle point) override;
+  Vec3 GetOrigin(ElementHandle line) override;
+  Vec3 GetDirection(ElementHandle line) override;
+  Vec3 GetOrigin(AxisSystemHandle axis) override;
+  Vec3 GetXAxis(AxisSystemHandle axis) override;
+  Vec3 GetYAxis(AxisSystemHandle axis) override;
+  Vec3 GetZAxis(AxisSystemHandle axis) override;
+  bool IsCurrent(AxisSystemHandle axis) override;
+
+  void SetOriginType(AxisSystemHandle axis, int type) override;
+  void SetOriginPoint(AxisSystemHandle axis, ReferenceHandle point) override;
+  void PutOrigin(AxisSystemHandle axis, const Vec3& originMm) override;
+  void SetXAxisType(AxisSystemHandle axis, int type) override;
+  void SetYAxisType(AxisSystemHandle axis, int type) override;
+  void SetZAxisType(AxisSystemHandle axis, int type) override;
+  void PutXAxis(AxisSystemHandle axis, const Vec3& direction) override;
+  void PutYAxis(AxisSystemHandle axis, const Vec3& direction) override;
+  void PutZAxis(AxisSystemHandle axis, const Vec3& direction) override;
+  void SetInWorkObject(PartHandle part, AxisSystemHandle axis) override;
+  void SetCurrent(AxisSystemHandle axis, bool current) override;
+
+  void SelectionClear(SelectionHandle selection) override;
+  void SelectionAdd(SelectionHandle selection, ElementHandle element) override;
+  void SelectionAdd(SelectionHandle selection, AnnotationHandle annotation) override;
+  VisPropertiesHandle VisPropertiesOf(SelectionHandle selection) override;
+  int GetShowState(VisPropertiesHandle vis) override;
+  void SetVisPropertyMode(VisPropertiesHandle vis, int value) override;
+  void SetElementColour(VisPropertiesHandle vis, int r, int g, int b, int flag) override;
+  void SetPointSymbol(VisPropertiesHandle vis, int code) override;
+  void SetLineType(VisPropertiesHandle vis, int code, int flag) override;
+  void SetLineWidth(VisPropertiesHandle vis, int width, int flag) override;
+
+  UserSurfaceHandle Generate(UserSurfacesHandle surfaces, ReferenceHandle point) override;
+  AnnotationFactoryHandle AnnotationFactoryOf(AnnotationSetHandle set) override;
+  AnnotationHandle CreateTextAnnotation(AnnotationFactoryHandle factory, UserSurfaceHandle surface,
+                                        double x, double y, double z, bool leader) override;
+  TextHandle TextOf(AnnotationHandle annotation) override;
+  void SetTextString(TextHandle text, const std::string& value) override;
+  Text2DHandle Text2DOf(AnnotationHandle annotation) override;
+  LeadersHandle LeadersOf(Text2DHandle text) override;
+  LeaderHandle LeaderAt(LeadersHandle leaders, int number) override;
+  std::pair<double, double> GetLeaderPoint(LeaderHandle leader, int number) override;
+  void MoveAnnotation(Text2DHandle text, double x, double y) override;
+  void RemoveLeader(LeadersHandle leaders, int number) override;
+  void SetFontName(TextHandle text, int start, int length, const std::string& name) override;
+  void SetFontSize(TextHandle text, int start, int length, double size) override;
+  void TransferToView(AnnotationHandle annotation, ViewHandle view) override;
+
+ private:
+  std::uint64_t NewId() { return nextId_++; }
+  FakeElement& Live(std::uint64_t elementId);
+  FakeElement& Referenced(ReferenceHandle reference);
+  FakeElement& NewElement(FakeKind kind, const std::string& namePrefix);
+  void Compute(FakeElement& e);
+  FakeAxisSystem& Axis(AxisSystemHandle axis);
+  FakeAnnotation& Annotation(std::uint64_t annotationId);
+  void CheckDocument(DocumentHandle doc) const;
+  void CheckPart(PartHandle part) const;
+  void CheckSelection(SelectionHandle selection) const;
+  void CheckFactory(ShapeFactoryHandle factory) const;
+  void CheckVis(VisPropertiesHandle vis) const;
+  // Applies f to every selected element and annotation; throws when nothing is selected.
+  void ForSelected(const std::function<void(FakeElement&)>& onElement,
+                   const std::function<void(FakeAnnotation&)>& onAnnotation);
+
+  std::uint64_t nextId_ = 100;
+  std::map<std::uint64_t, FakeElement> elements_;
+  std::vector<std::uint64_t> creationOrder_;
+  std::vector<std::uint64_t> setOrder_;  // element ids in the set, deleted ones removed
+  std::map<std::uint64_t, std::uint64_t> references_;    // reference id -> element id
+  std::map<std::uint64_t, std::uint64_t> userSurfaces_;  // user surface id -> element id
+  std::map<std::uint64_t, int> annotationFactories_;     // factory id -> annotation set
+  std::vector<FakeAxisSystem> axisSystems_;
+  std::vector<FakeAnnotation> annotations_;  // annotation id - kFirstAnnotationId = index
+  std::vector<std::uint64_t> selectedElements_;
+  std::vector<std::uint64_t> selectedAnnotations_;
+  std::map<std::string, int> nameCounters_;
+  std::uint64_t documentId_ = 0;
+  std::uint64_t controllerId_ = 0;
+};
+
+}  // namespace verolin::testing
