@@ -1,0 +1,59 @@
+// verolin-cli: the console front end for scripted and batch runs.
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/engines.h"
+#include "cli/cli_options.h"
+#include "cli/console_ui.h"
+#include "run/parameter_file.h"
+#include "run/run_inspection.h"
+#include "run/validate_run_settings.h"
+
+namespace {
+constexpr int kExitCompleted = 0;
+constexpr int kExitStopped = 1;
+constexpr int kExitInputError = 2;
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace verolin;
+  try {
+    const CliParseResult parsed = ParseCliArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+      std::cerr << parsed.error << "\n--help で使い方を表示します。" << std::endl;
+      return kExitInputError;
+    }
+    if (parsed.options.help) {
+      std::cout << CliUsage();
+      return kExitCompleted;
+    }
+
+    AppState app;
+    app.paths = MakeAppPaths(ApplicationFolder());
+    RunSettings settings;
+    ApplyParameterValues(ReadParameterFile(app.paths.parameterFile), settings, app.textAttributes);
+    for (const auto& [name, value] : parsed.options.settings) {
+      if (const std::string error = ApplyCliSetting(name, value, settings, app.textAttributes);
+          !error.empty()) {
+        std::cerr << error << std::endl;
+        return kExitInputError;
+      }
+    }
+
+    ConsoleUi ui(app);
+    if (!ValidateRunSettings(settings, app.paths, ui)) return kExitInputError;
+
+    ConsoleUi::InstallInterruptHandler();
+    Engines engines = MakeEngines({parsed.options.lengthUnit});
+    RunLog log;
+    const RunOutcome outcome = RunInspection(settings, app, ui, *engines.cad, *engines.sheet, log,
+                                             DefaultRunSteps());
+    return outcome == RunOutcome::Completed ? kExitCompleted : kExitStopped;
+  } catch (const std::exception& e) {
+    std::cerr << "[Error] " << e.what() << std::endl;
+    return kExitStopped;
+  }
+}
