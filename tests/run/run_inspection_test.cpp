@@ -1,0 +1,331 @@
+#include "run/run_inspection.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fakes/fake_cad_host.h"
+#include "fakes/fake_sheet_host.h"
+#include "fakes/scripted_ui.h"
+#include "hosts/host_error.h"
+#include "run/progress.h"
+#include "run/text_encoding.h"
+
+namespace verolin {
+namespace {
+namespace fs = std::filesystem;
+using testing::FakeCadHost;
+using testing::FakeSheetHost;
+using testing::ScriptedUi;
+
+std::string ReadAll(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Drives the pipeline with steps that only record themselves, so that the pipeline's own order,
+// progress, cancel points, stop rules and end path are what is tested.
+class RunInspectionTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("verolin-run-" + std::to_string(::getpid()));
+    settings_ = RunSettings{};
+    app_ = AppState{};
+    results_.clear();
+    workbookStart_ = WorkbookStart::Created;
+    saveFails_ = false;
+    fs::create_directories(dir_);
+    app_.paths = MakeAppPaths(dir_.string());
+    pointFile_ = (dir_ / "points.csv").string();
+    std::ofstream(pointFile_) << "1,2,3\n4,5,6\n7,8,9\n";
+    settings_.tKensa = "検査者";
+    settings_.tPointFile = pointFile_;
+    settings_.tResultFile = (dir_ / "result").string();
+    settings_.tUpModelName = (dir_ / "out.step").string();
+
+    steps_.createResultWorkbook = [this](RunContext&) {
+      called_.push_back("workbook");
+      return workbookStart_;
+    };
+    steps_.attachCad = [this](RunContext&) { called_.push_back("attach"); };
+    steps_.openInspectionModel = [this](RunContext& ctx) {
+      called_.push_back("open");
+      ctx.progress += 2;
+      ShowProgressValue(ctx);
+      return StepResult::Continue;
+    };
+    steps_.gatherSurfaces = Recorder("surfaces");
+    steps_.gatherLines = Recorder("lines");
+    steps_.surfaceBestFit = Recorder("surfaceFit");
+    steps_.lineBestFit = Recorder("lineFit");
+    steps_.matchSurfacePoints = [this](RunContext& ctx) {
+      called_.push_back("matchSurfaces");
+      EXPECT_EQ(ctx.resultRow, kFirstResultRow);
+      EXPECT_EQ(ctx.points.ptCnt, 3);
+      EXPECT_EQ(cad_.displayFileAlerts, std::optional<bool>(false));
+      return StepResult::Continue;
+    };
+    steps_.matchHolePoints = Recorder("matchHoles");
+    steps_.writeSummary = [this](RunContext&) { called_.push_back("summary"); };
+    steps_.saveResultModel = [this](RunContext&) {
+      called_.push_back("saveModel");
+      if (saveFails_) throw HostError("disk full", 28);
+    };
+    steps_.closeResultModel = [this](RunContext&) { called_.push_back("closeModel"); };
+    steps_.saveResultWorkbook = [this](RunContext&) { called_.push_back("saveWorkbook"); };
+    steps_.showResultWorkbook = [this](RunContext&) { called_.push_back("showWorkbook"); };
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+ protected:
+  std::function<StepResult(RunContext&)> Recorder(const std::string& name) {
+    return [this, name](RunContext&) {
+      called_.push_back(name);
+      return results_.count(name) ? results_[name] : StepResult::Continue;
+    };
+  }
+
+  RunOutcome Run() {
+    RunLog log;
+    return RunInspection(settings_, app_, ui_, cad_, sheet_, log, steps_);
+  }
+
+  std::vector<std::string> LogLines() { return SplitLines(ReadAll(app_.paths.logFile)); }
+
+  std::vector<std::string> MessageTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& m : ui_.messages) texts.push_back("[" + m.title + "] " + m.text);
+    return texts;
+  }
+
+ public:
+  fs::path dir_;
+  std::string pointFile_;
+  AppState app_;
+  RunSettings settings_;
+  RunSteps steps_;
+  FakeCadHost cad_;
+  FakeSheetHost sheet_;
+  ScriptedUi ui_;
+  std::vector<std::string> called_;
+  std::map<std::string, StepResult> results_;
+  WorkbookStart workbookStart_ = WorkbookStart::Created;
+  bool saveFails_ = false;
+};
+
+TEST_F(RunInspectionTest, CompletedShapeRunWalksEveryStep) {
+  EXPECT_EQ(Run(), RunOutcome::Completed);
+  EXPECT_EQ(called_, (std::vector<std::string>{"workbook", "attach", "open", "surfaces",
+                                               "matchSurfaces", "summary", "saveModel",
+                                               "closeModel", "saveWorkbook", "showWorkbook"}));
+  EXPECT_EQ(ui_.progressTexts,
+            (std::vector<std::string>{"[ Step 1 ]  照合結果Excel作成", "[ Step 2 ]  点群ファイル読み込み",
+                                      "[ Step 3 ]  CATIA接続", "[ Step 4 ]  モデルOPEN",
+                                      "[ Step 5 ]  サーフェス取得", "[ Step 7 ]  照合中",
+                                      "[ Step 8 ]  照合結果モデル保存"}));
+  EXPECT_EQ(ui_.progressValues, (std::vector<float>{2, 4, 6, 8, 10, 100}));
+  EXPECT_TRUE(ui_.messages.empty());
+  // The progress dialog goes before the end dialog; the workbook is shown after it.
+  EXPECT_EQ(ui_.events, (std::vector<std::string>{"show", "unload", "end", "unload"}));
+  const auto log = LogLines();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].rfind("START TIME:", 0), 0u);
+  EXPECT_EQ(log[1].rfind("END TIME:", 0), 0u);
+  EXPECT_NE(ReadAll(app_.paths.parameterFile).find("OperatorName            検査者\r\n"),
+            std::string::npos);
+  EXPECT_FALSE(app_.runInProgress);
+}
+
+TEST_F(RunInspectionTest, DisplayUpdateKeepsTheModelOpenAndBestFitRunsBeforeMatching) {
+  settings_.cDispUpdate = kDispUpdateOn;
+  settings_.cBestfit = kBestfitOn;
+  EXPECT_EQ(Run(), RunOutcome::Completed);
+  EXPECT_EQ(called_, (std::vector<std::string>{"workbook", "attach", "open", "surfaces",
+                                               "surfaceFit", "matchSurfaces", "summary",
+                                               "saveModel", "saveWorkbook", "showWorkbook"}));
+  EXPECT_EQ(ui_.progressTexts[5], "[ Step 6 ]  軸自動補正");
+}
+
+TEST_F(RunInspectionTest, HoleRunShowsStepSevenBeforeStepSix) {
+  settings_.cSyubetu = kHolePosition;
+  settings_.cBestfit = kBestfitOn;
+  EXPECT_EQ(Run(), RunOutcome::Completed);
+  EXPECT_EQ(called_, (std::vector<std::string>{"workbook", "attach", "open", "lines", "lineFit",
+                                               "matchHoles", "summary", "saveModel", "closeModel",
+                                               "saveWorkbook", "showWorkbook"}));
+  const std::vector<std::string> tail(ui_.progressTexts.begin() + 4, ui_.progressTexts.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"[ Step 5 ]  直線取得", "[ Step 7 ]  照合中",
+                                            "[ Step 6 ]  軸自動補正",
+                                            "[ Step 8 ]  照合結果モデル保存"}));
+}
+
+TEST_F(RunInspectionTest, StopsWithTheirMessages) {
+  struct Case {
+    const char* name;
+    std::function<void(RunInspectionTest&)> arrange;
+    std::vector<std::string> messages;
+    std::vector<std::string> called;
+  } cases[] = {
+      {"spreadsheet running",
+       [](RunInspectionTest& t) { t.workbookStart_ = WorkbookStart::SpreadsheetRunning; },
+       {"[ptSet] Excelを終了してから実行して下さい。"},
+       {"workbook"}},
+      {"workbook fails",
+       [](RunInspectionTest& t) {
+         t.steps_.createResultWorkbook = [](RunContext&) -> WorkbookStart {
+           throw HostError("template unreadable", 5);
+         };
+       },
+       {"[Error] 照合結果ファイル作成エラー。 template unreadable\rErrCode : 5"},
+       {}},
+      {"parameter file fails",
+       [](RunInspectionTest& t) {
+         t.app_.paths.parameterFile = (t.dir_ / "missing" / "verolinSet.dat").string();
+       },
+       {"[Error] 実行パラメータファイル作成エラー。 No such file or directory\rErrCode : 2"},
+       {}},
+      {"point file missing",
+       [](RunInspectionTest& t) { t.settings_.tPointFile = (t.dir_ / "none.csv").string(); },
+       {"[Verolin] No such file or directory: " + (dir_ / "none.csv").string() +
+            "\rErrCode : 2",
+        "[ptSet] 点群ファイル読み込み時にエラーが発生しました。処理を中断しました。"},
+       {"workbook"}},
+      {"no point",
+       [](RunInspectionTest& t) { std::ofstream(t.pointFile_) << "1,,3\n"; },
+       {"[ptSet] 点群座標がありません。処理を中断しました。"},
+       {"workbook"}},
+      {"model step stops", [](RunInspectionTest& t) { t.results_["surfaces"] = StepResult::EndRun; },
+       {},
+       {"workbook", "attach", "open", "surfaces"}},
+      {"unnamed host failure",
+       [](RunInspectionTest& t) {
+         t.steps_.matchSurfacePoints = [](RunContext&) -> StepResult {
+           throw HostError("projection engine lost", 42);
+         };
+       },
+       {"[Error] projection engine lost\rErrCode : 42"},
+       {"workbook", "attach", "open", "surfaces"}},
+      {"step not in this build",
+       [](RunInspectionTest& t) {
+         t.settings_.cSyubetu = kHolePosition;
+         t.steps_.gatherLines = nullptr;
+       },
+       {"[Error] 直線取得はこの版では使用できません。\rErrCode : 0"},
+       {"workbook", "attach", "open"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ui_ = ScriptedUi{};
+    called_.clear();
+    c.arrange(*this);
+    EXPECT_EQ(Run(), RunOutcome::Stopped);
+    EXPECT_EQ(MessageTexts(), c.messages);
+    EXPECT_EQ(called_, c.called);
+    const auto log = LogLines();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].rfind("END TIME:", 0), 0u);
+    EXPECT_FALSE(ui_.progressVisible);
+    EXPECT_EQ(std::count(ui_.events.begin(), ui_.events.end(), "end"), 0);
+  }
+}
+
+TEST_F(RunInspectionTest, CancelAtEachCancelPoint) {
+  // The step during which Cancel is pressed, and the steps that still run when the answer is Yes.
+  struct Case {
+    const char* pressedDuring;
+    std::vector<std::string> calledWhenYes;
+  } cases[] = {
+      {"workbook", {"workbook"}},
+      {"attach", {"workbook", "attach"}},
+      {"open", {"workbook", "attach", "open"}},
+      {"surfaces", {"workbook", "attach", "open", "surfaces"}},
+  };
+  const std::string question = "[Verolin] キャンセルが押されました、処理を中断してもよろしいですか？";
+  for (const Case& c : cases) {
+    for (const MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::No}) {
+      SCOPED_TRACE(std::string(c.pressedDuring) + (answer == MessageAnswer::Yes ? " yes" : " no"));
+      TearDown();
+      SetUp();
+      ui_ = ScriptedUi{};
+      called_.clear();
+      ui_.answers = {answer};
+      const std::string target = c.pressedDuring;
+      auto press = [this, target](const std::string& name) {
+        if (name == target) app_.cancelRequest = kCancelOn;
+      };
+      steps_.createResultWorkbook = [this, press](RunContext&) {
+        called_.push_back("workbook");
+        press("workbook");
+        return WorkbookStart::Created;
+      };
+      steps_.attachCad = [this, press](RunContext&) {
+        called_.push_back("attach");
+        press("attach");
+      };
+      steps_.openInspectionModel = [this, press](RunContext&) {
+        called_.push_back("open");
+        press("open");
+        return StepResult::Continue;
+      };
+      steps_.gatherSurfaces = [this, press](RunContext&) {
+        called_.push_back("surfaces");
+        press("surfaces");
+        return StepResult::Continue;
+      };
+      const RunOutcome outcome = Run();
+      EXPECT_EQ(MessageTexts(), std::vector<std::string>{question});
+      if (answer == MessageAnswer::Yes) {
+        EXPECT_EQ(outcome, RunOutcome::Stopped);
+        EXPECT_EQ(called_, c.calledWhenYes);
+        EXPECT_EQ(LogLines().size(), 2u);
+      } else {
+        EXPECT_EQ(outcome, RunOutcome::Completed);
+        EXPECT_EQ(app_.cancelRequest, "");
+      }
+    }
+  }
+}
+
+TEST_F(RunInspectionTest, StepEightFailuresDoNotStopTheRun) {
+  saveFails_ = true;
+  steps_.saveResultWorkbook = [](RunContext&) { throw HostError("locked", 13); };
+  EXPECT_EQ(Run(), RunOutcome::Completed);
+  EXPECT_EQ(MessageTexts(),
+            std::vector<std::string>{"[Error] 照合結果モデル保存エラー。 disk full\rErrCode : 28"});
+  EXPECT_EQ(std::count(ui_.events.begin(), ui_.events.end(), "end"), 1);
+  EXPECT_EQ(called_.back(), "showWorkbook");
+}
+
+TEST_F(RunInspectionTest, UnwritableLogDoesNotStopTheRun) {
+  app_.paths.logFile = (dir_ / "missing" / "verolin.log").string();
+  EXPECT_EQ(Run(), RunOutcome::Completed);
+  EXPECT_FALSE(fs::exists(app_.paths.logFile));
+}
+
+TEST_F(RunInspectionTest, SecondRunIsRefusedWhileOneIsUnderWay) {
+  RunOutcome inner = RunOutcome::Completed;
+  steps_.attachCad = [this, &inner](RunContext&) {
+    RunLog log;
+    inner = RunInspection(settings_, app_, ui_, cad_, sheet_, log, steps_);
+  };
+  EXPECT_EQ(Run(), RunOutcome::Completed);
+  EXPECT_EQ(inner, RunOutcome::Refused);
+  EXPECT_FALSE(app_.runInProgress);
+}
+
+TEST(MatchingProgress, TextAndValue) {
+  EXPECT_EQ(MatchingProgressText(1, 250), "[ Step 7 ]  照合中   ( 1 /  250 )");
+  EXPECT_EQ(MatchingProgressText(3, 3), "[ Step 7 ]  照合中   ( 3 /  3 )");
+  EXPECT_EQ(MatchingProgressValue(3, 3), 90.0F);
+  EXPECT_EQ(MatchingProgressValue(1, 3), static_cast<float>(1.0 / 3 * 90));
+}
+
+}  // namespace
+}  // namespace verolin

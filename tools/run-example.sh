@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what the project needs, builds, and inspects the bundled example part with the console
+# front end. The result model and workbook are written to out/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+cmake -S . -B build -G Ninja
+cmake --build build -j"$(nproc)" --target verolin-cli verolin_templates
+mkdir -p out
+here=$(pwd)
+# The parameter file and log of a run live in the application folder, here build/bin.
+build/bin/verolin-cli \
+  --tKensa="検査 太郎" --tPartsNo="VR-0001" \
+  --tPointFile="$here/examples/example-part-points.csv" \
+  --tModelName="$here/examples/example-part.step" \
+  --tUpModelName="$here/out/example-part-Verolin.step" \
+  --tLimitMin=-0.1 --tLimitMax=0.1 --tProbe=0.5 \
+  --tResultFile="$here/out/example-result" \
+  --cSyubetu=形状測定 --cKitaiti=出力する --cGosahojyo=表示する --tThickness=2 --tScale=10 \
+  --cDispUpdate=更新する --cZahyou=変更しない --cBestfit=自動補正しない
+echo "Run log: build/bin/verolin.log"
