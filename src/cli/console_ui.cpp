@@ -12,7 +12,9 @@ namespace {
 
 volatile std::sig_atomic_t gInterrupted = 0;
 
-void OnInterrupt(int) { gInterrupted = 1; }
+void OnInterrupt(int) {
+  gInterrupted = 1;
+}
 
 // A carriage return inside a message means a new line to the reader.
 std::string ForConsole(std::string text) {
@@ -46,7 +48,7 @@ MessageAnswer ConsoleUi::ShowMessage(const std::string& title, const std::string
   std::string answer;
   std::getline(tty, answer);
   return (answer == "n" || answer == "N" || answer == "no") ? MessageAnswer::No
-                                                             : MessageAnswer::Yes;
+                                                            : MessageAnswer::Yes;
 }
 
 void ConsoleUi::SetProgressText(const std::string& text) {

@@ -21,7 +21,8 @@ constexpr int kExitInputError = 2;
 int main(int argc, char** argv) {
   using namespace verolin;
   try {
-    const CliParseResult parsed = ParseCliArguments(std::vector<std::string>(argv + 1, argv + argc));
+    const CliParseResult parsed =
+        ParseCliArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
       std::cerr << parsed.error << "\n--help で使い方を表示します。" << std::endl;
       return kExitInputError;
@@ -49,8 +50,8 @@ int main(int argc, char** argv) {
     ConsoleUi::InstallInterruptHandler();
     Engines engines = MakeEngines({parsed.options.lengthUnit});
     RunLog log;
-    const RunOutcome outcome = RunInspection(settings, app, ui, *engines.cad, *engines.sheet, log,
-                                             DefaultRunSteps());
+    const RunOutcome outcome =
+        RunInspection(settings, app, ui, *engines.cad, *engines.sheet, log, DefaultRunSteps());
     return outcome == RunOutcome::Completed ? kExitCompleted : kExitStopped;
   } catch (const std::exception& e) {
     std::cerr << "[Error] " << e.what() << std::endl;

@@ -13,16 +13,24 @@ constexpr Vec3 kE3{0.0, 0.0, 1.0};
 
 double& FitParams::at(int index) {
   switch (index) {
-    case 0: return moveX;
-    case 1: return moveY;
-    case 2: return moveZ;
-    case 3: return rotX;
-    case 4: return rotY;
-    default: return rotZ;
+    case 0:
+      return moveX;
+    case 1:
+      return moveY;
+    case 2:
+      return moveZ;
+    case 3:
+      return rotX;
+    case 4:
+      return rotY;
+    default:
+      return rotZ;
   }
 }
 
-double FitParams::at(int index) const { return const_cast<FitParams&>(*this).at(index); }
+double FitParams::at(int index) const {
+  return const_cast<FitParams&>(*this).at(index);
+}
 
 Vec3 rotVecAxis(double angle, const Vec3& axis, const Vec3& v) {
   const double a = angle * kPi10 / 180.0;

@@ -4,9 +4,13 @@
 
 namespace verolin {
 
-Vec3 diffVec(const Vec3& a, const Vec3& b) { return {b.X - a.X, b.Y - a.Y, b.Z - a.Z}; }
+Vec3 diffVec(const Vec3& a, const Vec3& b) {
+  return {b.X - a.X, b.Y - a.Y, b.Z - a.Z};
+}
 
-double dotVec(const Vec3& u, const Vec3& v) { return (u.X * v.X + u.Y * v.Y) + u.Z * v.Z; }
+double dotVec(const Vec3& u, const Vec3& v) {
+  return (u.X * v.X + u.Y * v.Y) + u.Z * v.Z;
+}
 
 Vec3 normVec(const Vec3& v) {
   const double len = std::sqrt(v.X * v.X + v.Y * v.Y + v.Z * v.Z);

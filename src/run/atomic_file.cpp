@@ -12,7 +12,9 @@
 
 namespace verolin {
 namespace {
-[[noreturn]] void ThrowErrno(int err) { throw HostError(std::strerror(err), err); }
+[[noreturn]] void ThrowErrno(int err) {
+  throw HostError(std::strerror(err), err);
+}
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, const std::string& content) {

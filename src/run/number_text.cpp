@@ -7,8 +7,12 @@
 namespace verolin {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::tm LocalNow() {
   const std::time_t now = std::time(nullptr);
@@ -63,7 +67,9 @@ std::string FormatFixed6(double value) {
   return buf;
 }
 
-std::string LogTimeStamp() { return FormatLogTimeStamp(LocalNow()); }
+std::string LogTimeStamp() {
+  return FormatLogTimeStamp(LocalNow());
+}
 
 std::string FormatLogTimeStamp(const std::tm& tm) {
   char buf[64];

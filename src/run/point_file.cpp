@@ -40,9 +40,9 @@ std::vector<Item> SplitItems(const std::string& text) {
       std::size_t start = 0;
       while (true) {
         const std::size_t comma = line.find(',', start);
-        items.push_back({line.substr(start, comma == std::string::npos ? std::string::npos
-                                                                       : comma - start),
-                         lineNo});
+        items.push_back(
+            {line.substr(start, comma == std::string::npos ? std::string::npos : comma - start),
+             lineNo});
         if (comma == std::string::npos) break;
         start = comma + 1;
       }
@@ -77,16 +77,15 @@ std::optional<PointFileError> ReadPointFile(const std::string& fname, MeasuredPo
                             kPastEndOfFile};
     }
     const Item* record = &items[i];
-    if (IsBlankText(record[0].text) || IsBlankText(record[1].text) ||
-        IsBlankText(record[2].text)) {
+    if (IsBlankText(record[0].text) || IsBlankText(record[1].text) || IsBlankText(record[2].text)) {
       continue;
     }
     double xyz[3];
     for (int k = 0; k < 3; ++k) {
       const auto v = ParseNumber(record[k].text);
       if (!v) {
-        return PointFileError{"型が一致しません。(" + std::to_string(record[k].line) +
-                                  "行目: \"" + record[k].text + "\")",
+        return PointFileError{"型が一致しません。(" + std::to_string(record[k].line) + "行目: \"" +
+                                  record[k].text + "\")",
                               kTypeMismatch};
       }
       xyz[k] = *v;
@@ -105,7 +104,8 @@ std::optional<PointFileError> ReadPointFile(const std::string& fname, MeasuredPo
 void getPtData(const std::string& fname, MeasuredPoints& points, int& ier, UserInterface& ui) {
   ier = 0;
   if (const auto error = ReadPointFile(fname, points)) {
-    ui.ShowMessage("Verolin", error->description + "\r" + "ErrCode : " + std::to_string(error->code),
+    ui.ShowMessage("Verolin",
+                   error->description + "\r" + "ErrCode : " + std::to_string(error->code),
                    MessageButtons::Ok, MessageIcon::Warning);
     ier = -1;
   }

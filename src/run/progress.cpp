@@ -5,7 +5,9 @@
 namespace verolin {
 namespace {
 // A number as the original run printed it: a leading blank before a non-negative value.
-std::string WithSignBlank(int n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+std::string WithSignBlank(int n) {
+  return (n >= 0 ? " " : "") + std::to_string(n);
+}
 }  // namespace
 
 void ShowProgressText(RunContext& ctx, const std::string& text) {

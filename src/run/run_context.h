@@ -23,9 +23,9 @@ struct ModelObjects {
   PartHandle part;
   GeometricSetHandle geomSet;  // the set "Verolin"
   ShapesHandle shapes;
-  AnnotationSetHandle annotSet;      // only with display update on
-  ViewHandle annotView;              // only with display update on
-  UserSurfacesHandle userSurfaces;   // only with display update on
+  AnnotationSetHandle annotSet;     // only with display update on
+  ViewHandle annotView;             // only with display update on
+  UserSurfacesHandle userSurfaces;  // only with display update on
   ShapeFactoryHandle shapeFactory;
 };
 

@@ -49,7 +49,8 @@ void StepOne(RunContext& ctx, const RunSteps& steps) {
   try {
     WriteParameterFile(ctx.app.paths.parameterFile, ctx.settings, ctx.app.textAttributes);
   } catch (const HostError& e) {
-    Stop(ctx, "Error", "実行パラメータファイル作成エラー。 " + ErrorText(e.description(), e.code()));
+    Stop(ctx, "Error",
+         "実行パラメータファイル作成エラー。 " + ErrorText(e.description(), e.code()));
   }
   WorkbookStart start = WorkbookStart::Created;
   try {
@@ -129,7 +130,8 @@ void StepEight(RunContext& ctx, const RunSteps& steps) {
   try {
     Need(steps.saveResultModel, "照合結果モデル保存")(ctx);
   } catch (const HostError& e) {
-    ctx.ui.ShowMessage("Error", "照合結果モデル保存エラー。 " + ErrorText(e.description(), e.code()),
+    ctx.ui.ShowMessage("Error",
+                       "照合結果モデル保存エラー。 " + ErrorText(e.description(), e.code()),
                        MessageButtons::Ok, MessageIcon::None);
   } catch (const std::exception& e) {
     ctx.ui.ShowMessage("Error", "照合結果モデル保存エラー。 " + ErrorText(e.what(), 0),

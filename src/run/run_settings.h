@@ -57,11 +57,11 @@ struct RunSettings {
   std::string cHoseiMode = kHoseiPass;
 
   // Filled by validation; 0 when the rule that fills them is not applied.
-  double limitMin = 0.0;      // run unit
-  double limitMax = 0.0;      // run unit
-  double probe = 0.0;         // run unit, 0 in hole-position runs
-  std::int16_t thickness = 0; // 1..55 when deviation lines are on
-  double scale = 0.0;         // 1 or more when deviation lines are on
+  double limitMin = 0.0;       // run unit
+  double limitMax = 0.0;       // run unit
+  double probe = 0.0;          // run unit, 0 in hole-position runs
+  std::int16_t thickness = 0;  // 1..55 when deviation lines are on
+  double scale = 0.0;          // 1 or more when deviation lines are on
 
   bool isShapeMeasurement() const { return cSyubetu == kShapeMeasurement; }
   bool displayUpdate() const { return cDispUpdate == kDispUpdateOn; }

@@ -9,14 +9,22 @@ bool FakeSheetHost::IsSpreadsheetRunning(const std::string&) {
   failer.Record("IsSpreadsheetRunning");
   return running;
 }
-void FakeSheetHost::StartSpreadsheet() { failer.Record("StartSpreadsheet"); }
+void FakeSheetHost::StartSpreadsheet() {
+  failer.Record("StartSpreadsheet");
+}
 void FakeSheetHost::SetWindowState(int state) {
   failer.Record("SetWindowState");
   windowState = state;
 }
-void FakeSheetHost::SetVisible(bool) { failer.Record("SetVisible"); }
-void FakeSheetHost::SetDisplayAlerts(bool) { failer.Record("SetDisplayAlerts"); }
-void FakeSheetHost::SetScreenUpdating(bool) { failer.Record("SetScreenUpdating"); }
+void FakeSheetHost::SetVisible(bool) {
+  failer.Record("SetVisible");
+}
+void FakeSheetHost::SetDisplayAlerts(bool) {
+  failer.Record("SetDisplayAlerts");
+}
+void FakeSheetHost::SetScreenUpdating(bool) {
+  failer.Record("SetScreenUpdating");
+}
 WorkbookHandle FakeSheetHost::OpenWorkbook(const std::string& templatePath) {
   failer.Record("OpenWorkbook");
   openedTemplate = templatePath;
@@ -26,7 +34,9 @@ SheetHandle FakeSheetHost::WorksheetAt(WorkbookHandle, int number) {
   failer.Record("WorksheetAt");
   return SheetHandle{static_cast<std::uint64_t>(number)};
 }
-void FakeSheetHost::Activate(SheetHandle) { failer.Record("Activate"); }
+void FakeSheetHost::Activate(SheetHandle) {
+  failer.Record("Activate");
+}
 SheetHandle FakeSheetHost::ActiveSheetOf(WorkbookHandle) {
   failer.Record("ActiveSheetOf");
   return SheetHandle{1};

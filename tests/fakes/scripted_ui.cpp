@@ -23,17 +23,25 @@ void ScriptedUi::UnloadProgressDialog() {
   events.push_back("unload");
 }
 
-void ScriptedUi::SetProgressText(const std::string& text) { progressTexts.push_back(text); }
+void ScriptedUi::SetProgressText(const std::string& text) {
+  progressTexts.push_back(text);
+}
 
-void ScriptedUi::SetProgressValue(float value) { progressValues.push_back(value); }
+void ScriptedUi::SetProgressValue(float value) {
+  progressValues.push_back(value);
+}
 
 void ScriptedUi::ProcessEvents() {
   ++processEventsCount;
   if (onProcessEvents) onProcessEvents(processEventsCount);
 }
 
-void ScriptedUi::ShowEndDialog() { events.push_back("end"); }
+void ScriptedUi::ShowEndDialog() {
+  events.push_back("end");
+}
 
-void ScriptedUi::ShowWorkbook(const std::string& path) { events.push_back("workbook:" + path); }
+void ScriptedUi::ShowWorkbook(const std::string& path) {
+  events.push_back("workbook:" + path);
+}
 
 }  // namespace verolin::testing

@@ -31,7 +31,9 @@ TEST(RotVecAxis, QuarterTurnsAndTenDigitPi) {
   EXPECT_EQ(rotVecAxis(0, e3, {1.25, -2.5, 3.75}), (Vec3{1.25, -2.5, 3.75}));
 }
 
-TEST(MovePt, Translates) { EXPECT_EQ(movePt(1, 2, 3, {}), (Vec3{1, 2, 3})); }
+TEST(MovePt, Translates) {
+  EXPECT_EQ(movePt(1, 2, 3, {}), (Vec3{1, 2, 3}));
+}
 
 TEST(RotBasis, MovingAxes) {
   const Basis zero = rotBasis(0, 0, 0);

@@ -124,9 +124,9 @@ TEST_F(ParameterFileTest, ReadingRules) {
          "OperatorName            second\r\n"
          "ProbeRadius_Extra       0.75\r\n"  // a longer key still counts as ProbeR
          "Font\r\n"
-         "FontSize                abc\r\n"   // does not convert: the old value stays
+         "FontSize                abc\r\n"  // does not convert: the old value stays
          "Hikidasi                1\r\n"
-         "DrawingNumber\r\n"                 // shorter than the key width: empty value
+         "DrawingNumber\r\n"  // shorter than the key width: empty value
          "operatorname            lower\r\n";
   RunSettings s;
   s.tPartsNo = "kept?";

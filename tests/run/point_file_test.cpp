@@ -61,8 +61,8 @@ TEST_F(PointFileTest, FailuresShowTheWarningAndSetIer) {
   } cases[] = {
       {"header line", "X,Y,Z\n1,2,3\n", "型が一致しません。(1行目: \"X\")", 13, 0},
       {"text in a later record", "1,2,3\n4,five,6\n", "型が一致しません。(2行目: \"five\")", 13, 1},
-      {"end of file inside a record", "1,2,3\n4,5\n", "ファイルの終わりを越えて読み込もうとしました。(2行目)",
-       62, 1},
+      {"end of file inside a record", "1,2,3\n4,5\n",
+       "ファイルの終わりを越えて読み込もうとしました。(2行目)", 62, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,8 +87,8 @@ TEST_F(PointFileTest, MissingFileAndCapacity) {
   getPtData(path_ + "-missing", pts, ier, ui);
   EXPECT_EQ(ier, -1);
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text,
-            "No such file or directory: " + path_ + "-missing\rErrCode : " + std::to_string(ENOENT));
+  EXPECT_EQ(ui.messages[0].text, "No such file or directory: " + path_ +
+                                     "-missing\rErrCode : " + std::to_string(ENOENT));
 
   std::string full;
   for (int i = 0; i < MeasuredPoints::kCapacity; ++i) full += std::to_string(i) + ",0,0\n";

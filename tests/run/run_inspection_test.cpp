@@ -124,10 +124,10 @@ TEST_F(RunInspectionTest, CompletedShapeRunWalksEveryStep) {
                                                "matchSurfaces", "summary", "saveModel",
                                                "closeModel", "saveWorkbook", "showWorkbook"}));
   EXPECT_EQ(ui_.progressTexts,
-            (std::vector<std::string>{"[ Step 1 ]  照合結果Excel作成", "[ Step 2 ]  点群ファイル読み込み",
-                                      "[ Step 3 ]  CATIA接続", "[ Step 4 ]  モデルOPEN",
-                                      "[ Step 5 ]  サーフェス取得", "[ Step 7 ]  照合中",
-                                      "[ Step 8 ]  照合結果モデル保存"}));
+            (std::vector<std::string>{"[ Step 1 ]  照合結果Excel作成",
+                                      "[ Step 2 ]  点群ファイル読み込み", "[ Step 3 ]  CATIA接続",
+                                      "[ Step 4 ]  モデルOPEN", "[ Step 5 ]  サーフェス取得",
+                                      "[ Step 7 ]  照合中", "[ Step 8 ]  照合結果モデル保存"}));
   EXPECT_EQ(ui_.progressValues, (std::vector<float>{2, 4, 6, 8, 10, 100}));
   EXPECT_TRUE(ui_.messages.empty());
   // The progress dialog goes before the end dialog; the workbook is shown after it.
@@ -159,9 +159,9 @@ TEST_F(RunInspectionTest, HoleRunShowsStepSevenBeforeStepSix) {
                                                "matchHoles", "summary", "saveModel", "closeModel",
                                                "saveWorkbook", "showWorkbook"}));
   const std::vector<std::string> tail(ui_.progressTexts.begin() + 4, ui_.progressTexts.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"[ Step 5 ]  直線取得", "[ Step 7 ]  照合中",
-                                            "[ Step 6 ]  軸自動補正",
-                                            "[ Step 8 ]  照合結果モデル保存"}));
+  EXPECT_EQ(tail,
+            (std::vector<std::string>{"[ Step 5 ]  直線取得", "[ Step 7 ]  照合中",
+                                      "[ Step 6 ]  軸自動補正", "[ Step 8 ]  照合結果モデル保存"}));
 }
 
 TEST_F(RunInspectionTest, StopsWithTheirMessages) {
@@ -191,15 +191,15 @@ TEST_F(RunInspectionTest, StopsWithTheirMessages) {
        {}},
       {"point file missing",
        [](RunInspectionTest& t) { t.settings_.tPointFile = (t.dir_ / "none.csv").string(); },
-       {"[Verolin] No such file or directory: " + (dir_ / "none.csv").string() +
-            "\rErrCode : 2",
+       {"[Verolin] No such file or directory: " + (dir_ / "none.csv").string() + "\rErrCode : 2",
         "[ptSet] 点群ファイル読み込み時にエラーが発生しました。処理を中断しました。"},
        {"workbook"}},
       {"no point",
        [](RunInspectionTest& t) { std::ofstream(t.pointFile_) << "1,,3\n"; },
        {"[ptSet] 点群座標がありません。処理を中断しました。"},
        {"workbook"}},
-      {"model step stops", [](RunInspectionTest& t) { t.results_["surfaces"] = StepResult::EndRun; },
+      {"model step stops",
+       [](RunInspectionTest& t) { t.results_["surfaces"] = StepResult::EndRun; },
        {},
        {"workbook", "attach", "open", "surfaces"}},
       {"unnamed host failure",
@@ -247,7 +247,8 @@ TEST_F(RunInspectionTest, CancelAtEachCancelPoint) {
       {"open", {"workbook", "attach", "open"}},
       {"surfaces", {"workbook", "attach", "open", "surfaces"}},
   };
-  const std::string question = "[Verolin] キャンセルが押されました、処理を中断してもよろしいですか？";
+  const std::string question =
+      "[Verolin] キャンセルが押されました、処理を中断してもよろしいですか？";
   for (const Case& c : cases) {
     for (const MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::No}) {
       SCOPED_TRACE(std::string(c.pressedDuring) + (answer == MessageAnswer::Yes ? " yes" : " no"));

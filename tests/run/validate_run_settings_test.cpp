@@ -61,7 +61,8 @@ TEST_F(ValidateRunSettingsTest, FirstFailingRuleWins) {
   } cases[] = {
       {"all empty", [](RunSettings& s) { s = RunSettings{}; }, "検査者を入力して下さい。"},
       {"drawing", [](RunSettings& s) { s.tPartsNo.clear(); }, "図番を入力して下さい。"},
-      {"point file", [](RunSettings& s) { s.tPointFile.clear(); }, "点群ファイルを選択して下さい。"},
+      {"point file", [](RunSettings& s) { s.tPointFile.clear(); },
+       "点群ファイルを選択して下さい。"},
       {"model", [](RunSettings& s) { s.tModelName.clear(); }, "照合元モデルを選択して下さい。"},
       {"result model", [](RunSettings& s) { s.tUpModelName.clear(); },
        "照合結果モデルを指定して下さい。"},
@@ -83,7 +84,8 @@ TEST_F(ValidateRunSettingsTest, FirstFailingRuleWins) {
       {"probe empty", [](RunSettings& s) { s.tProbe.clear(); }, "プローブを入力して下さい。"},
       {"probe negative", [](RunSettings& s) { s.tProbe = "-1"; },
        "プローブ半径を正しく入力して下さい。"},
-      {"probe text", [](RunSettings& s) { s.tProbe = "1mm"; }, "プローブ半径を正しく入力して下さい。"},
+      {"probe text", [](RunSettings& s) { s.tProbe = "1mm"; },
+       "プローブ半径を正しく入力して下さい。"},
       {"width too big",
        [](RunSettings& s) {
          s.cGosahojyo = kGosahojyoOn;
@@ -180,10 +182,9 @@ TEST(FindLast, PositionsInCharacters) {
     int start;
     int expected;
   } cases[] = {
-      {"a/b/c", "/", 0, 4},        {"a/b/c", "/", 3, 2},   {"a/b/c", "/", 4, 4},
-      {"abc", "/", 0, 0},          {"", "/", 0, 0},        {"abc", "", 0, 0},
-      {"検査/結果/r", "/", 0, 6},  {"abab", "ab", 0, 3},   {"abab", "ab", 3, 1},
-      {"abab", "ab", -5, 3},
+      {"a/b/c", "/", 0, 4}, {"a/b/c", "/", 3, 2},  {"a/b/c", "/", 4, 4},       {"abc", "/", 0, 0},
+      {"", "/", 0, 0},      {"abc", "", 0, 0},     {"検査/結果/r", "/", 0, 6}, {"abab", "ab", 0, 3},
+      {"abab", "ab", 3, 1}, {"abab", "ab", -5, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " / " + c.pattern);
