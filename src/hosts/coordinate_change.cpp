@@ -1,0 +1,70 @@
+#include "hosts/coordinate_change.h"
+
+#include "geometry/rigid_transform.h"
+#include "geometry/vector_ops.h"
+#include "hosts/cad_host.h"
+#include "hosts/stop_run.h"
+#include "run/number_text.h"
+
+namespace verolin {
+
+std::optional<CoordinateChange> ParseCoordinateChange(const std::array<std::string, 3>& trans,
+                                                      const std::array<std::string, 3>& angles,
+                                                      std::string& badField) {
+  static constexpr const char* kAxisNames[3] = {"X", "Y", "Z"};
+  double values[6] = {};
+  for (int i = 0; i < 6; ++i) {
+    const std::string& text = i < 3 ? trans[i] : angles[i - 3];
+    const std::optional<double> v = ParseNumber(text);
+    if (!v) {
+      badField = std::string(i < 3 ? "移動量" : "回転角") + kAxisNames[i % 3];
+      return std::nullopt;
+    }
+    values[i] = *v;
+  }
+  return CoordinateChange{{values[0], values[1], values[2]}, values[3], values[4], values[5]};
+}
+
+AxisFrame ChangedFrame(const AxisFrame& current, const CoordinateChange& change) {
+  const Basis b = rotBasis(change.rotX, change.rotY, change.rotZ);
+  AxisFrame axesOnly = current;
+  axesOnly.axisOrigin = Vec3{};
+  AxisFrame changed;
+  changed.axisOrigin = localToGlobal(current, change.translation);
+  changed.axisVecX = localToGlobal(axesOnly, b.b1);
+  changed.axisVecY = localToGlobal(axesOnly, b.b2);
+  changed.axisVecZ = localToGlobal(axesOnly, b.b3);
+  return changed;
+}
+
+StepResult ApplyCoordinateChange(RunContext& ctx) {
+  std::string badField;
+  const std::optional<CoordinateChange> change =
+      ParseCoordinateChange(ctx.settings.tZahyouTrans, ctx.settings.tZahyouAng, badField);
+  if (!change) {
+    return StopRun(ctx, "Axis",
+                   "座標系変更の" + badField + "が数値ではありません。処理を中断しました。");
+  }
+  const AxisFrame frame = ChangedFrame(ctx.workingFrame, *change);
+  const Vec3& o = frame.axisOrigin;
+  const double s = ctx.unitScale;
+
+  CadHost& cad = ctx.cad;
+  const AxisSystemHandle axis = cad.AddAxisSystem(cad.AxisSystemsOf(ctx.model.part));
+  cad.SetOriginType(axis, 1);
+  cad.SetXAxisType(axis, 1);
+  cad.SetYAxisType(axis, 1);
+  cad.SetZAxisType(axis, 1);
+  cad.PutOrigin(axis, Vec3{o.X * s, o.Y * s, o.Z * s});
+  cad.PutXAxis(axis, frame.axisVecX);
+  cad.PutYAxis(axis, frame.axisVecY);
+  cad.PutZAxis(axis, frame.axisVecZ);
+  cad.SetInWorkObject(ctx.model.part, axis);
+  cad.SetCurrent(axis, true);
+  cad.UpdatePart(ctx.model.part);
+
+  ctx.workingFrame = frame;
+  return StepResult::Continue;
+}
+
+}  // namespace verolin

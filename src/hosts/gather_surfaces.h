@@ -1,0 +1,20 @@
+#pragma once
+// Step 5 of shape measurement: the reference surfaces are the shown shapes of the set "Verolin"
+// whose name contains "ｻｰﾌｪｽ" (half-width katakana) or "Surface", compared case-sensitively.
+//
+// Error policy: an empty list shows its message and returns EndRun; a HostError propagates.
+
+#include <string>
+
+#include "run/run_context.h"
+#include "run/run_steps.h"
+
+namespace verolin {
+
+// True when the name marks a reference surface.
+bool IsSurfaceName(const std::string& name);
+
+// Fills ctx.surfaceNames in the order of the set's shape collection.
+StepResult GatherSurfaces(RunContext& ctx);
+
+}  // namespace verolin

@@ -1,0 +1,224 @@
+#include "hosts/result_annotation.h"
+
+#include <cmath>
+
+#include "hosts/cad_host.h"
+#include "hosts/host_error.h"
+
+namespace verolin {
+namespace {
+
+// Runs one host call of a mark; a failure only leaves that mark missing.
+template <class Call>
+bool Ignoring(Call&& call) {
+  try {
+    call();
+    return true;
+  } catch (const HostError&) {
+    return false;
+  }
+}
+
+std::size_t ColumnOf(JudgeClass judgeClass) {
+  switch (judgeClass) {
+    case JudgeClass::pass:
+      return 0;
+    case JudgeClass::over:
+      return 1;
+    case JudgeClass::under:
+      return 2;
+  }
+  return 1;
+}
+
+// Empties the selection and selects the given elements; the visual properties of the selection,
+// or none when the selection could not be made.
+template <class... Elements>
+VisPropertiesHandle Select(CadHost& cad, SelectionHandle selection, Elements... elements) {
+  VisPropertiesHandle vis;
+  Ignoring([&] { cad.SelectionClear(selection); });
+  (
+      [&] {
+        if (elements) Ignoring([&] { cad.SelectionAdd(selection, elements); });
+      }(),
+      ...);
+  Ignoring([&] { vis = cad.VisPropertiesOf(selection); });
+  return vis;
+}
+
+// A point at a run-unit position: created in millimetres, appended, computed with the part.
+ElementHandle PlacePoint(RunContext& ctx, const Vec3& p) {
+  CadHost& cad = ctx.cad;
+  const ModelObjects& m = ctx.model;
+  const double s = ctx.unitScale;
+  ElementHandle point;
+  Ignoring([&] { point = cad.CreatePointXYZ(m.shapeFactory, p.X * s, p.Y * s, p.Z * s); });
+  if (!point) return point;
+  Ignoring([&] { cad.AppendShape(m.geomSet, point); });
+  Ignoring([&] { cad.UpdateElement(m.part, point); });
+  Ignoring([&] { cad.UpdatePart(m.part); });
+  return point;
+}
+
+// Appends and computes a constructed line. A line the host cannot compute is deleted again, so
+// that it cannot spoil the part's later updates or another point's marks.
+ElementHandle KeepIfComputed(RunContext& ctx, ElementHandle line) {
+  CadHost& cad = ctx.cad;
+  const ModelObjects& m = ctx.model;
+  if (!line) return line;
+  Ignoring([&] { cad.AppendShape(m.geomSet, line); });
+  if (!Ignoring([&] { cad.UpdateElement(m.part, line); })) {
+    Ignoring([&] { cad.DeleteShape(m.shapeFactory, line); });
+    return ElementHandle{};
+  }
+  Ignoring([&] { cad.UpdatePart(m.part); });
+  return line;
+}
+
+// Unit normal of the named surface at the foot point element, from the host's normal line, which
+// is deleted again. None when the host cannot make it.
+std::optional<Vec3> SurfaceNormalAt(RunContext& ctx, const std::string& surfaceName,
+                                    ElementHandle footPoint) {
+  CadHost& cad = ctx.cad;
+  const ModelObjects& m = ctx.model;
+  std::optional<Vec3> normal;
+  ElementHandle normalLine;
+  try {
+    const ReferenceHandle surface = cad.MakeReference(m.part, cad.ShapeAt(m.shapes, surfaceName));
+    const ReferenceHandle foot = cad.MakeReference(m.part, footPoint);
+    normalLine = cad.CreateNormalLine(m.shapeFactory, surface, foot, 0.0, 10.0, false);
+    cad.AppendShape(m.geomSet, normalLine);
+    cad.UpdateElement(m.part, normalLine);
+    normal = cad.GetDirection(normalLine);
+  } catch (const HostError&) {
+    normal.reset();
+  }
+  if (normalLine) Ignoring([&] { cad.DeleteShape(m.shapeFactory, normalLine); });
+  return normal;
+}
+
+}  // namespace
+
+Rgb PointColour(JudgeClass judgeClass) {
+  return pointColorTable[ColumnOf(judgeClass)];
+}
+Rgb TextColour(JudgeClass judgeClass) {
+  return textColorTable[ColumnOf(judgeClass)];
+}
+Rgb DeviationLineColour(int band) {
+  return deviationLineColorTable[static_cast<std::size_t>(band - 1)];
+}
+
+void MarkResultPoint(RunContext& ctx, ElementHandle resultPoint, JudgeClass judgeClass) {
+  CadHost& cad = ctx.cad;
+  const ModelObjects& m = ctx.model;
+  const Rgb c = PointColour(judgeClass);
+  VisPropertiesHandle vis = Select(cad, m.docSelection, resultPoint);
+  if (vis) Ignoring([&] { cad.SetElementColour(vis, c.red, c.green, c.blue, 1); });
+  Ignoring([&] { cad.UpdatePart(m.part); });
+
+  const int symbol = judgeClass == JudgeClass::pass ? kPassSymbol : kFailSymbol;
+  vis = Select(cad, m.docSelection, resultPoint);
+  if (vis) Ignoring([&] { cad.SetPointSymbol(vis, symbol); });
+  Ignoring([&] { cad.UpdatePart(m.part); });
+}
+
+void DrawDeviationLine(RunContext& ctx, const DeviationLine& line) {
+  CadHost& cad = ctx.cad;
+  const ModelObjects& m = ctx.model;
+
+  const ElementHandle foot = PlacePoint(ctx, line.footPoint);
+
+  std::optional<Vec3> direction = line.footDir;
+  if (!direction && foot) direction = SurfaceNormalAt(ctx, line.surfaceName, foot);
+  if (!direction) {
+    // No side to draw towards: no line and no end point.
+    if (foot) Ignoring([&] { cad.DeleteShape(m.shapeFactory, foot); });
+    return;
+  }
+  Vec3 dir = *direction;
+  if (line.judgeClass == JudgeClass::under) dir = Vec3{-dir.X, -dir.Y, -dir.Z};
+
+  const double length = std::abs(line.gosa) * ctx.settings.scale;
+  const Vec3& f = line.footPoint;
+  const Vec3 endAt{f.X + length * dir.X, f.Y + length * dir.Y, f.Z + length * dir.Z};
+  const ElementHandle end = PlacePoint(ctx, endAt);
+
+  ReferenceHandle footRef, endRef;
+  if (foot) Ignoring([&] { footRef = cad.MakeReference(m.part, foot); });
+  if (end) Ignoring([&] { endRef = cad.MakeReference(m.part, end); });
+  ElementHandle construction;
+  if (footRef && endRef) {
+    Ignoring([&] { construction = cad.CreateLinePtPt(m.shapeFactory, footRef, endRef); });
+  }
+  construction = KeepIfComputed(ctx, construction);
+
+  ElementHandle datum;
+  if (construction) {
+    ReferenceHandle constructionRef;
+    Ignoring([&] { constructionRef = cad.MakeReference(m.part, construction); });
+    if (constructionRef) {
+      Ignoring([&] { datum = cad.CreateDatumLine(m.shapeFactory, constructionRef); });
+    }
+    datum = KeepIfComputed(ctx, datum);
+    const bool deleted =
+        constructionRef && Ignoring([&] { cad.DeleteShape(m.shapeFactory, constructionRef); });
+    if (!deleted) Ignoring([&] { cad.DeleteShape(m.shapeFactory, construction); });
+  }
+
+  if (datum) {
+    const VisPropertiesHandle vis = Select(cad, m.docSelection, datum);
+    if (vis) {
+      Ignoring([&] { cad.SetLineType(vis, kDeviationLineType, 1); });
+      Ignoring([&] { cad.SetLineWidth(vis, ctx.settings.thickness, 1); });
+    }
+    Ignoring([&] { cad.UpdatePart(m.part); });
+  }
+  if (end) {
+    const VisPropertiesHandle vis = Select(cad, m.docSelection, end);
+    if (vis) Ignoring([&] { cad.SetPointSymbol(vis, kLineEndSymbol); });
+    Ignoring([&] { cad.UpdatePart(m.part); });
+  }
+  if (end || datum) {
+    const Rgb c = DeviationLineColour(line.band);
+    const VisPropertiesHandle vis = Select(cad, m.docSelection, end, datum);
+    if (vis) Ignoring([&] { cad.SetElementColour(vis, c.red, c.green, c.blue, 1); });
+    Ignoring([&] { cad.UpdatePart(m.part); });
+  }
+  if (foot) Ignoring([&] { cad.DeleteShape(m.shapeFactory, foot); });
+}
+
+void AnnotateResultPoint(RunContext& ctx, ReferenceHandle resultPoint, const std::string& text,
+                         JudgeClass judgeClass) {
+  CadHost& cad = ctx.cad;
+  const ModelObjects& m = ctx.model;
+  const TextAttributes& attributes = ctx.app.textAttributes;
+
+  // Steps whose failure stops the run.
+  const UserSurfaceHandle surface = cad.Generate(m.userSurfaces, resultPoint);
+  const AnnotationFactoryHandle factory = cad.AnnotationFactoryOf(m.annotSet);
+  const AnnotationHandle annotation =
+      cad.CreateTextAnnotation(factory, surface, 0.0, 0.0, 0.0, true);
+  const TextHandle textObject = cad.TextOf(annotation);
+  cad.SetTextString(textObject, text);
+  cad.UpdatePart(m.part);
+  const Text2DHandle text2D = cad.Text2DOf(annotation);
+  const LeadersHandle leaders = cad.LeadersOf(text2D);
+  const LeaderHandle leader = cad.LeaderAt(leaders, 1);
+  const auto [x, y] = cad.GetLeaderPoint(leader, 1);
+  cad.MoveAnnotation(text2D, x, y);
+
+  // From here on a failure leaves the annotation as it is.
+  if (attributes.Hikidasi == 0) Ignoring([&] { cad.RemoveLeader(leaders, 1); });
+  Ignoring([&] { cad.SetFontName(textObject, 0, 0, attributes.FontType); });
+  Ignoring([&] { cad.SetFontSize(textObject, 0, 0, attributes.FontSize); });
+  Ignoring([&] { cad.TransferToView(annotation, m.annotView); });
+  const Rgb c = TextColour(judgeClass);
+  VisPropertiesHandle vis;
+  Ignoring([&] { cad.SelectionClear(m.docSelection); });
+  Ignoring([&] { cad.SelectionAdd(m.docSelection, annotation); });
+  Ignoring([&] { vis = cad.VisPropertiesOf(m.docSelection); });
+  if (vis) Ignoring([&] { cad.SetElementColour(vis, c.red, c.green, c.blue, 1); });
+}
+
+}  // namespace verolin

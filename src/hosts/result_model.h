@@ -1,0 +1,16 @@
+#pragma once
+// Step 8, model side: save the result model and, with the display update off, close it.
+
+#include "run/run_context.h"
+
+namespace verolin {
+
+// File alerts off, then the model document saved under tUpModelName. Throws HostError on failure;
+// the pipeline reports it and goes on.
+void SaveResultModel(RunContext& ctx);
+
+// Closes the model document when cDispUpdate is "更新しない"; leaves it open otherwise. Throws
+// HostError on failure.
+void CloseResultModel(RunContext& ctx);
+
+}  // namespace verolin

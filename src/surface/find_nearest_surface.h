@@ -1,0 +1,35 @@
+#pragma once
+// The nearest reference surface of one measured point.
+//
+// Error policy of the surface inspection: the search catches every HostError of its own calls (a
+// surface that cannot be measured takes no part); the matching loop lets a HostError of placing a
+// result point, making an annotation or writing a row propagate, and the pipeline stops the run.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geometry/vec3.h"
+#include "hosts/cad_host.h"
+#include "run/run_context.h"
+#include "surface/point_result.h"
+
+namespace verolin {
+
+struct NearestSurface {
+  int minSurId = 0;                   // 1-based number in surfaceNames; 0 = no surface
+  double minDist = kSurfaceSentinel;  // distance from the foot point to p, run unit
+  Vec3 zahyouSvMin;                   // foot point, model coordinates, run unit
+  std::optional<Vec3> footDir;        // unit, foot point towards p; none when p lies on the
+                                      // nearest surface (closer than the coincidence limit)
+  std::string minSurName;             // empty when minSurId is 0
+};
+
+// Tries every surface in order. The nearest is the strictly closest, the first of equals; a
+// surface on which p lies wins over every farther one, and among several of those the last wins.
+// A foot point 9999.0 or farther away is never taken.
+NearestSurface findNearestSurface(CadHost& cad, const ModelObjects& model, ReferenceHandle pointRef,
+                                  const Vec3& p, const std::vector<std::string>& surfaceNames,
+                                  int unitFlag);
+
+}  // namespace verolin
