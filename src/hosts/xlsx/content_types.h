@@ -1,0 +1,22 @@
+#pragma once
+// The package's [Content_Types].xml: the content type of each part.
+
+#include <pugixml.hpp>
+
+#include <string>
+
+namespace verolin::xlsx {
+
+inline constexpr const char* kContentTypesPart = "[Content_Types].xml";
+inline constexpr const char* kSharedStringsContentType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
+inline constexpr const char* kStylesContentType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
+
+// Declares the content type of a new part (an Override for "/" + partName).
+void AddOverride(pugi::xml_document& types, const std::string& partName, const char* contentType);
+
+// Drops the Override of a removed part.
+void RemoveOverride(pugi::xml_document& types, const std::string& partName);
+
+}  // namespace verolin::xlsx
