@@ -89,11 +89,15 @@ SurfaceGeometry Unreachable() {
   return g;
 }
 
+FakeAxisSystem AxisSystem(const std::string& name, bool current) {
+  FakeAxisSystem a;
+  a.name = name;
+  a.current = current;
+  return a;
+}
+
 FakeCadHost::FakeCadHost() {
-  FakeAxisSystem absolute;
-  absolute.name = "Absolute Axis System";
-  absolute.current = true;
-  axisSystems_.push_back(absolute);
+  axisSystems_.push_back(AxisSystem("Absolute Axis System", true));
 }
 
 // ---------------------------------------------------------------- building the model
@@ -784,7 +788,7 @@ void FakeCadHost::SetElementColour(VisPropertiesHandle vis, int r, int g, int b,
   failer.Record("SetElementColour");
   CheckVis(vis);
   if (flag != 1) Fail("colour flag must be 1");
-  const Rgb c{r, g, b};
+  const FakeRgb c{r, g, b};
   ForSelected([&](FakeElement& e) { e.colour = c; }, [&](FakeAnnotation& a) { a.colour = c; });
 }
 

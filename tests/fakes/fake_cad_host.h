@@ -43,7 +43,7 @@ SurfaceGeometry Sphere(const Vec3& centre, double radius);
 // A surface onto which no point projects.
 SurfaceGeometry Unreachable();
 
-using Rgb = std::array<int, 3>;
+using FakeRgb = std::array<int, 3>;
 
 enum class FakeKind {
   Surface,     // reference surface of the model
@@ -71,7 +71,7 @@ struct FakeElement {
   Vec3 direction;                      // line kinds, unit (once computed)
   std::vector<std::uint64_t> sources;  // element ids the construction was made from, in order
   std::array<int, 3> projectionOptions{-1, -1, -1};  // SetProjectionOptions, -1 = never set
-  std::optional<Rgb> colour;
+  std::optional<FakeRgb> colour;
   int symbol = 0;     // SetPointSymbol code, 0 = never set
   int lineType = 0;   // SetLineType code, 0 = never set
   int lineWidth = 0;  // SetLineWidth, 0 = never set
@@ -86,6 +86,9 @@ struct FakeAxisSystem {
   bool inWorkObject = false;
 };
 
+// An axis system with the canonical axes at the origin.
+FakeAxisSystem AxisSystem(const std::string& name, bool current = false);
+
 struct FakeAnnotation {
   std::uint64_t id = 0;
   std::uint64_t anchorElement = 0;  // the point whose user surface carries the annotation
@@ -99,7 +102,7 @@ struct FakeAnnotation {
   std::pair<int, int> fontNameRange{-1, -1};
   std::pair<int, int> fontSizeRange{-1, -1};
   std::optional<std::pair<double, double>> movedTo;  // MoveAnnotation
-  std::optional<Rgb> colour;
+  std::optional<FakeRgb> colour;
   int view = 0;  // view number of annotationSet it was transferred to, 0 = none
 };
 

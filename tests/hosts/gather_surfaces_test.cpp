@@ -1,0 +1,93 @@
+#include "hosts/gather_surfaces.h"
+
+#include <gtest/gtest.h>
+
+#include "hosts/host_error.h"
+#include "hosts/model_fixture.h"
+
+namespace verolin::testing {
+namespace {
+
+class GatherSurfacesTest : public ModelFixture {};
+
+TEST_F(GatherSurfacesTest, KeepsShownShapesWithASurfaceName) {
+  cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
+  cad.AddSurface("Surface.2", Plane({0, 0, 1}, {0, 0, 1}), /*shown=*/false);
+  cad.AddPoint("Point.1", {0, 0, 0});
+  OpenModel();
+  EXPECT_EQ(GatherSurfaces(ctx), StepResult::Continue);
+  EXPECT_EQ(ctx.surfaceNames, std::vector<std::string>{"Surface.1"});
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_NE(LogText().find("サーフェス取得\r\n"), std::string::npos);
+}
+
+TEST_F(GatherSurfacesTest, NamesAreComparedCaseSensitivelyAndCharacterByCharacter) {
+  struct Case {
+    const char* name;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"ｻｰﾌｪｽ.3", true},                                 // half-width katakana
+      {"サーフェス.3", false},                           // full-width katakana
+      {"surface.1", false},                              // lower case
+      {"SURFACE", false},      {"MySurface_top", true},  // anywhere in the name
+      {"Surfac", false},       {"外形ｻｰﾌｪｽ", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsSurfaceName(c.name), c.counts);
+  }
+  for (const Case& c : cases) cad.AddSurface(c.name, Plane({0, 0, 0}, {0, 0, 1}));
+  OpenModel();
+  ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
+  EXPECT_EQ(ctx.surfaceNames, (std::vector<std::string>{"ｻｰﾌｪｽ.3", "MySurface_top", "外形ｻｰﾌｪｽ"}));
+}
+
+TEST_F(GatherSurfacesTest, EachSurfaceNameIsCheckedThroughTheSelection) {
+  cad.AddPoint("Point.1", {0, 0, 0});
+  cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}), /*shown=*/false);
+  OpenModel();
+  const std::size_t start = cad.failer.calls().size();
+  EXPECT_EQ(GatherSurfaces(ctx), StepResult::EndRun);
+  const std::vector<std::string> expected = {
+      "ShapeCount",     "ShapeAt",      "NameOf",          "ShapeAt",      "NameOf",
+      "SelectionClear", "SelectionAdd", "VisPropertiesOf", "GetShowState", "SetVisPropertyMode"};
+  EXPECT_EQ(CallsFrom(start), expected);
+  EXPECT_EQ(cad.visPropertyModes, std::vector<int>{0});
+  // The selection keeps the last examined surface.
+  ASSERT_EQ(cad.selectedElements().size(), 1U);
+  EXPECT_EQ(cad.ElementOf(ElementHandle{cad.selectedElements()[0]}).name, "Surface.1");
+}
+
+TEST_F(GatherSurfacesTest, NoShownSurfaceStopsAfterTheLogLine) {
+  cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}), false);
+  cad.AddSurface("ｻｰﾌｪｽ.2", Plane({0, 0, 0}, {0, 0, 1}), false);
+  OpenModel();
+  EXPECT_EQ(GatherSurfaces(ctx), StepResult::EndRun);
+  EXPECT_TRUE(ctx.surfaceNames.empty());
+  EXPECT_NE(LogText().find("サーフェス取得\r\n"), std::string::npos);
+  ASSERT_EQ(ui.messages.size(), 1U);
+  EXPECT_EQ(ui.messages[0].title, "Surface");
+  EXPECT_EQ(ui.messages[0].text, "サーフェスが見つかりません。処理を中断しました。");
+  EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);
+  EXPECT_EQ(ui.messages[0].icon, MessageIcon::None);
+}
+
+TEST_F(GatherSurfacesTest, TwoShapesWithOneNameAreBothListed) {
+  cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
+  cad.AddSurface("Surface.1", Plane({0, 0, 5}, {0, 0, 1}));
+  OpenModel();
+  ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
+  EXPECT_EQ(ctx.surfaceNames, (std::vector<std::string>{"Surface.1", "Surface.1"}));
+}
+
+TEST_F(GatherSurfacesTest, AHostFailurePropagates) {
+  cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
+  OpenModel();
+  cad.failer.FailOn("GetShowState");
+  EXPECT_THROW(GatherSurfaces(ctx), HostError);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+}  // namespace
+}  // namespace verolin::testing

@@ -1,0 +1,251 @@
+#include "hosts/open_inspection_model.h"
+
+#include <gtest/gtest.h>
+
+#include "hosts/attach_cad.h"
+#include "hosts/host_error.h"
+#include "hosts/model_fixture.h"
+#include "support/vec3_matchers.h"
+
+namespace verolin::testing {
+namespace {
+
+class OpenInspectionModelTest : public ModelFixture {
+ protected:
+  // The one message shown, checked for its title, text, OK button and no icon.
+  void ExpectStop(const std::string& title, const std::string& text) {
+    ASSERT_EQ(ui.messages.size(), 1U);
+    EXPECT_EQ(ui.messages[0].title, title);
+    EXPECT_EQ(ui.messages[0].text, text);
+    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::None);
+  }
+};
+
+TEST_F(OpenInspectionModelTest, DisplayUpdateOnOpensTheModelShownAndFillsEveryObject) {
+  ctx.settings.cDispUpdate = kDispUpdateOn;
+  AttachCad(ctx);
+  ASSERT_EQ(OpenInspectionModel(ctx), StepResult::Continue);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(cad.openedPath, "/models/part.xbf");
+  EXPECT_TRUE(cad.openedShown);
+  const ModelObjects& m = ctx.model;
+  EXPECT_TRUE(m.modelDoc && m.docSelection && m.part && m.geomSet && m.shapes && m.annotSet &&
+              m.annotView && m.userSurfaces && m.shapeFactory);
+  EXPECT_EQ(cad.failer.calls().back(), "ShapeFactoryOf");
+}
+
+TEST_F(OpenInspectionModelTest, DisplayUpdateOffReadsTheModelAndSkipsTheAnnotationObjects) {
+  ctx.settings.cDispUpdate = kDispUpdateOff;
+  cad.annotationSetViews.clear();  // a model without annotation sets is fine then
+  AttachCad(ctx);
+  ASSERT_EQ(OpenInspectionModel(ctx), StepResult::Continue);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_FALSE(cad.openedShown);
+  EXPECT_EQ(cad.failer.CountOf("AnnotationSetsOf"), 0);
+  EXPECT_FALSE(ctx.model.annotSet);
+  EXPECT_FALSE(ctx.model.annotView);
+  EXPECT_FALSE(ctx.model.userSurfaces);
+  EXPECT_TRUE(ctx.model.shapeFactory);
+}
+
+TEST_F(OpenInspectionModelTest, ProgressAddsTwoAsSoonAsTheModelIsOpen) {
+  ctx.progress = 6.0F;
+  cad.hasGeometricSet = false;  // a stop right after the open still shows the progress
+  AttachCad(ctx);
+  EXPECT_EQ(OpenInspectionModel(ctx), StepResult::EndRun);
+  EXPECT_FLOAT_EQ(ctx.progress, 8.0F);
+  ASSERT_EQ(ui.progressValues.size(), 1U);
+  EXPECT_FLOAT_EQ(ui.progressValues[0], 8.0F);
+  EXPECT_GE(ui.processEventsCount, 1);
+}
+
+TEST_F(OpenInspectionModelTest, OpenFailureStopsWithTheModelOpenMessage) {
+  struct Case {
+    const char* name;
+    bool attach;              // Step 3 ran
+    const char* failingCall;  // host call made to fail, or ""
+    const char* dispUpdate;
+  };
+  const Case cases[] = {
+      {"no CAD application", false, "", kDispUpdateOff},
+      {"attach and start both failed", true, "ConnectCad", kDispUpdateOff},
+      {"open fails", true, "OpenDocument", kDispUpdateOn},
+      {"read fails", true, "ReadDocument", kDispUpdateOff},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeCadHost host;
+    ScriptedUi scripted;
+    RunContext run(host, sheet, scripted, log, app);
+    run.settings.cDispUpdate = c.dispUpdate;
+    run.progress = 6.0F;
+    if (*c.failingCall) host.failer.FailOn(c.failingCall);
+    if (c.attach) {
+      EXPECT_NO_THROW(AttachCad(run));
+    }
+    EXPECT_TRUE(scripted.messages.empty());  // Step 3 never reports
+    EXPECT_EQ(OpenInspectionModel(run), StepResult::EndRun);
+    ASSERT_EQ(scripted.messages.size(), 1U);
+    EXPECT_EQ(scripted.messages[0].title, "ModelOpen");
+    EXPECT_EQ(scripted.messages[0].text, "モデルをオープンできません。処理を中断しました。");
+    EXPECT_EQ(scripted.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(scripted.messages[0].icon, MessageIcon::None);
+    EXPECT_FLOAT_EQ(run.progress, 6.0F);
+    EXPECT_TRUE(scripted.progressValues.empty());
+  }
+}
+
+TEST_F(OpenInspectionModelTest, MissingGeometricalSetStopsAfterTheLogLineAndCreatesNothing) {
+  cad.hasGeometricSet = false;
+  cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
+  const auto before = cad.AllElements().size();
+  AttachCad(ctx);
+  EXPECT_EQ(OpenInspectionModel(ctx), StepResult::EndRun);
+  ExpectStop("形状セット", "形状セット(Verolin)が存在しません。処理を中断しました。");
+  EXPECT_EQ(LogText(), "形状セットの存在チェック\r\n");
+  EXPECT_EQ(cad.AllElements().size(), before);
+  EXPECT_EQ(cad.axisSystems().size(), 1U);
+  EXPECT_EQ(cad.failer.CountOf("AddAxisSystem"), 0);
+}
+
+TEST_F(OpenInspectionModelTest, AnnotationChecksStopWithTheirMessages) {
+  struct Case {
+    const char* name;
+    std::vector<int> views;  // view count per annotation set
+    const char* title;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"no annotation set", {}, "注釈セット", "注釈セットが存在しません。処理を中断しました。"},
+      {"first set without a view",
+       {0, 3},
+       "View",
+       "注釈セットにViewが存在しません。処理を中断しました。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeCadHost host;
+    ScriptedUi scripted;
+    RunContext run(host, sheet, scripted, log, app);
+    run.settings.cDispUpdate = kDispUpdateOn;
+    host.annotationSetViews = c.views;
+    AttachCad(run);
+    EXPECT_EQ(OpenInspectionModel(run), StepResult::EndRun);
+    ASSERT_EQ(scripted.messages.size(), 1U);
+    EXPECT_EQ(scripted.messages[0].title, c.title);
+    EXPECT_EQ(scripted.messages[0].text, c.text);
+    EXPECT_EQ(scripted.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(scripted.messages[0].icon, MessageIcon::None);
+    EXPECT_FALSE(run.model.shapeFactory);
+  }
+}
+
+TEST_F(OpenInspectionModelTest, TheFirstCurrentAxisSystemBecomesTheWorkingFrameWithUnitAxes) {
+  FakeAxisSystem a1 = AxisSystem("Absolute Axis System");
+  FakeAxisSystem a2 = AxisSystem("Axis System.2");
+  a2.origin = {1, 1, 1};
+  FakeAxisSystem a3 = AxisSystem("Axis System.3");
+  a3.origin = {10, 20, 30};
+  a3.x = {0, 2, 0};
+  a3.y = {-3, 0, 0};
+  a3.z = {0, 0, 0.5};
+  a3.current = true;
+  FakeAxisSystem a4 = AxisSystem("Axis System.4");
+  a4.current = true;  // not reached: the third is the first current one
+  cad.SetAxisSystems({a1, a2, a3, a4});
+  OpenModel();
+  const AxisFrame& f = ctx.workingFrame;
+  EXPECT_TRUE(Vec3Near(f.axisVecX, {0, 1, 0}, 0.0));
+  EXPECT_TRUE(Vec3Near(f.axisVecY, {-1, 0, 0}, 0.0));
+  EXPECT_TRUE(Vec3Near(f.axisVecZ, {0, 0, 1}, 0.0));
+  EXPECT_TRUE(Vec3Near(f.axisOrigin, {10, 20, 30}, 0.0));
+  EXPECT_EQ(ctx.unitFlag, 1);
+  EXPECT_EQ(ctx.unitScale, 1.0);
+}
+
+TEST_F(OpenInspectionModelTest, NoCurrentAxisSystemStopsWithTheAxisMessage) {
+  FakeAxisSystem a1 = AxisSystem("Absolute Axis System");
+  FakeAxisSystem a2 = AxisSystem("Axis System.2");
+  cad.SetAxisSystems({a1, a2});
+  AttachCad(ctx);
+  EXPECT_EQ(OpenInspectionModel(ctx), StepResult::EndRun);
+  ExpectStop("Axis", "アクティブな座標系が存在しません。処理を中断しました。");
+  EXPECT_FALSE(ctx.model.shapeFactory);
+}
+
+TEST_F(OpenInspectionModelTest, LengthUnitNamesMeaningInchScaleTheOrigin) {
+  struct Case {
+    const char* unitName;
+    int unitFlag;
+  };
+  const Case cases[] = {
+      {"Inch", 2}, {"ｲﾝﾁ", 2},   {"インチ", 2},       {"Millimeter", 1},
+      {"inch", 1}, {"Inch ", 1}, {"ミリメートル", 1}, {"", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unitName);
+    FakeCadHost host;
+    ScriptedUi scripted;
+    RunContext run(host, sheet, scripted, log, app);
+    FakeAxisSystem axis = AxisSystem("Absolute Axis System");
+    axis.origin = {25.4, 50.8, 0};
+    axis.current = true;
+    host.SetAxisSystems({axis});
+    host.unitName = c.unitName;
+    AttachCad(run);
+    ASSERT_EQ(OpenInspectionModel(run), StepResult::Continue);
+    EXPECT_EQ(host.settingControllerName, "CATLieUnitsSheetSettingCtrl");
+    EXPECT_EQ(host.magnitudeName, "LENGTH");
+    EXPECT_EQ(run.unitFlag, c.unitFlag);
+    if (c.unitFlag == 2) {
+      EXPECT_EQ(run.unitScale, 25.4);
+      // 50.8 / 25.4 is exactly 2 in double arithmetic.
+      EXPECT_TRUE(Vec3Near(run.workingFrame.axisOrigin, {1, 2, 0}, 0.0));
+    } else {
+      EXPECT_EQ(run.unitScale, 1.0);
+      EXPECT_TRUE(Vec3Near(run.workingFrame.axisOrigin, {25.4, 50.8, 0}, 0.0));
+    }
+  }
+}
+
+TEST_F(OpenInspectionModelTest, ChecksAndReadsRunInOrder) {
+  ctx.settings.cDispUpdate = kDispUpdateOn;
+  AttachCad(ctx);
+  const std::size_t start = cad.failer.calls().size();
+  ASSERT_EQ(OpenInspectionModel(ctx), StepResult::Continue);
+  const std::vector<std::string> expected = {"OpenDocument",
+                                             "SelectionOf",
+                                             "PartOf",
+                                             "FindGeometricSet",
+                                             "AnnotationSetsOf",
+                                             "AnnotationSetCount",
+                                             "AnnotationSetAt",
+                                             "ViewsOf",
+                                             "ViewCount",
+                                             "ViewAt",
+                                             "UserSurfacesOf",
+                                             "GetShapes",
+                                             "AxisSystemsOf",
+                                             "AxisSystemCount",
+                                             "AxisSystemAt",
+                                             "IsCurrent",
+                                             "GetXAxis",
+                                             "GetYAxis",
+                                             "GetZAxis",
+                                             "GetOrigin",
+                                             "SettingControllerAt",
+                                             "GetMagnitudeValues",
+                                             "ShapeFactoryOf"};
+  EXPECT_EQ(CallsFrom(start), expected);
+}
+
+TEST_F(OpenInspectionModelTest, AnUnnamedHostFailurePropagates) {
+  cad.failer.FailOn("GetYAxis");
+  AttachCad(ctx);
+  EXPECT_THROW(OpenInspectionModel(ctx), HostError);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+}  // namespace
+}  // namespace verolin::testing
