@@ -1,0 +1,34 @@
+#include "workbook/create_result_workbook.h"
+
+#include "hosts/sheet_host.h"
+#include "workbook/header_block.h"
+#include "workbook/result_workbook_files.h"
+
+namespace verolin {
+
+WorkbookStart CreateResultWorkbook(RunContext& ctx) {
+  SheetHost& host = ctx.sheet;
+  const std::string path = ResultWorkbookPath(ctx.settings.tResultFile);
+  if (host.IsSpreadsheetRunning(path)) return WorkbookStart::SpreadsheetRunning;
+
+  host.StartSpreadsheet();
+  host.SetWindowState(kWindowMinimised);
+  host.SetVisible(true);
+  const WorkbookHandle workbook = host.OpenWorkbook(TemplatePathFor(ctx.settings, ctx.app.paths));
+  host.Activate(host.WorksheetAt(workbook, 1));
+  const SheetHandle sheet = host.ActiveSheetOf(workbook);
+  ctx.workbook.workbook = workbook;
+  ctx.workbook.sheet = sheet;
+
+  int row = kHeaderFirstRow;
+  for (const std::string& text : HeaderTexts(ctx.settings, TodayText())) {
+    host.SetCellText(sheet, row++, kHeaderColumn, text);
+  }
+
+  host.SetDisplayAlerts(false);
+  host.SaveWorkbookAs(workbook, path);
+  ctx.workbook.path = path;
+  return WorkbookStart::Created;
+}
+
+}  // namespace verolin

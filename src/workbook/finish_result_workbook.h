@@ -1,0 +1,17 @@
+#pragma once
+// Step 8: the result workbook saved again and handed to the user.
+
+#include "run/run_context.h"
+
+namespace verolin {
+
+// Saves the workbook where Step 1 saved it. A HostError propagates (the pipeline ignores it).
+void SaveResultWorkbook(RunContext& ctx);
+
+// After the end dialog: the spreadsheet side back to a normal window with screen updating on,
+// worksheet 2 and then worksheet 1 activated, then the workbook shown to the user
+// (UserInterface::ShowWorkbook). Failures of the spreadsheet calls are skipped one by one (a
+// template with one worksheet has no worksheet 2), so the user is always shown the workbook.
+void ShowResultWorkbook(RunContext& ctx);
+
+}  // namespace verolin

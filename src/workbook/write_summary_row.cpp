@@ -1,0 +1,21 @@
+#include "workbook/write_summary_row.h"
+
+#include "workbook/number_text.h"
+#include "workbook/row_cells.h"
+
+namespace verolin {
+
+std::string SummaryText(int passCount, int ptCnt) {
+  if (passCount <= 0) return "合格数  (率)   ：   0   ( 0% )";
+  const auto rate = static_cast<float>(static_cast<double>(passCount) / ptCnt * 100.0);
+  return "合格数  (率)   ：  " + (" " + std::to_string(passCount)) + "  (" + RateText(rate) +
+         " % )";
+}
+
+void WriteSummaryRow(RunContext& ctx) {
+  const bool ignoreFailures = !ctx.settings.isShapeMeasurement() || ctx.settings.displayUpdate();
+  const RowCells cells{ctx.sheet, ctx.workbook.sheet, ctx.resultRow + 1, ignoreFailures};
+  cells.Text(1, SummaryText(ctx.passCount, ctx.points.ptCnt));
+}
+
+}  // namespace verolin
