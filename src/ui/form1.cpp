@@ -1,0 +1,413 @@
+#include "ui/form1.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "run/parameter_file.h"
+#include "run/run_inspection.h"
+#include "run/run_log.h"
+#include "run/validate_run_settings.h"
+#include "ui/caption_label.h"
+#include "ui/folder_files.h"
+#include "ui/output_model_name.h"
+#include "ui/qt_user_interface.h"
+#include "ui/text_settings_dialog.h"
+
+namespace verolin {
+namespace {
+
+// Grid columns: caption, main control, then three label/control pairs for X, Y and Z.
+constexpr int kCaptionColumn = 0;
+constexpr int kMainColumn = 1;
+constexpr int kAllColumns = 7;  // span of a row's controls
+constexpr int kShortBox = 84;   // width of number boxes, pixels
+constexpr int kNameBox = 210;   // width of the name boxes
+constexpr int kPairBox = 92;    // width of the X/Y/Z boxes and lists
+
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+std::string S(const QString& s) {
+  return s.toStdString();
+}
+std::string S(const QComboBox* c) {
+  return c->currentText().toStdString();
+}
+
+const char* kStyle = R"(
+#background {
+  background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1d4066, stop:0.6 #12304f,
+                              stop:1 #0a1d33);
+}
+#background QLabel { color: white; background: transparent; }
+#background QLabel:disabled { color: #71839a; }
+#caption { font-weight: bold; }
+#logo { color: white; }
+#Command1 {
+  color: white; font-size: 11pt; font-weight: bold; border: 1px solid #b35f00;
+  border-radius: 4px; padding: 6px 22px;
+  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7a541, stop:1 #e07800);
+}
+#Command1:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffb85c, stop:1 #ef8a10); }
+#Command1:pressed { background: #c86a00; }
+)";
+
+QComboBox* MakeList(const char* name, std::initializer_list<const char*> entries,
+                    const char* chosen) {
+  auto* list = new QComboBox;
+  list->setObjectName(name);
+  for (const char* e : entries) list->addItem(e);
+  list->setCurrentText(chosen);
+  return list;
+}
+
+QLineEdit* MakeBox(const char* name, int width = 0) {
+  auto* box = new QLineEdit;
+  box->setObjectName(name);
+  if (width > 0) box->setFixedWidth(width);
+  return box;
+}
+
+QLabel* MakeLabel(const char* text) {
+  auto* label = new QLabel(text);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return label;
+}
+
+// Controls in a row, left to right, with the rest of the row left empty.
+QHBoxLayout* Row(std::initializer_list<QWidget*> widgets, bool stretch = true) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(6);
+  for (QWidget* w : widgets) row->addWidget(w);
+  if (stretch) row->addStretch();
+  return row;
+}
+
+}  // namespace
+
+Form1::Form1(const AppPaths& paths, Engines engines, RunSteps steps, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      engines_(std::move(engines)),
+      steps_(std::move(steps)) {
+  app_.paths = paths;
+  ui_ = std::make_unique<QtUserInterface>(this, app_);
+  setObjectName("Form1");
+  setWindowTitle(QString("Verolin  Ver %1  For CATIA-V5").arg(VEROLIN_VERSION));
+  BuildControls();
+  BuildMenus();
+  setFixedSize(702, 615);
+  RestoreLastEntries();
+  ApplyBestfitRule();
+  ApplyZahyouRule();
+}
+
+Form1::~Form1() = default;
+
+void Form1::BuildControls() {
+  auto* background = new QWidget;
+  background->setObjectName("background");
+  background->setAttribute(Qt::WA_StyledBackground);
+  background->setStyleSheet(kStyle);
+  setCentralWidget(background);
+
+  auto* grid = new QGridLayout(background);
+  grid->setContentsMargins(16, 12, 16, 12);
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(5);
+  int row = 0;
+  const auto caption = [&](const char* text) {
+    auto* c = new CaptionLabel(text);
+    grid->addWidget(c, row, kCaptionColumn);
+    return c;
+  };
+  const auto whole = [&](QHBoxLayout* controls, int span = kAllColumns) {
+    grid->addLayout(controls, row, kMainColumn, 1, span);
+  };
+
+  cSyubetu = MakeList("cSyubetu", {kShapeMeasurement, kHolePosition}, kShapeMeasurement);
+  tKensa = MakeBox("tKensa", kNameBox);
+  tPartsNo = MakeBox("tPartsNo", kNameBox);
+  Image9 = new QPushButton("リスト");
+  Image9->setObjectName("Image9");
+  tPointFile = MakeBox("tPointFile");
+  Image10 = new QPushButton("リスト");
+  Image10->setObjectName("Image10");
+  tModelName = MakeBox("tModelName");
+  tUpModelName = MakeBox("tUpModelName");
+  tLimitMin = MakeBox("tLimitMin", kShortBox);
+  tLimitMax = MakeBox("tLimitMax", kShortBox);
+  tProbe = MakeBox("tProbe", kShortBox);
+  tResultFile = MakeBox("tResultFile");
+  cKitaiti = MakeList("cKitaiti", {kKitaitiOff, kKitaitiOn}, kKitaitiOff);
+  cGosahojyo = MakeList("cGosahojyo", {kGosahojyoOff, kGosahojyoOn}, kGosahojyoOff);
+  tThickness = MakeBox("tThickness", 40);
+  tThickness->setMaxLength(2);
+  tScale = MakeBox("tScale", kShortBox);
+  cDispUpdate = MakeList("cDispUpdate", {kDispUpdateOff, kDispUpdateOn}, kDispUpdateOff);
+  cZahyou = MakeList("cZahyou", {kZahyouOff, kZahyouOn}, kZahyouOff);
+  const char* transNames[] = {"tZahyouTransX", "tZahyouTransY", "tZahyouTransZ"};
+  const char* angNames[] = {"tZahyouAngX", "tZahyouAngY", "tZahyouAngZ"};
+  for (int i = 0; i < 3; ++i) {
+    tZahyouTrans[i] = MakeBox(transNames[i], kPairBox);
+    tZahyouAng[i] = MakeBox(angNames[i], kPairBox);
+  }
+  cBestfit = MakeList("cBestfit", {kBestfitOff, kBestfitOn}, kBestfitOff);
+  cTransX = MakeList("cTransX", {kTransOn, kTransOff}, kTransOn);
+  cTransY = MakeList("cTransY", {kTransOn, kTransOff}, kTransOn);
+  cTransZ = MakeList("cTransZ", {kTransOn, kTransOff}, kTransOn);
+  cRotateX = MakeList("cRotateX", {kRotateOn, kRotateOff}, kRotateOn);
+  cRotateY = MakeList("cRotateY", {kRotateOn, kRotateOff}, kRotateOn);
+  cRotateZ = MakeList("cRotateZ", {kRotateOn, kRotateOff}, kRotateOn);
+  cHoseiMode = MakeList("cHoseiMode", {kHoseiAccuracy, kHoseiPass}, kHoseiPass);
+  for (QComboBox* c : {cTransX, cTransY, cTransZ, cRotateX, cRotateY, cRotateZ, cHoseiMode}) {
+    c->setFixedWidth(kPairBox);
+  }
+  Command1 = new QPushButton("照合開始");
+  Command1->setObjectName("Command1");
+  Command1->setCursor(Qt::PointingHandCursor);
+
+  // The two paths are filled only by the file choice or from the parameter file.
+  for (QLineEdit* box : {tPointFile, tModelName}) {
+    box->setReadOnly(true);
+    QPalette grey = box->palette();
+    grey.setColor(QPalette::Base, QColor(0xD8, 0xD8, 0xD8));
+    box->setPalette(grey);
+  }
+
+  caption("検査種別");
+  whole(Row({cSyubetu}), 3);
+  auto* logo = new QLabel(
+      QString("<div align='right'><span style='font-size:30pt; font-style:italic; "
+              "font-weight:bold; color:#ffffff'>Verolin</span><br>"
+              "<span style='font-size:10pt; color:#f7a541'>Ver %1&nbsp;&nbsp;For CATIA-V5</span>"
+              "</div>")
+          .arg(VEROLIN_VERSION));
+  logo->setObjectName("logo");
+  logo->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  grid->addWidget(logo, row, 4, 3, 4);
+  ++row;
+  caption("検査者");
+  whole(Row({tKensa}), 3);
+  ++row;
+  caption("図番");
+  whole(Row({tPartsNo}), 3);
+  ++row;
+  caption("実測点群ファイル");
+  whole(Row({Image9, tPointFile}, false));
+  ++row;
+  caption("照合元モデル");
+  whole(Row({Image10, tModelName}, false));
+  ++row;
+  caption("照合結果モデル");
+  whole(Row({tUpModelName}, false));
+  ++row;
+  caption("公差");
+  whole(Row({tLimitMin, new QLabel("＞＝　合格　＜＝"), tLimitMax}));
+  ++row;
+  caption("プローブ半径");
+  whole(Row({tProbe}));
+  ++row;
+  caption("照合結果リスト")->setObjectName("Image8");
+  whole(Row({tResultFile}, false));
+  ++row;
+  caption("期待値座標");
+  whole(Row({cKitaiti}));
+  ++row;
+  caption("誤差補助線");
+  whole(Row({cGosahojyo, new QLabel("線幅"), tThickness, new QLabel("長さ倍率"), tScale}));
+  ++row;
+  caption("画面更新");
+  whole(Row({cDispUpdate}));
+  ++row;
+
+  // X, Y and Z controls line up in the same columns for both rows below.
+  const auto pairs = [&](const char* const(&labels)[3], const std::array<QWidget*, 3>& controls,
+                         std::vector<QWidget*>& rule) {
+    for (int i = 0; i < 3; ++i) {
+      QLabel* label = MakeLabel(labels[i]);
+      grid->addWidget(label, row, 2 + 2 * i);
+      grid->addWidget(controls[i], row, 3 + 2 * i);
+      rule.push_back(label);
+      rule.push_back(controls[i]);
+    }
+  };
+  const char* const moveLabels[] = {"X移動", "Y移動", "Z移動"};
+  const char* const turnLabels[] = {"X回転", "Y回転", "Z回転"};
+
+  grid->setRowMinimumHeight(row, 10);
+  ++row;
+  caption("座標系");
+  grid->addWidget(cZahyou, row, kMainColumn);
+  pairs(moveLabels, {tZahyouTrans[0], tZahyouTrans[1], tZahyouTrans[2]}, zahyouControls_);
+  ++row;
+  pairs(turnLabels, {tZahyouAng[0], tZahyouAng[1], tZahyouAng[2]}, zahyouControls_);
+  ++row;
+  grid->setRowMinimumHeight(row, 10);
+  ++row;
+  caption("軸自動補正");
+  grid->addWidget(cBestfit, row, kMainColumn);
+  pairs(moveLabels, {cTransX, cTransY, cTransZ}, bestfitControls_);
+  ++row;
+  pairs(turnLabels, {cRotateX, cRotateY, cRotateZ}, bestfitControls_);
+  ++row;
+  QLabel* modeLabel = MakeLabel("補正モード");
+  grid->addWidget(modeLabel, row, kMainColumn, 1, 2);
+  grid->addWidget(cHoseiMode, row, 3);
+  bestfitControls_.push_back(modeLabel);
+  bestfitControls_.push_back(cHoseiMode);
+  grid->addWidget(Command1, row, 5, 2, 3, Qt::AlignRight | Qt::AlignBottom);
+  ++row;
+  ++row;
+  grid->setRowStretch(row, 1);
+  grid->setColumnStretch(8, 1);
+
+  connect(cBestfit, &QComboBox::currentIndexChanged, this, &Form1::ApplyBestfitRule);
+  connect(cZahyou, &QComboBox::currentIndexChanged, this, &Form1::ApplyZahyouRule);
+  connect(Image9, &QPushButton::clicked, this, &Form1::ChoosePointFile);
+  connect(Image10, &QPushButton::clicked, this, &Form1::ChooseModelFile);
+  connect(Command1, &QPushButton::clicked, this, &Form1::StartRun);
+}
+
+void Form1::BuildMenus() {
+  QMenu* file = menuBar()->addMenu("ﾌｧｲﾙ(&F)");
+  file->setObjectName("mnuFile");
+  QAction* quit = file->addAction("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)");
+  quit->setObjectName("mnuExit");
+  connect(quit, &QAction::triggered, this, &QWidget::close);
+
+  QMenu* settings = menuBar()->addMenu("設定(&E)");
+  settings->setObjectName("mnuSettings");
+  QAction* text = settings->addAction("テキスト(&T)");
+  text->setObjectName("mnuText");
+  connect(text, &QAction::triggered, this, &Form1::ShowTextSettings);
+}
+
+void Form1::RestoreLastEntries() {
+  RunSettings s;
+  ApplyParameterValues(ReadParameterFile(app_.paths.parameterFile), s, app_.textAttributes);
+  tKensa->setText(Q(s.tKensa));
+  tPartsNo->setText(Q(s.tPartsNo));
+  tPointFile->setText(Q(s.tPointFile));
+  tModelName->setText(Q(s.tModelName));
+  tUpModelName->setText(Q(s.tUpModelName));
+  tLimitMin->setText(Q(s.tLimitMin));
+  tLimitMax->setText(Q(s.tLimitMax));
+  tProbe->setText(Q(s.tProbe));
+  tResultFile->setText(Q(s.tResultFile));
+  for (int i = 0; i < 3; ++i) {
+    tZahyouTrans[i]->setText(Q(s.tZahyouTrans[i]));
+    tZahyouAng[i]->setText(Q(s.tZahyouAng[i]));
+  }
+}
+
+RunSettings Form1::GatherRunSettings() const {
+  RunSettings s;
+  s.tKensa = S(tKensa->text());
+  s.tPartsNo = S(tPartsNo->text());
+  s.tPointFile = S(tPointFile->text());
+  s.tModelName = S(tModelName->text());
+  s.tUpModelName = S(tUpModelName->text());
+  s.tLimitMin = S(tLimitMin->text());
+  s.tLimitMax = S(tLimitMax->text());
+  s.tProbe = S(tProbe->text());
+  s.tResultFile = S(tResultFile->text());
+  s.cSyubetu = S(cSyubetu);
+  s.cKitaiti = S(cKitaiti);
+  s.cGosahojyo = S(cGosahojyo);
+  s.tThickness = S(tThickness->text());
+  s.tScale = S(tScale->text());
+  s.cDispUpdate = S(cDispUpdate);
+  s.cZahyou = S(cZahyou);
+  for (int i = 0; i < 3; ++i) {
+    s.tZahyouTrans[i] = S(tZahyouTrans[i]->text());
+    s.tZahyouAng[i] = S(tZahyouAng[i]->text());
+  }
+  s.cBestfit = S(cBestfit);
+  s.cTransX = S(cTransX);
+  s.cTransY = S(cTransY);
+  s.cTransZ = S(cTransZ);
+  s.cRotateX = S(cRotateX);
+  s.cRotateY = S(cRotateY);
+  s.cRotateZ = S(cRotateZ);
+  s.cHoseiMode = S(cHoseiMode);
+  return s;
+}
+
+void Form1::ApplyBestfitRule() {
+  const bool on = S(cBestfit) != kBestfitOff;
+  for (QWidget* w : bestfitControls_) w->setEnabled(on);
+}
+
+void Form1::ApplyZahyouRule() {
+  const bool on = S(cZahyou) != kZahyouOff;
+  for (QWidget* w : zahyouControls_) w->setEnabled(on);
+}
+
+std::optional<std::string> Form1::ChooseFile(const QString& title, const std::string& folderFile) {
+  // "All File(*.*)" as the user knows it; "*" because on this platform "*.*" would hide files
+  // without an extension.
+  QFileDialog dialog(this, title, Q(ReadLastFolder(folderFile)), "All File(*.*) (*)");
+  dialog.setObjectName("fileDialog");
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const std::string path = S(dialog.selectedFiles().front());
+  WriteLastFolder(folderFile, FolderOfPath(path));
+  return path;
+}
+
+void Form1::ChoosePointFile() {
+  if (const auto path = ChooseFile("点群ファイル選択", app_.paths.pointFolderFile)) {
+    tPointFile->setText(Q(*path));
+  }
+}
+
+void Form1::ChooseModelFile() {
+  if (const auto path = ChooseFile("モデルファイル選択", app_.paths.modelFolderFile)) {
+    tModelName->setText(Q(*path));
+    tUpModelName->setText(Q(OutputModelName(*path)));
+  }
+}
+
+void Form1::StartRun() {
+  // A press while a run is under way (the window stays usable during runs) starts nothing.
+  if (app_.runInProgress) return;
+  RunSettings settings = GatherRunSettings();
+  if (!ValidateRunSettings(settings, app_.paths, *ui_)) return;
+  RunLog log;
+  RunInspection(settings, app_, *ui_, *engines_.cad, *engines_.sheet, log, steps_);
+}
+
+void Form1::ShowTextSettings() {
+  if (textDialog_ == nullptr) {
+    textDialog_ = new TextSettingsDialog(app_.textAttributes, *ui_, this);
+    textDialog_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  textDialog_->show();
+  textDialog_->raise();
+  textDialog_->activateWindow();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+  // The run lives on this window's stack; closing now would pull the window from under it.
+  // Ask the run to stop instead; the user can close once it has.
+  if (app_.runInProgress) {
+    app_.cancelRequest = kCancelOn;
+    event->ignore();
+    return;
+  }
+  if (textDialog_ != nullptr) textDialog_->close();
+  event->accept();
+}
+
+}  // namespace verolin

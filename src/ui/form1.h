@@ -1,0 +1,98 @@
+#pragma once
+// The main window: every entry of an inspection run, the file choices, the enabling rules and
+// the start button. It owns the engines, which outlive the runs, and the program's AppState.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/engines.h"
+#include "run/app_state.h"
+#include "run/run_settings.h"
+#include "run/run_steps.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace verolin {
+
+class QtUserInterface;
+class TextSettingsDialog;
+
+class Form1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Restores the last entries from the parameter file below paths.appFolder. engines must hold
+  // both hosts before a run is started.
+  Form1(const AppPaths& paths, Engines engines, RunSteps steps, QWidget* parent = nullptr);
+  ~Form1() override;
+
+  // The run settings as the controls hold them now.
+  RunSettings GatherRunSettings() const;
+
+  AppState& State() { return app_; }
+  QtUserInterface& Interface() { return *ui_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildMenus();
+  void RestoreLastEntries();
+  void ApplyBestfitRule();
+  void ApplyZahyouRule();
+  std::optional<std::string> ChooseFile(const QString& title, const std::string& folderFile);
+  void ChoosePointFile();
+  void ChooseModelFile();
+  void StartRun();
+  void ShowTextSettings();
+
+  AppState app_;
+  Engines engines_;
+  RunSteps steps_;
+  std::unique_ptr<QtUserInterface> ui_;
+  QPointer<TextSettingsDialog> textDialog_;
+
+  QComboBox* cSyubetu = nullptr;
+  QLineEdit* tKensa = nullptr;
+  QLineEdit* tPartsNo = nullptr;
+  QPushButton* Image9 = nullptr;
+  QLineEdit* tPointFile = nullptr;
+  QPushButton* Image10 = nullptr;
+  QLineEdit* tModelName = nullptr;
+  QLineEdit* tUpModelName = nullptr;
+  QLineEdit* tLimitMin = nullptr;
+  QLineEdit* tLimitMax = nullptr;
+  QLineEdit* tProbe = nullptr;
+  QLineEdit* tResultFile = nullptr;
+  QComboBox* cKitaiti = nullptr;
+  QComboBox* cGosahojyo = nullptr;
+  QLineEdit* tThickness = nullptr;
+  QLineEdit* tScale = nullptr;
+  QComboBox* cDispUpdate = nullptr;
+  QComboBox* cZahyou = nullptr;
+  std::array<QLineEdit*, 3> tZahyouTrans{};
+  std::array<QLineEdit*, 3> tZahyouAng{};
+  QComboBox* cBestfit = nullptr;
+  QComboBox* cTransX = nullptr;
+  QComboBox* cTransY = nullptr;
+  QComboBox* cTransZ = nullptr;
+  QComboBox* cRotateX = nullptr;
+  QComboBox* cRotateY = nullptr;
+  QComboBox* cRotateZ = nullptr;
+  QComboBox* cHoseiMode = nullptr;
+  QPushButton* Command1 = nullptr;
+
+  std::vector<QWidget*> zahyouControls_;   // enabled only with the coordinate-system change
+  std::vector<QWidget*> bestfitControls_;  // enabled only with the automatic correction
+};
+
+}  // namespace verolin

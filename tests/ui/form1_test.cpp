@@ -1,0 +1,526 @@
+#include "ui/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dialog_robot.h"
+#include "fakes/fake_cad_host.h"
+#include "fakes/fake_sheet_host.h"
+#include "run/progress.h"
+#include "ui/form3.h"
+#include "ui/qt_user_interface.h"
+#include "ui/text_settings_dialog.h"
+
+namespace verolin {
+namespace {
+namespace fs = std::filesystem;
+using testing::DialogRobot;
+using testing::FakeCadHost;
+using testing::FakeSheetHost;
+using testing::UrlRecorder;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+class Form1Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    folder_ = dir_.path().toStdString() + "/";
+  }
+
+  // The window over the folder as it is now; steps_ and the fakes serve its runs.
+  Form1& Open() {
+    auto cad = std::make_unique<FakeCadHost>();
+    auto sheet = std::make_unique<FakeSheetHost>();
+    cad_ = cad.get();
+    sheet_ = sheet.get();
+    window_ = std::make_unique<Form1>(MakeAppPaths(folder_),
+                                      Engines{std::move(cad), std::move(sheet)}, steps_);
+    return *window_;
+  }
+
+  template <class T>
+  T* Find(const char* name) const {
+    T* w = window_->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  QLineEdit* Box(const char* name) const { return Find<QLineEdit>(name); }
+  QComboBox* List(const char* name) const { return Find<QComboBox>(name); }
+
+  // Every entry a valid shape-measurement run needs, with a template in place.
+  void FillValidEntries() {
+    fs::create_directories(folder_ + "excel");
+    WriteAll(folder_ + "excel/Verolin-Form1.xlsx", "template");
+    WriteAll(folder_ + "points.csv", "1,2,3\r\n4,5,6\r\n");
+    WriteAll(folder_ + "verolinSet.dat",
+             "OperatorName            山田\r\n"
+             "DrawingNumber           DW-1\r\n"
+             "InputPoints             " +
+                 folder_ +
+                 "points.csv\r\n"
+                 "InputCatiaModel         " +
+                 folder_ +
+                 "part.stp\r\n"
+                 "OutputCatiaModel        " +
+                 folder_ +
+                 "part-Verolin.stp\r\n"
+                 "MinimumLimit            -0.1\r\n"
+                 "MaximumLimit            0.1\r\n"
+                 "ProbeR                  1\r\n"
+                 "ResultFile              " +
+                 folder_ + "result\r\n");
+  }
+
+  QTemporaryDir dir_;
+  std::string folder_;
+  RunSteps steps_;
+  FakeCadHost* cad_ = nullptr;
+  FakeSheetHost* sheet_ = nullptr;
+  std::unique_ptr<Form1> window_;
+};
+
+TEST_F(Form1Test, FreshFolderStartsEmptyWithListsAtTheirStartEntries) {
+  Form1& w = Open();
+  EXPECT_EQ(w.objectName(), "Form1");
+  EXPECT_TRUE(w.windowTitle().contains("Verolin"));
+  EXPECT_TRUE(w.windowTitle().contains(VEROLIN_TEST_VERSION));
+  EXPECT_TRUE(w.windowTitle().contains("For CATIA-V5"));
+  EXPECT_EQ(w.size(), QSize(702, 615));
+  EXPECT_EQ(w.minimumSize(), w.maximumSize());
+
+  for (const char* name :
+       {"tKensa", "tPartsNo", "tPointFile", "tModelName", "tUpModelName", "tLimitMin", "tLimitMax",
+        "tProbe", "tResultFile", "tThickness", "tScale", "tZahyouTransX", "tZahyouTransY",
+        "tZahyouTransZ", "tZahyouAngX", "tZahyouAngY", "tZahyouAngZ"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Box(name)->text(), "");
+  }
+  struct Case {
+    const char* name;
+    QStringList entries;
+    QString chosen;
+  } cases[] = {
+      {"cSyubetu", {"形状測定", "穴位置度"}, "形状測定"},
+      {"cKitaiti", {"出力しない", "出力する"}, "出力しない"},
+      {"cGosahojyo", {"表示しない", "表示する"}, "表示しない"},
+      {"cDispUpdate", {"更新しない", "更新する"}, "更新しない"},
+      {"cZahyou", {"変更しない", "変更する"}, "変更しない"},
+      {"cBestfit", {"自動補正しない", "自動補正する"}, "自動補正しない"},
+      {"cTransX", {"移動する", "移動しない"}, "移動する"},
+      {"cTransY", {"移動する", "移動しない"}, "移動する"},
+      {"cTransZ", {"移動する", "移動しない"}, "移動する"},
+      {"cRotateX", {"回転する", "回転しない"}, "回転する"},
+      {"cRotateY", {"回転する", "回転しない"}, "回転する"},
+      {"cRotateZ", {"回転する", "回転しない"}, "回転する"},
+      {"cHoseiMode", {"精度優先", "合格優先"}, "合格優先"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QComboBox* list = List(c.name);
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
+    EXPECT_EQ(entries, c.entries);
+    EXPECT_EQ(list->currentText(), c.chosen);
+    EXPECT_FALSE(list->isEditable());
+  }
+  EXPECT_TRUE(Box("tPointFile")->isReadOnly());
+  EXPECT_TRUE(Box("tModelName")->isReadOnly());
+  EXPECT_FALSE(Box("tUpModelName")->isReadOnly());
+  EXPECT_EQ(Box("tThickness")->maxLength(), 2);
+  EXPECT_EQ(Find<QPushButton>("Command1")->text(), "照合開始");
+  EXPECT_EQ(Find<QPushButton>("Image9")->text(), "リスト");
+  EXPECT_EQ(Find<QPushButton>("Image10")->text(), "リスト");
+  EXPECT_EQ(Find<QLabel>("Image8")->text(), "照合結果リスト");
+
+  const TextAttributes& t = w.State().textAttributes;
+  EXPECT_EQ(t.FontType, "");
+  EXPECT_EQ(t.FontSize, 0.0);
+  EXPECT_EQ(t.Hikidasi, 0);
+  // Nothing is written until the first run or file choice.
+  EXPECT_TRUE(QDir(dir_.path()).isEmpty());
+}
+
+TEST_F(Form1Test, RowCaptionsAndFixedLabelsReadAsQuoted) {
+  Open();
+  QStringList texts;
+  for (QLabel* l : window_->findChildren<QLabel*>()) texts << l->text();
+  for (const char* t : {"検査種別",
+                        "検査者",
+                        "図番",
+                        "実測点群ファイル",
+                        "照合元モデル",
+                        "照合結果モデル",
+                        "公差",
+                        "プローブ半径",
+                        "照合結果リスト",
+                        "期待値座標",
+                        "誤差補助線",
+                        "画面更新",
+                        "座標系",
+                        "軸自動補正",
+                        "＞＝　合格　＜＝",
+                        "線幅",
+                        "長さ倍率",
+                        "X移動",
+                        "Y移動",
+                        "Z移動",
+                        "X回転",
+                        "Y回転",
+                        "Z回転",
+                        "補正モード"}) {
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
+  }
+}
+
+TEST_F(Form1Test, MenusReadAsQuotedAndTheTextEntryOpensTheDialogNotModal) {
+  Form1& w = Open();
+  const QList<QAction*> menus = w.menuBar()->actions();
+  ASSERT_EQ(menus.size(), 2);
+  EXPECT_EQ(menus[0]->text(), "ﾌｧｲﾙ(&F)");
+  EXPECT_EQ(menus[1]->text(), "設定(&E)");
+  ASSERT_EQ(menus[0]->menu()->actions().size(), 1);
+  EXPECT_EQ(menus[0]->menu()->actions()[0]->text(), "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)");
+  ASSERT_EQ(menus[1]->menu()->actions().size(), 1);
+  QAction* text = menus[1]->menu()->actions()[0];
+  EXPECT_EQ(text->text(), "テキスト(&T)");
+
+  w.State().textAttributes = {3.5, "Arial", 1};
+  text->trigger();
+  auto* dialog = w.findChild<TextSettingsDialog*>("frm設定TEXT");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(dialog->isModal());
+  EXPECT_EQ(dialog->tFontSize->text(), "3.5");
+  // Choosing the entry again brings the same dialog forward.
+  text->trigger();
+  EXPECT_EQ(w.findChildren<TextSettingsDialog*>().size(), 1);
+
+  w.show();
+  menus[0]->menu()->actions()[0]->trigger();
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Form1Test, EnablingRulesFollowTheirListsAndKeepValues) {
+  Open();
+  const std::vector<const char*> bestfit = {"cTransX",  "cTransY",  "cTransZ",   "cRotateX",
+                                            "cRotateY", "cRotateZ", "cHoseiMode"};
+  const std::vector<const char*> zahyou = {"tZahyouTransX", "tZahyouTransY", "tZahyouTransZ",
+                                           "tZahyouAngX",   "tZahyouAngY",   "tZahyouAngZ"};
+  const auto enabled = [&](const std::vector<const char*>& names) {
+    std::vector<bool> out;
+    for (const char* n : names) out.push_back(window_->findChild<QWidget*>(n)->isEnabled());
+    return out;
+  };
+  // The labels in front of the controls follow the same rule.
+  const auto labelsEnabled = [&](QStringList texts) {
+    int on = 0, off = 0;
+    for (QLabel* l : window_->findChildren<QLabel*>()) {
+      if (texts.contains(l->text())) (l->isEnabled() ? on : off)++;
+    }
+    return std::pair{on, off};
+  };
+  const std::vector<bool> allOff(7, false), allOn(7, true);
+  const std::vector<bool> sixOff(6, false), sixOn(6, true);
+  const QStringList xyz = {"X移動", "Y移動", "Z移動", "X回転", "Y回転", "Z回転"};
+
+  EXPECT_EQ(enabled(bestfit), allOff);
+  EXPECT_EQ(enabled(zahyou), sixOff);
+  EXPECT_EQ(labelsEnabled(xyz), (std::pair{0, 12}));
+  EXPECT_EQ(labelsEnabled({"補正モード"}), (std::pair{0, 1}));
+
+  List("cBestfit")->setCurrentText("自動補正する");
+  EXPECT_EQ(enabled(bestfit), allOn);
+  EXPECT_EQ(enabled(zahyou), sixOff);
+  EXPECT_EQ(labelsEnabled(xyz), (std::pair{6, 6}));
+  EXPECT_EQ(labelsEnabled({"補正モード"}), (std::pair{1, 0}));
+  List("cTransY")->setCurrentText("移動しない");
+  List("cHoseiMode")->setCurrentText("精度優先");
+  List("cBestfit")->setCurrentText("自動補正しない");
+  EXPECT_EQ(enabled(bestfit), allOff);
+  EXPECT_EQ(List("cTransY")->currentText(), "移動しない");
+  EXPECT_EQ(List("cHoseiMode")->currentText(), "精度優先");
+
+  Box("tZahyouAngZ")->setText("45");
+  List("cZahyou")->setCurrentText("変更する");
+  EXPECT_EQ(enabled(zahyou), sixOn);
+  EXPECT_EQ(enabled(bestfit), allOff);
+  EXPECT_EQ(labelsEnabled(xyz), (std::pair{6, 6}));
+  List("cZahyou")->setCurrentText("変更しない");
+  EXPECT_EQ(enabled(zahyou), sixOff);
+  EXPECT_EQ(Box("tZahyouAngZ")->text(), "45");
+}
+
+TEST_F(Form1Test, StartUpRestoresTheTextEntriesAndTextAttributes) {
+  // Keys padded to 24 characters, comment lines, and a repeated key whose last line wins.
+  WriteAll(folder_ + "verolinSet.dat",
+           "/*--------------------------------------------------+\r\n"
+           "/* 測定者氏名\r\n"
+           "OperatorName            田中　一郎\r\n"
+           "DrawingNumber           A-100\r\n"
+           "InputPoints             /data/meas/p.csv\r\n"
+           "InputCatiaModel         /data/model/part.stp\r\n"
+           "OutputCatiaModel        /data/model/part-Verolin.stp\r\n"
+           "MinimumLimit            -0.05\r\n"
+           "MaximumLimit            0.05\r\n"
+           "ProbeR                  1.5\r\n"
+           "ResultFile              /data/out/result\r\n"
+           "AxisTransX              1\r\n"
+           "AxisTransY              2\r\n"
+           "AxisTransZ              3\r\n"
+           "AxisRotatX              10\r\n"
+           "AxisRotatY              20\r\n"
+           "AxisRotatZ              30\r\n"
+           "DrawingNumber           A-200\r\n"
+           "FontType                System\r\n"
+           "FontSize                3.5\r\n"
+           "Hikidasi                1\r\n");
+  Form1& w = Open();
+  struct Case {
+    const char* box;
+    QString text;
+  } cases[] = {
+      {"tKensa", "田中　一郎"},
+      {"tPartsNo", "A-200"},
+      {"tPointFile", "/data/meas/p.csv"},
+      {"tModelName", "/data/model/part.stp"},
+      {"tUpModelName", "/data/model/part-Verolin.stp"},
+      {"tLimitMin", "-0.05"},
+      {"tLimitMax", "0.05"},
+      {"tProbe", "1.5"},
+      {"tResultFile", "/data/out/result"},
+      {"tZahyouTransX", "1"},
+      {"tZahyouTransY", "2"},
+      {"tZahyouTransZ", "3"},
+      {"tZahyouAngX", "10"},
+      {"tZahyouAngY", "20"},
+      {"tZahyouAngZ", "30"},
+      {"tThickness", ""},
+      {"tScale", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    EXPECT_EQ(Box(c.box)->text(), c.text);
+  }
+  EXPECT_EQ(w.State().textAttributes.FontType, "System");
+  EXPECT_DOUBLE_EQ(w.State().textAttributes.FontSize, 3.5);
+  EXPECT_EQ(w.State().textAttributes.Hikidasi, 1);
+  // The lists are not remembered and the rules still start with the details off.
+  EXPECT_EQ(List("cSyubetu")->currentText(), "形状測定");
+  EXPECT_FALSE(Box("tZahyouAngX")->isEnabled());
+
+  const RunSettings s = w.GatherRunSettings();
+  EXPECT_EQ(s.tKensa, "田中　一郎");
+  EXPECT_EQ(s.tZahyouAng[2], "30");
+  EXPECT_EQ(s.cHoseiMode, kHoseiPass);
+}
+
+TEST_F(Form1Test, ChoosingTheModelFileFillsBothModelPathsAndRemembersTheFolder) {
+  fs::create_directories(folder_ + "models.v2");
+  fs::create_directories(folder_ + "last");
+  WriteAll(folder_ + "verolinModelFile.dat", folder_ + "last/\r\n");
+  Open();
+  DialogRobot robot;
+  QString shownFolder;
+  QStringList filters;
+  robot.otherDialogs.push_back([&](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    shownFolder = dialog->directory().absolutePath();
+    filters = dialog->nameFilters();
+    dialog->selectFile(QString::fromStdString(folder_ + "models.v2/part"));
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept is protected
+  });
+  QTest::mouseClick(Find<QPushButton>("Image10"), Qt::LeftButton);
+
+  ASSERT_EQ(robot.seen.size(), 1u);
+  EXPECT_EQ(robot.seen[0].title, "モデルファイル選択");
+  EXPECT_EQ(shownFolder, QString::fromStdString(folder_ + "last"));
+  EXPECT_EQ(filters, QStringList{"All File(*.*) (*)"});
+  EXPECT_EQ(Box("tModelName")->text().toStdString(), folder_ + "models.v2/part");
+  // The dot of the folder name is no extension.
+  EXPECT_EQ(Box("tUpModelName")->text().toStdString(), folder_ + "models.v2/part-Verolin");
+  EXPECT_EQ(ReadAll(folder_ + "verolinModelFile.dat"), folder_ + "models.v2/\r\n");
+  EXPECT_FALSE(fs::exists(folder_ + "verolinPtFile.dat"));
+}
+
+TEST_F(Form1Test, ChoosingThePointFileAndCancelling) {
+  fs::create_directories(folder_ + "meas");
+  Open();
+  Box("tUpModelName")->setText("kept");
+  DialogRobot robot;
+  robot.otherDialogs.push_back([&](QWidget* w) {
+    auto* dialog = static_cast<QFileDialog*>(w);
+    dialog->selectFile(QString::fromStdString(folder_ + "meas/p1.csv"));
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept is protected
+  });
+  robot.otherDialogs.push_back([&](QWidget* w) { static_cast<QFileDialog*>(w)->reject(); });
+
+  QTest::mouseClick(Find<QPushButton>("Image9"), Qt::LeftButton);
+  ASSERT_EQ(robot.seen.size(), 1u);
+  EXPECT_EQ(robot.seen[0].title, "点群ファイル選択");
+  EXPECT_EQ(Box("tPointFile")->text().toStdString(), folder_ + "meas/p1.csv");
+  EXPECT_EQ(Box("tUpModelName")->text(), "kept");
+  EXPECT_EQ(ReadAll(folder_ + "verolinPtFile.dat"), folder_ + "meas/\r\n");
+
+  QTest::mouseClick(Find<QPushButton>("Image9"), Qt::LeftButton);
+  ASSERT_EQ(robot.seen.size(), 2u);
+  EXPECT_EQ(Box("tPointFile")->text().toStdString(), folder_ + "meas/p1.csv");
+  EXPECT_EQ(ReadAll(folder_ + "verolinPtFile.dat"), folder_ + "meas/\r\n");
+}
+
+TEST_F(Form1Test, InvalidEntriesShowOnlyTheFirstMessageAndTouchNoFile) {
+  Open();
+  DialogRobot robot;
+  QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+  ASSERT_EQ(robot.seen.size(), 1u);
+  EXPECT_EQ(robot.Messages(), QStringList{"[Input Error] 検査者を入力して下さい。"});
+  EXPECT_EQ(robot.seen[0].icon, QMessageBox::NoIcon);
+  EXPECT_EQ(robot.seen[0].buttons, QStringList{"OK"});
+  EXPECT_TRUE(QDir(dir_.path()).isEmpty());
+  EXPECT_FALSE(window_->State().runInProgress);
+}
+
+// A run from the start button through the pipeline with test hosts: the progress dialog carries
+// the step texts, a second press during the run starts nothing, activating the main window asks
+// the cancel question, and the end dialog and the workbook follow.
+TEST_F(Form1Test, RunFromTheStartButtonCompletesAndOpensTheWorkbook) {
+  FillValidEntries();
+  std::vector<QString> labels;
+  int workbookCreated = 0;
+  Form3* progress = nullptr;
+  steps_.createResultWorkbook = [&](RunContext& ctx) {
+    ++workbookCreated;
+    ctx.workbook.path = ctx.settings.tResultFile + ".xlsx";
+    return WorkbookStart::Created;
+  };
+  steps_.attachCad = [](RunContext&) {};
+  steps_.openInspectionModel = [](RunContext& ctx) {
+    ctx.progress += 2;
+    ShowProgressValue(ctx);
+    return StepResult::Continue;
+  };
+  steps_.gatherSurfaces = [&](RunContext&) {
+    progress = window_->Interface().ProgressDialog();
+    labels.push_back(progress->Label1->text());
+    // A press of the start button while the run is under way.
+    QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+    // A click on the main window: the question comes at the next cancel point.
+    QApplication::setActiveWindow(window_.get());
+    QCoreApplication::processEvents();
+    return StepResult::Continue;
+  };
+  steps_.matchSurfacePoints = [&](RunContext& ctx) {
+    labels.push_back(progress->Label1->text());
+    for (int j = 1; j <= ctx.points.ptCnt; ++j) {
+      ctx.progress = MatchingProgressValue(j, ctx.points.ptCnt);
+      ShowProgressText(ctx, MatchingProgressText(j, ctx.points.ptCnt));
+      ShowProgressValue(ctx);
+    }
+    labels.push_back(progress->Label1->text());
+    EXPECT_EQ(progress->ProgressBar1->value(), 90);
+    return StepResult::Continue;
+  };
+  steps_.writeSummary = [](RunContext&) {};
+  steps_.saveResultModel = [](RunContext&) {};
+  steps_.closeResultModel = [](RunContext&) {};
+  steps_.saveResultWorkbook = [](RunContext&) {};
+  steps_.showResultWorkbook = [](RunContext& ctx) { ctx.ui.ShowWorkbook(ctx.workbook.path); };
+  Form1& w = Open();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  DialogRobot robot;
+  robot.answers = {QMessageBox::No};
+  UrlRecorder opened;
+
+  QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+
+  EXPECT_EQ(workbookCreated, 1);
+  EXPECT_EQ(labels, (std::vector<QString>{"[ Step 5 ]  サーフェス取得", "[ Step 7 ]  照合中",
+                                          "[ Step 7 ]  照合中   ( 2 /  2 )"}));
+  ASSERT_EQ(robot.seen.size(), 2u);
+  EXPECT_EQ(robot.seen[0].title, "Verolin");
+  EXPECT_EQ(robot.seen[0].text, "キャンセルが押されました、処理を中断してもよろしいですか？");
+  EXPECT_EQ(robot.seen[0].buttons, (QStringList{"&Yes", "&No"}));
+  EXPECT_EQ(robot.seen[1].className, "verolin::Form4");
+  EXPECT_EQ(robot.seen[1].text, "照合は正常終了しました。");
+  EXPECT_EQ(w.Interface().ProgressDialog(), nullptr);
+  ASSERT_EQ(opened.urls.size(), 1);
+  EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(QString::fromStdString(folder_ + "result.xlsx")));
+  EXPECT_EQ(cad_->displayFileAlerts, std::optional<bool>(false));
+  EXPECT_NE(ReadAll(folder_ + "verolinSet.dat").find("OperatorName            山田\r\n"),
+            std::string::npos);
+  EXPECT_FALSE(w.State().runInProgress);
+  EXPECT_TRUE(w.State().cancelRequest.empty());
+}
+
+TEST_F(Form1Test, CancelConfirmedDuringARunStopsItWithoutTheEndDialog) {
+  FillValidEntries();
+  steps_.createResultWorkbook = [](RunContext&) { return WorkbookStart::Created; };
+  steps_.attachCad = [&](RunContext&) {
+    QTest::mouseClick(window_->Interface().ProgressDialog()->Command1, Qt::LeftButton);
+  };
+  steps_.openInspectionModel = [](RunContext&) {
+    ADD_FAILURE() << "the run went past the cancel point";
+    return StepResult::EndRun;
+  };
+  Form1& w = Open();
+  DialogRobot robot;
+  robot.answers = {QMessageBox::Yes};
+  UrlRecorder opened;
+
+  QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+
+  EXPECT_EQ(robot.Messages(),
+            QStringList{"[Verolin] キャンセルが押されました、処理を中断してもよろしいですか？"});
+  EXPECT_EQ(robot.seen.size(), 1u);
+  EXPECT_TRUE(opened.urls.isEmpty());
+  EXPECT_EQ(w.Interface().ProgressDialog(), nullptr);
+  EXPECT_NE(ReadAll(folder_ + "verolin.log").find("END TIME:"), std::string::npos);
+}
+
+TEST_F(Form1Test, ClosingTheWindowDuringARunAsksToCancelInstead) {
+  FillValidEntries();
+  bool visibleAfterClose = false;
+  steps_.createResultWorkbook = [&](RunContext&) {
+    window_->close();
+    visibleAfterClose = window_->isVisible();
+    return WorkbookStart::SpreadsheetRunning;
+  };
+  Form1& w = Open();
+  w.show();
+  DialogRobot robot;
+  QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+  EXPECT_TRUE(visibleAfterClose);
+  EXPECT_EQ(robot.Messages(), QStringList{"[ptSet] Excelを終了してから実行して下さい。"});
+  // Once the run is over the window closes as usual.
+  EXPECT_TRUE(w.close());
+}
+
+}  // namespace
+}  // namespace verolin
