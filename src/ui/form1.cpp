@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <algorithm>
 
 #include "run/parameter_file.h"
 #include "run/run_inspection.h"
@@ -170,6 +171,14 @@ void Form1::BuildControls() {
   cHoseiMode = MakeList("cHoseiMode", {kHoseiAccuracy, kHoseiPass}, kHoseiPass);
   for (QComboBox* c : {cTransX, cTransY, cTransZ, cRotateX, cRotateY, cRotateZ, cHoseiMode}) {
     c->setFixedWidth(kPairBox);
+  }
+  // The main lists share one width, that of the longest entry, so the rows line up.
+  int listWidth = 0;
+  for (QComboBox* c : {cSyubetu, cKitaiti, cGosahojyo, cDispUpdate, cZahyou, cBestfit}) {
+    listWidth = std::max(listWidth, c->sizeHint().width());
+  }
+  for (QComboBox* c : {cSyubetu, cKitaiti, cGosahojyo, cDispUpdate, cZahyou, cBestfit}) {
+    c->setFixedWidth(listWidth);
   }
   Command1 = new QPushButton("照合開始");
   Command1->setObjectName("Command1");

@@ -27,6 +27,7 @@ Form3::Form3(std::string& cancelRequest, QWidget* parent)
   Label1 = new QLabel(this);
   Label1->setObjectName("Label1");
   Label1->setAlignment(Qt::AlignCenter);
+  Label1->setTextFormat(Qt::PlainText);
   Label1->setStyleSheet("color: #0000c0;");
 
   ProgressBar1 = new QProgressBar(this);
