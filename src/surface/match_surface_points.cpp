@@ -8,6 +8,7 @@
 #include "run/progress.h"
 #include "surface/find_nearest_surface.h"
 #include "surface/judge_deviation.h"
+#include "workbook/write_surface_row.h"
 
 namespace verolin {
 namespace {
@@ -85,6 +86,10 @@ StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow)
     if (CheckCancel(ctx)) return StepResult::EndRun;
   }
   return StepResult::Continue;
+}
+
+StepResult matchSurfacePoints(RunContext& ctx) {
+  return matchSurfacePoints(ctx, WriteSurfaceRow);
 }
 
 }  // namespace verolin

@@ -17,4 +17,7 @@ using SurfaceRowWriter = std::function<void(RunContext&, const PointResult&)>;
 // Returns EndRun when the user confirmed a cancel after a point, Continue after the last point.
 StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow);
 
+// The same with the result workbook's row writer (WriteSurfaceRow).
+StepResult matchSurfacePoints(RunContext& ctx);
+
 }  // namespace verolin

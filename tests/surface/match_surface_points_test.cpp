@@ -368,5 +368,20 @@ TEST_F(MatchSurfacePointsTest, MarkFailuresAreIgnored) {
   EXPECT_TRUE(cad.InSet(FakeKind::DatumLine).empty());
 }
 
+TEST_F(MatchSurfacePointsTest, TheWorkbookRowWriterFillsOneRowPerPointFrom15) {
+  SetPoints(kThreePoints);
+  run_.Open();
+  ctx.surfaceNames = {"Surface.1", "Surface.2"};
+  ctx.workbook.sheet = SheetHandle{1};
+  EXPECT_EQ(matchSurfacePoints(ctx), StepResult::Continue);
+  EXPECT_NEAR(sheet.NumberAt(15, 5), 0.05, kTol);
+  EXPECT_EQ(sheet.TextAt(15, 6), "○");
+  EXPECT_EQ(sheet.TextAt(15, 7), "PT1");
+  EXPECT_EQ(sheet.TextAt(16, 8), "Surface.2");
+  EXPECT_EQ(sheet.TextAt(17, 6), "×");
+  EXPECT_EQ(sheet.TextAt(18, 7), "");
+  EXPECT_EQ(ctx.resultRow, 18);
+}
+
 }  // namespace
 }  // namespace verolin::testing
