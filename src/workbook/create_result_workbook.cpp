@@ -1,6 +1,7 @@
 #include "workbook/create_result_workbook.h"
 
 #include "hosts/sheet_host.h"
+#include "run/number_text.h"
 #include "workbook/header_block.h"
 #include "workbook/result_workbook_files.h"
 
@@ -21,7 +22,7 @@ WorkbookStart CreateResultWorkbook(RunContext& ctx) {
   ctx.workbook.sheet = sheet;
 
   int row = kHeaderFirstRow;
-  for (const std::string& text : HeaderTexts(ctx.settings, TodayText())) {
+  for (const std::string& text : HeaderTexts(ctx.settings, TodayIso())) {
     host.SetCellText(sheet, row++, kHeaderColumn, text);
   }
 

@@ -1,7 +1,5 @@
 #include "workbook/header_block.h"
 
-#include <ctime>
-
 namespace verolin {
 
 std::vector<std::string> HeaderTexts(const RunSettings& settings, const std::string& today) {
@@ -17,15 +15,6 @@ std::vector<std::string> HeaderTexts(const RunSettings& settings, const std::str
   texts.push_back(p + settings.tModelName);
   texts.push_back(p + settings.tUpModelName);
   return texts;
-}
-
-std::string TodayText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[16];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
-  return buffer;
 }
 
 }  // namespace verolin

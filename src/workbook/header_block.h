@@ -17,7 +17,4 @@ inline constexpr const char* kHeaderPrefix = "： ";
 // Every text starts with "： "; the values are the texts as entered.
 std::vector<std::string> HeaderTexts(const RunSettings& settings, const std::string& today);
 
-// Today's local date as "yyyy-mm-dd".
-std::string TodayText();
-
 }  // namespace verolin

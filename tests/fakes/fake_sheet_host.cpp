@@ -34,8 +34,9 @@ SheetHandle FakeSheetHost::WorksheetAt(WorkbookHandle, int number) {
   failer.Record("WorksheetAt");
   return SheetHandle{static_cast<std::uint64_t>(number)};
 }
-void FakeSheetHost::Activate(SheetHandle) {
+void FakeSheetHost::Activate(SheetHandle sheet) {
   failer.Record("Activate");
+  activatedSheets.push_back(sheet.id);
 }
 SheetHandle FakeSheetHost::ActiveSheetOf(WorkbookHandle) {
   failer.Record("ActiveSheetOf");
@@ -50,18 +51,22 @@ void FakeSheetHost::SaveWorkbook(WorkbookHandle) {
   ++saveCount;
 }
 void FakeSheetHost::SetCellText(SheetHandle, int row, int column, const std::string& text) {
+  cellCalls.push_back({"SetCellText", row, column, 0});
   failer.Record("SetCellText");
   cells[{row, column}].value = text;
 }
 void FakeSheetHost::SetCellNumber(SheetHandle, int row, int column, double value) {
+  cellCalls.push_back({"SetCellNumber", row, column, 0});
   failer.Record("SetCellNumber");
   cells[{row, column}].value = value;
 }
 void FakeSheetHost::SetNumberFormat(SheetHandle, int row, int column, const std::string& format) {
+  cellCalls.push_back({"SetNumberFormat", row, column, 0});
   failer.Record("SetNumberFormat");
   cells[{row, column}].format = format;
 }
 void FakeSheetHost::SetBorderWeight(SheetHandle, int row, int column, int edge, int weight) {
+  cellCalls.push_back({"SetBorderWeight", row, column, edge});
   failer.Record("SetBorderWeight");
   cells[{row, column}].borders[edge] = weight;
 }

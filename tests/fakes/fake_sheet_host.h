@@ -2,6 +2,7 @@
 // A spreadsheet host for tests: keeps cells, formats and borders in memory, records calls and can
 // fail on demand.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -43,6 +44,17 @@ class FakeSheetHost : public SheetHost {
   Cell CellOf(int row, int column) const;
   std::string TextAt(int row, int column) const;
   double NumberAt(int row, int column) const;  // NaN when not a number
+
+  // Cell operations in call order, failing ones included; edge is 0 except for borders.
+  struct CellCall {
+    std::string operation;
+    int row = 0;
+    int column = 0;
+    int edge = 0;
+    friend bool operator==(const CellCall&, const CellCall&) = default;
+  };
+  std::vector<CellCall> cellCalls;
+  std::vector<std::uint64_t> activatedSheets;  // handle ids given to Activate, in order
 
   CallFailer failer;
   bool running = false;  // answer of IsSpreadsheetRunning
