@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -370,7 +372,10 @@ std::optional<std::string> Form1::ChooseFile(const QString& title, const std::st
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  const std::string path = S(dialog.selectedFiles().front());
+  const QString chosen = dialog.selectedFiles().front();
+  // The file itself need not exist, its folder must: a typed path elsewhere is no choice.
+  if (!QFileInfo(chosen).absoluteDir().exists()) return std::nullopt;
+  const std::string path = S(chosen);
   WriteLastFolder(folderFile, FolderOfPath(path));
   return path;
 }

@@ -380,6 +380,11 @@ TEST_F(Form1Test, ChoosingThePointFileAndCancelling) {
     static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept is protected
   });
   robot.otherDialogs.push_back([&](QWidget* w) { static_cast<QFileDialog*>(w)->reject(); });
+  robot.otherDialogs.push_back([&](QWidget* w) {
+    auto* dialog = static_cast<QFileDialog*>(w);
+    dialog->selectFile(QString::fromStdString(folder_ + "nofolder/p2.csv"));
+    static_cast<QDialog*>(dialog)->accept();
+  });
 
   QTest::mouseClick(Find<QPushButton>("Image9"), Qt::LeftButton);
   ASSERT_EQ(robot.seen.size(), 1u);
@@ -388,10 +393,14 @@ TEST_F(Form1Test, ChoosingThePointFileAndCancelling) {
   EXPECT_EQ(Box("tUpModelName")->text(), "kept");
   EXPECT_EQ(ReadAll(folder_ + "verolinPtFile.dat"), folder_ + "meas/\r\n");
 
-  QTest::mouseClick(Find<QPushButton>("Image9"), Qt::LeftButton);
-  ASSERT_EQ(robot.seen.size(), 2u);
-  EXPECT_EQ(Box("tPointFile")->text().toStdString(), folder_ + "meas/p1.csv");
-  EXPECT_EQ(ReadAll(folder_ + "verolinPtFile.dat"), folder_ + "meas/\r\n");
+  // Cancelled, then a typed path in a folder that does not exist: nothing changes.
+  for (std::size_t n : {2u, 3u}) {
+    SCOPED_TRACE(n);
+    QTest::mouseClick(Find<QPushButton>("Image9"), Qt::LeftButton);
+    ASSERT_EQ(robot.seen.size(), n);
+    EXPECT_EQ(Box("tPointFile")->text().toStdString(), folder_ + "meas/p1.csv");
+    EXPECT_EQ(ReadAll(folder_ + "verolinPtFile.dat"), folder_ + "meas/\r\n");
+  }
 }
 
 TEST_F(Form1Test, InvalidEntriesShowOnlyTheFirstMessageAndTouchNoFile) {
