@@ -1,0 +1,126 @@
+#include "hosts/occt/compute_element.h"
+
+#include <Standard_Failure.hxx>
+
+#include "hosts/occt/engine_error.h"
+#include "hosts/occt/surface_projection.h"
+
+namespace verolin::occt {
+namespace {
+
+[[noreturn]] void FailUpdate(ElementRecord& e, const std::string& why) {
+  e.state = UpdateState::kFailed;
+  Fail("Cannot compute " + e.name + ": " + why, kErrorUpdateFailed);
+}
+
+const ElementRecord& Input(Model& model, ElementRecord& e, std::uint64_t id) {
+  ElementRecord* input = model.Find(id);
+  if (input == nullptr) FailUpdate(e, "an element it is built from has been deleted");
+  if (input->state == UpdateState::kPending) {
+    try {
+      ComputeElement(model, id);
+    } catch (const HostError&) {
+      FailUpdate(e, input->name + " could not be computed");
+    }
+  } else if (input->state == UpdateState::kFailed) {
+    FailUpdate(e, input->name + " could not be computed");
+  }
+  return *input;
+}
+
+gp_Pnt InputPoint(Model& model, ElementRecord& e, std::uint64_t id) {
+  const ElementRecord& input = Input(model, e, id);
+  if (input.geometry.type != GeometryType::kPoint) FailUpdate(e, input.name + " is not a point");
+  return input.geometry.point;
+}
+
+ElementRecord& InputSurface(Model& model, ElementRecord& e, std::uint64_t id) {
+  Input(model, e, id);
+  ElementRecord& input = *model.Find(id);
+  if (input.geometry.type != GeometryType::kSurface) {
+    FailUpdate(e, input.name + " is not a surface");
+  }
+  return input;
+}
+
+void ComputeProjection(Model& model, ElementRecord& e) {
+  if (!e.alongNormal || e.solutionType != 0) {
+    FailUpdate(e,
+               "only the projection along the surface normal keeping the nearest solution is "
+               "available");
+  }
+  const gp_Pnt p = InputPoint(model, e, e.input1);
+  ElementRecord& surface = InputSurface(model, e, e.input2);
+  const std::optional<SurfaceFoot> foot = ProjectOnElement(surface, p);
+  if (!foot) FailUpdate(e, "no point of " + surface.name + " lies along its normal from the point");
+  e.geometry = ElementGeometry{};
+  e.geometry.type = GeometryType::kPoint;
+  e.geometry.point = foot->point;
+}
+
+void SetLine(ElementRecord& e, const gp_Pnt& from, const gp_Pnt& to) {
+  e.geometry = ElementGeometry{};
+  e.geometry.type = GeometryType::kLine;
+  e.geometry.point = from;
+  e.geometry.direction = gp_Dir(gp_Vec(from, to));
+  e.geometry.length = from.Distance(to);
+}
+
+void ComputeLinePtPt(Model& model, ElementRecord& e) {
+  const gp_Pnt from = InputPoint(model, e, e.input1);
+  const gp_Pnt to = InputPoint(model, e, e.input2);
+  if (from.Distance(to) < kLengthResolution) FailUpdate(e, "its two points coincide");
+  SetLine(e, from, to);
+}
+
+void ComputeNormalLine(Model& model, ElementRecord& e) {
+  ElementRecord& surface = InputSurface(model, e, e.input1);
+  const gp_Pnt p = InputPoint(model, e, e.input2);
+  if (std::abs(e.end - e.start) < kLengthResolution) FailUpdate(e, "its length is zero");
+  const std::optional<SurfaceFoot> foot = ProjectOnElement(surface, p);
+  if (!foot) FailUpdate(e, "the point has no normal on " + surface.name);
+  const gp_Vec n = gp_Vec(e.reverse ? foot->normal.Reversed() : foot->normal);
+  SetLine(e, p.Translated(n * e.start), p.Translated(n * e.end));
+}
+
+}  // namespace
+
+void ComputeElement(Model& model, std::uint64_t id) {
+  ElementRecord& e = model.elements.at(id);
+  try {
+    switch (e.kind) {
+      case ElementKind::kProjection:
+        ComputeProjection(model, e);
+        break;
+      case ElementKind::kLinePtPt:
+        ComputeLinePtPt(model, e);
+        break;
+      case ElementKind::kNormalLine:
+        ComputeNormalLine(model, e);
+        break;
+      default:
+        // Loaded shapes, points at coordinates and datum copies hold their result already.
+        break;
+    }
+  } catch (const Standard_Failure& failure) {
+    FailUpdate(e, failure.GetMessageString());
+  }
+  e.state = UpdateState::kComputed;
+}
+
+std::optional<SurfaceFoot> ProjectOnElement(ElementRecord& surface, const gp_Pnt& p) {
+  if (surface.geometry.type != GeometryType::kSurface) {
+    Fail(surface.name + " is not a surface", kErrorBadArgument);
+  }
+  if (!surface.prepared) surface.prepared = PrepareSurface(surface.geometry.shape);
+  return ProjectOnSurface(*surface.prepared, p);
+}
+
+ElementRecord& ComputedElement(Model& model, std::uint64_t id) {
+  ElementRecord* e = model.Find(id);
+  if (e == nullptr) Fail("The element no longer exists", kErrorBadObject);
+  if (e->state != UpdateState::kComputed) ComputeElement(model, id);
+  return *e;
+}
+
+}  // namespace verolin::occt

@@ -1,0 +1,27 @@
+#pragma once
+// Computing the elements a run constructs (projections, lines) from their inputs.
+
+#include <cstdint>
+#include <optional>
+
+#include "hosts/occt/face_projection.h"
+#include "hosts/occt/model.h"
+
+namespace verolin::occt {
+
+// Two points closer than this are one point to the engine (mm), as in common CAD systems:
+// no line joins them.
+inline constexpr double kLengthResolution = 0.001;
+
+// Computes the element from its inputs, computing pending inputs first. On failure the element
+// is marked failed and HostError (kErrorUpdateFailed) says why.
+void ComputeElement(Model& model, std::uint64_t id);
+
+// The nearest foot of p on a surface element along its normal; builds the element's per-face
+// data on first use. Empty when there is none; throws when the element is not a surface.
+std::optional<SurfaceFoot> ProjectOnElement(ElementRecord& surface, const gp_Pnt& p);
+
+// The computed element; computes it when pending. Throws when it failed or is not there.
+ElementRecord& ComputedElement(Model& model, std::uint64_t id);
+
+}  // namespace verolin::occt

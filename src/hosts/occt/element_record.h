@@ -1,0 +1,72 @@
+#pragma once
+// One element of a model: a loaded shape, an assembly node, or something a run created.
+
+#include <TopLoc_Location.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hosts/occt/element_geometry.h"
+#include "hosts/occt/rgb.h"
+
+namespace verolin::occt {
+
+struct PreparedSurface;
+
+// How the element came to be; decides how UpdateElement computes it.
+enum class ElementKind : int {
+  kLoaded = 0,      // read from the model file
+  kPointXYZ = 1,    // point at given coordinates
+  kProjection = 2,  // normal projection of a point onto a surface
+  kDatumPoint = 3,  // copy of a point
+  kDatumLine = 4,   // copy of a line
+  kLinePtPt = 5,    // line between two points
+  kNormalLine = 6,  // line normal to a surface at a point
+};
+
+enum class UpdateState { kComputed, kPending, kFailed };
+
+struct ElementRecord {
+  ElementKind kind = ElementKind::kLoaded;
+  std::string name;         // shown name: instance name, else product name
+  std::string productName;  // loaded elements: their product's own name, kept when saved
+
+  // Place in the model tree (local ids of the same model).
+  std::uint64_t parent = 0;  // the assembly or set holding it; 0 = top level or not placed
+  bool isAssembly = false;   // assemblies hold children; geometrical sets are assemblies
+  std::vector<std::uint64_t> children;
+  TopLoc_Location placement;  // assemblies: their location in model coordinates
+
+  ElementGeometry geometry;  // model coordinates, mm
+  UpdateState state = UpdateState::kComputed;
+
+  // Construction inputs (element local ids and values), by kind.
+  std::uint64_t input1 = 0;  // projection: the point; datum: the source; line: the start point;
+                             // normal line: the surface
+  std::uint64_t input2 = 0;  // projection: the surface; line: the end point; normal line: the point
+  double start = 0.0;        // normal line: where it starts and ends along the normal, mm
+  double end = 0.0;
+  bool reverse = false;  // normal line: against the surface normal
+  int solutionType = 0;  // projection options
+  bool alongNormal = true;
+  int smoothing = 0;
+
+  // Presentation.
+  bool shown = true;
+  std::optional<Rgb> colour;
+  int pointSymbol = 0;  // 0 = the default marker
+  int lineType = 0;     // 0 = the default line
+  int lineWidth = 0;    // 0 = the default width
+
+  // Built on the first projection onto this element and reused.
+  std::shared_ptr<PreparedSurface> prepared;
+  // Named sub-shapes of a loaded part (used when the part itself is taken as a set).
+  std::vector<std::pair<TopoDS_Shape, std::string>> subShapeNames;
+};
+
+}  // namespace verolin::occt

@@ -1,0 +1,28 @@
+#pragma once
+// Error policy of the model engine: every failing operation throws verolin::HostError with a
+// description in plain words and a number. File-system failures carry the C library's errno
+// and text; everything else carries one of the numbers below. OCCT exceptions never leave the
+// engine: they are caught at the boundary and turned into HostError.
+
+#include <string>
+
+#include "hosts/host_error.h"
+
+namespace verolin::occt {
+
+enum EngineErrorCode : long {
+  kErrorBadObject = 7001,          // unknown handle, closed document or another document's object
+  kErrorBadArgument = 7002,        // a value out of range or of the wrong kind
+  kErrorNotFound = 7003,           // no geometrical set or shape of that name
+  kErrorUpdateFailed = 7004,       // an element could not be computed
+  kErrorNotAModel = 7005,          // the file is not a readable model
+  kErrorUnsupportedFormat = 7006,  // the extension names no format the engine reads or writes
+  kErrorWriteFailed = 7007,        // the writer refused the model
+  kErrorGeometry = 7008,           // an OCCT algorithm failed
+};
+
+[[noreturn]] inline void Fail(const std::string& description, long code) {
+  throw HostError(description, code);
+}
+
+}  // namespace verolin::occt

@@ -1,0 +1,22 @@
+#pragma once
+// The model engine: a CAD host on Open CASCADE Technology. Front ends make it here without
+// seeing any OCCT type.
+
+#include <memory>
+#include <string>
+
+#include "hosts/cad_host.h"
+
+namespace verolin {
+
+struct OcctCadHostOptions {
+  // The engine's length setting, reported as the unit name of GetMagnitudeValues("LENGTH"):
+  // "" = from $VEROLIN_CAD_LENGTH_UNIT ("Inch" gives inch, anything else millimetre);
+  // otherwise "Millimeter" or "Inch". Coordinates always cross the boundary in millimetres.
+  std::string lengthUnit;
+};
+
+// Throws HostError when options.lengthUnit names no unit the engine knows.
+std::unique_ptr<CadHost> MakeOcctCadHost(const OcctCadHostOptions& options = {});
+
+}  // namespace verolin

@@ -1,0 +1,129 @@
+#include "hosts/occt/model.h"
+
+#include <TopoDS_Iterator.hxx>
+
+#include <algorithm>
+#include <cctype>
+
+namespace verolin::occt {
+namespace {
+
+void Detach(std::vector<std::uint64_t>& list, std::uint64_t id) {
+  // Elements are usually removed soon after being appended: search from the back.
+  auto it = std::find(list.rbegin(), list.rend(), id);
+  if (it != list.rend()) list.erase(std::next(it).base());
+}
+
+std::uint64_t SearchDepthFirst(const Model& model, const std::vector<std::uint64_t>& ids,
+                               const std::string& name) {
+  for (std::uint64_t id : ids) {
+    const ElementRecord* e = model.Find(id);
+    if (e == nullptr) continue;
+    if (e->name == name || e->productName == name) return id;
+    if (std::uint64_t found = SearchDepthFirst(model, e->children, name)) return found;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::uint64_t AddElement(Model& model, ElementRecord element) {
+  const std::uint64_t id = model.NewId();
+  model.elements.emplace(id, std::move(element));
+  return id;
+}
+
+std::string NextName(Model& model, const std::string& prefix) {
+  int& last = model.lastNumber[prefix];
+  ++last;
+  return prefix + "." + std::to_string(last);
+}
+
+void NoteName(Model& model, const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size() || name.size() - dot > 10) {
+    return;
+  }
+  int number = 0;
+  for (std::size_t i = dot + 1; i < name.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return;
+    number = number * 10 + (name[i] - '0');
+  }
+  int& last = model.lastNumber[name.substr(0, dot)];
+  last = std::max(last, number);
+}
+
+void AppendChild(Model& model, std::uint64_t set, std::uint64_t child) {
+  ElementRecord& e = model.elements.at(child);
+  if (e.parent != 0) {
+    if (ElementRecord* old = model.Find(e.parent)) Detach(old->children, child);
+  } else {
+    Detach(model.roots, child);
+  }
+  model.elements.at(set).children.push_back(child);
+  e.parent = set;
+}
+
+void RemoveElement(Model& model, std::uint64_t id) {
+  ElementRecord* e = model.Find(id);
+  if (e == nullptr) return;
+  const std::vector<std::uint64_t> children = e->children;
+  for (std::uint64_t child : children) RemoveElement(model, child);
+  e = model.Find(id);
+  if (e->parent != 0) {
+    if (ElementRecord* parent = model.Find(e->parent)) Detach(parent->children, id);
+  } else {
+    Detach(model.roots, id);
+  }
+  std::erase(model.selection, SelectedItem{false, id});
+  model.elements.erase(id);
+}
+
+std::uint64_t FindElementByName(const Model& model, const std::string& name) {
+  return SearchDepthFirst(model, model.roots, name);
+}
+
+void MakeSet(Model& model, std::uint64_t id) {
+  ElementRecord& part = model.elements.at(id);
+  if (part.isAssembly) return;
+  TopoDS_Shape shape = part.geometry.shape;
+  // A compound holding only another compound is the same set.
+  for (;;) {
+    TopoDS_Iterator it(shape);
+    if (!it.More() || it.Value().ShapeType() != TopAbs_COMPOUND) break;
+    TopoDS_Shape inner = it.Value();
+    it.Next();
+    if (it.More()) break;
+    shape = inner;
+  }
+  std::vector<std::pair<TopoDS_Shape, std::string>> names = part.subShapeNames;
+  part.isAssembly = true;
+  part.geometry = ElementGeometry{};
+  part.subShapeNames.clear();
+  if (shape.IsNull()) return;
+  for (TopoDS_Iterator it(shape); it.More(); it.Next()) {
+    ElementRecord child;
+    child.geometry = ClassifyShape(it.Value());
+    for (const auto& [sub, subName] : names) {
+      if (sub.IsPartner(it.Value())) {
+        child.name = subName;
+        break;
+      }
+    }
+    child.productName = child.name;
+    NoteName(model, child.name);
+    const std::uint64_t childId = AddElement(model, std::move(child));
+    model.elements.at(childId).parent = id;
+    model.elements.at(id).children.push_back(childId);
+  }
+}
+
+void EnsureAxisSystem(Model& model) {
+  if (!model.axisSystems.empty()) return;
+  AxisSystemRecord absolute;
+  absolute.name = "Absolute Axis System";
+  absolute.current = true;
+  model.axisSystems.emplace(model.NewId(), absolute);
+}
+
+}  // namespace verolin::occt

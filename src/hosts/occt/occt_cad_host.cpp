@@ -1,0 +1,292 @@
+// Application, documents, handles and collections of the model engine.
+
+#include "hosts/occt/occt_cad_host.h"
+
+#include <cstdlib>
+#include <iterator>
+
+#include "hosts/occt/compute_element.h"
+#include "hosts/occt/engine_error.h"
+#include "hosts/occt/length_unit.h"
+#include "hosts/occt/make_occt_cad_host.h"
+#include "hosts/occt/model_file.h"
+#include "hosts/occt/xcaf_application.h"
+
+namespace verolin {
+
+std::unique_ptr<CadHost> MakeOcctCadHost(const OcctCadHostOptions& options) {
+  return std::make_unique<occt::OcctCadHost>(
+      occt::ResolveLengthUnit(options.lengthUnit, std::getenv("VEROLIN_CAD_LENGTH_UNIT")));
+}
+
+}  // namespace verolin
+
+namespace verolin::occt {
+namespace {
+
+constexpr int kLocalBits = 40;
+constexpr std::uint64_t kLocalMask = (std::uint64_t{1} << kLocalBits) - 1;
+// The one setting controller, not tied to a document.
+constexpr std::uint64_t kUnitsControllerId = 1;
+constexpr const char* kUnitsControllerName = "CATLieUnitsSheetSettingCtrl";
+
+[[noreturn]] void BadObject(const char* what) {
+  Fail(std::string("The ") + what + " does not exist (closed, deleted or never made)",
+       kErrorBadObject);
+}
+
+}  // namespace
+
+OcctCadHost::OcctCadHost(std::string lengthUnit) : lengthUnit_(std::move(lengthUnit)) {}
+
+std::uint64_t OcctCadHost::Compose(std::uint64_t serial, std::uint64_t local) {
+  return (serial << kLocalBits) | local;
+}
+
+OcctCadHost::Located OcctCadHost::Locate(std::uint64_t id) const {
+  const auto it = models_.find(id >> kLocalBits);
+  if (it == models_.end()) return {};
+  return {it->second.get(), id & kLocalMask};
+}
+
+Model& OcctCadHost::FixedObject(std::uint64_t id, FixedObjectId which, const char* what) const {
+  const Located at = Locate(id);
+  if (at.model == nullptr || at.local != which) BadObject(what);
+  return *at.model;
+}
+
+OcctCadHost::ElementRef OcctCadHost::Element(std::uint64_t id) const {
+  const Located at = Locate(id);
+  if (at.model == nullptr) BadObject("element");
+  ElementRecord* e = at.model->Find(at.local);
+  if (e == nullptr) BadObject("element");
+  return {at.model, at.local, e};
+}
+
+OcctCadHost::ElementRef OcctCadHost::SetElement(std::uint64_t id) const {
+  const ElementRef ref = Element(id);
+  if (!ref.element->isAssembly) {
+    Fail(ref.element->name + " is not a geometrical set", kErrorBadArgument);
+  }
+  return ref;
+}
+
+ElementHandle OcctCadHost::AddCreated(Model& model, ElementRecord element, bool pending) {
+  element.state = pending ? UpdateState::kPending : UpdateState::kComputed;
+  const std::uint64_t local = AddElement(model, std::move(element));
+  if (pending) model.pending.push_back(local);
+  return ElementHandle{Compose(model.serial, local)};
+}
+
+DocumentHandle OcctCadHost::AdoptModel(std::unique_ptr<Model> model) {
+  EnsureAxisSystem(*model);
+  const std::uint64_t serial = nextSerial_++;
+  model->serial = serial;
+  models_.emplace(serial, std::move(model));
+  return DocumentHandle{Compose(serial, kDocumentObject)};
+}
+
+Model& OcctCadHost::ModelOf(DocumentHandle doc) {
+  return FixedObject(doc.id, kDocumentObject, "document");
+}
+
+// --- Application and document
+
+void OcctCadHost::ConnectCad() {
+  // The engine runs in this process: connecting means the OCCT application is ready.
+  EngineApplication();
+  connected_ = true;
+}
+
+DocumentHandle OcctCadHost::Open(const std::string& path) {
+  EngineApplication();
+  return AdoptModel(ReadModelFile(path));
+}
+
+DocumentHandle OcctCadHost::OpenDocument(const std::string& path) {
+  return Open(path);
+}
+
+DocumentHandle OcctCadHost::ReadDocument(const std::string& path) {
+  return Open(path);
+}
+
+SelectionHandle OcctCadHost::SelectionOf(DocumentHandle doc) {
+  const Model& model = FixedObject(doc.id, kDocumentObject, "document");
+  return SelectionHandle{Compose(model.serial, kSelectionObject)};
+}
+
+PartHandle OcctCadHost::PartOf(DocumentHandle doc) {
+  const Model& model = FixedObject(doc.id, kDocumentObject, "document");
+  return PartHandle{Compose(model.serial, kPartObject)};
+}
+
+void OcctCadHost::SaveModelAs(DocumentHandle doc, const std::string& path) {
+  Model& model = FixedObject(doc.id, kDocumentObject, "document");
+  // What is still pending is computed now; what cannot be computed holds no geometry to save.
+  const std::vector<std::uint64_t> pending = std::exchange(model.pending, {});
+  for (std::uint64_t id : pending) {
+    const ElementRecord* e = model.Find(id);
+    if (e == nullptr || e->state != UpdateState::kPending) continue;
+    try {
+      ComputeElement(model, id);
+    } catch (const HostError&) {
+    }
+  }
+  WriteModelFile(model, path);
+}
+
+void OcctCadHost::CloseModel(DocumentHandle doc) {
+  const Model& model = FixedObject(doc.id, kDocumentObject, "document");
+  models_.erase(model.serial);
+}
+
+void OcctCadHost::SetDisplayFileAlerts(bool on) {
+  // The engine never asks before overwriting a file; the setting is kept for completeness.
+  displayFileAlerts_ = on;
+}
+
+SettingControllerHandle OcctCadHost::SettingControllerAt(const std::string& name) {
+  if (name != kUnitsControllerName) {
+    Fail("There is no setting controller named \"" + name + "\"", kErrorNotFound);
+  }
+  return SettingControllerHandle{kUnitsControllerId};
+}
+
+MagnitudeValues OcctCadHost::GetMagnitudeValues(SettingControllerHandle controller,
+                                                const std::string& magnitude) {
+  if (controller.id != kUnitsControllerId) BadObject("setting controller");
+  if (magnitude != "LENGTH") {
+    Fail("The engine has no setting for the magnitude \"" + magnitude + "\"", kErrorNotFound);
+  }
+  // The numbers: millimetres per unit, and no further setting.
+  return MagnitudeValues{lengthUnit_, lengthUnit_ == kInch ? 25.4 : 1.0, 0.0};
+}
+
+// --- Collections
+
+GeometricSetHandle OcctCadHost::FindGeometricSet(PartHandle part, const std::string& name) {
+  Model& model = FixedObject(part.id, kPartObject, "part");
+  const std::uint64_t local = FindElementByName(model, name);
+  if (local == 0) Fail("The part has no geometrical set named \"" + name + "\"", kErrorNotFound);
+  ElementRecord& e = model.elements.at(local);
+  if (!e.isAssembly) {
+    if (e.geometry.shape.IsNull() || e.geometry.shape.ShapeType() != TopAbs_COMPOUND) {
+      Fail("\"" + name + "\" is a single shape, not a geometrical set", kErrorNotFound);
+    }
+    MakeSet(model, local);
+  }
+  return GeometricSetHandle{Compose(model.serial, local)};
+}
+
+ShapesHandle OcctCadHost::GetShapes(GeometricSetHandle set) {
+  SetElement(set.id);
+  return ShapesHandle{set.id};
+}
+
+int OcctCadHost::ShapeCount(ShapesHandle shapes) {
+  return static_cast<int>(SetElement(shapes.id).element->children.size());
+}
+
+ElementHandle OcctCadHost::ShapeAt(ShapesHandle shapes, int number) {
+  const ElementRef set = SetElement(shapes.id);
+  const auto& children = set.element->children;
+  if (number < 1 || number > static_cast<int>(children.size())) {
+    Fail("The set holds no shape number " + std::to_string(number) + " (it holds " +
+             std::to_string(children.size()) + ")",
+         kErrorBadArgument);
+  }
+  return ElementHandle{Compose(set.model->serial, children[static_cast<std::size_t>(number - 1)])};
+}
+
+ElementHandle OcctCadHost::ShapeAt(ShapesHandle shapes, const std::string& name) {
+  const ElementRef set = SetElement(shapes.id);
+  for (std::uint64_t child : set.element->children) {
+    const ElementRecord* e = set.model->Find(child);
+    if (e != nullptr && e->name == name) return ElementHandle{Compose(set.model->serial, child)};
+  }
+  Fail("The set " + set.element->name + " holds no shape named \"" + name + "\"", kErrorNotFound);
+}
+
+std::string OcctCadHost::NameOf(ElementHandle element) {
+  return Element(element.id).element->name;
+}
+
+int OcctCadHost::ShapeGeometryType(ElementHandle element) {
+  const ElementRef ref = Element(element.id);
+  if (ref.element->isAssembly) return static_cast<int>(GeometryType::kUnknown);
+  return static_cast<int>(ComputedElement(*ref.model, ref.local).geometry.type);
+}
+
+AnnotationSetsHandle OcctCadHost::AnnotationSetsOf(PartHandle part) {
+  const Model& model = FixedObject(part.id, kPartObject, "part");
+  return AnnotationSetsHandle{Compose(model.serial, kAnnotationSetsObject)};
+}
+
+int OcctCadHost::AnnotationSetCount(AnnotationSetsHandle sets) {
+  FixedObject(sets.id, kAnnotationSetsObject, "annotation set collection");
+  return 1;
+}
+
+AnnotationSetHandle OcctCadHost::AnnotationSetAt(AnnotationSetsHandle sets, int number) {
+  const Model& model = FixedObject(sets.id, kAnnotationSetsObject, "annotation set collection");
+  if (number != 1) {
+    Fail("The part has one annotation set; there is no number " + std::to_string(number),
+         kErrorBadArgument);
+  }
+  return AnnotationSetHandle{Compose(model.serial, kAnnotationSetObject)};
+}
+
+ViewsHandle OcctCadHost::ViewsOf(AnnotationSetHandle set) {
+  const Model& model = FixedObject(set.id, kAnnotationSetObject, "annotation set");
+  return ViewsHandle{Compose(model.serial, kViewsObject)};
+}
+
+int OcctCadHost::ViewCount(ViewsHandle views) {
+  FixedObject(views.id, kViewsObject, "view collection");
+  return 1;
+}
+
+ViewHandle OcctCadHost::ViewAt(ViewsHandle views, int number) {
+  const Model& model = FixedObject(views.id, kViewsObject, "view collection");
+  if (number != 1) {
+    Fail("The annotation set has one view; there is no number " + std::to_string(number),
+         kErrorBadArgument);
+  }
+  return ViewHandle{Compose(model.serial, kViewObject)};
+}
+
+UserSurfacesHandle OcctCadHost::UserSurfacesOf(PartHandle part) {
+  const Model& model = FixedObject(part.id, kPartObject, "part");
+  return UserSurfacesHandle{Compose(model.serial, kUserSurfacesObject)};
+}
+
+AxisSystemsHandle OcctCadHost::AxisSystemsOf(PartHandle part) {
+  const Model& model = FixedObject(part.id, kPartObject, "part");
+  return AxisSystemsHandle{Compose(model.serial, kAxisSystemsObject)};
+}
+
+int OcctCadHost::AxisSystemCount(AxisSystemsHandle systems) {
+  const Model& model = FixedObject(systems.id, kAxisSystemsObject, "axis system collection");
+  return static_cast<int>(model.axisSystems.size());
+}
+
+AxisSystemHandle OcctCadHost::AxisSystemAt(AxisSystemsHandle systems, int number) {
+  const Model& model = FixedObject(systems.id, kAxisSystemsObject, "axis system collection");
+  if (number < 1 || number > static_cast<int>(model.axisSystems.size())) {
+    Fail("The part has no axis system number " + std::to_string(number), kErrorBadArgument);
+  }
+  const auto it = std::next(model.axisSystems.begin(), number - 1);
+  return AxisSystemHandle{Compose(model.serial, it->first)};
+}
+
+AxisSystemHandle OcctCadHost::AddAxisSystem(AxisSystemsHandle systems) {
+  Model& model = FixedObject(systems.id, kAxisSystemsObject, "axis system collection");
+  AxisSystemRecord axis;
+  axis.name = NextName(model, "Axis System");
+  const std::uint64_t local = model.NewId();
+  model.axisSystems.emplace(local, axis);
+  return AxisSystemHandle{Compose(model.serial, local)};
+}
+
+}  // namespace verolin::occt

@@ -1,0 +1,171 @@
+#pragma once
+// The model engine's CadHost. Each open document is a Model; a handle's id carries the model's
+// serial number in its high bits and the object's local id in the low bits, so handles of a
+// closed document fail cleanly. Errors: HostError, see engine_error.h.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "hosts/cad_host.h"
+#include "hosts/occt/model.h"
+
+namespace verolin::occt {
+
+class OcctCadHost final : public CadHost {
+ public:
+  // lengthUnit: "Millimeter" or "Inch" (see ResolveLengthUnit).
+  explicit OcctCadHost(std::string lengthUnit);
+
+  // A model built in memory becomes an open document, as if read from a file.
+  DocumentHandle AdoptModel(std::unique_ptr<Model> model);
+  // The model behind a document (for tools and tests).
+  Model& ModelOf(DocumentHandle doc);
+
+  // --- Application and document
+  void ConnectCad() override;
+  DocumentHandle OpenDocument(const std::string& path) override;
+  DocumentHandle ReadDocument(const std::string& path) override;
+  SelectionHandle SelectionOf(DocumentHandle doc) override;
+  PartHandle PartOf(DocumentHandle doc) override;
+  void SaveModelAs(DocumentHandle doc, const std::string& path) override;
+  void CloseModel(DocumentHandle doc) override;
+  void SetDisplayFileAlerts(bool on) override;
+  SettingControllerHandle SettingControllerAt(const std::string& name) override;
+  MagnitudeValues GetMagnitudeValues(SettingControllerHandle controller,
+                                     const std::string& magnitude) override;
+
+  // --- Collections
+  GeometricSetHandle FindGeometricSet(PartHandle part, const std::string& name) override;
+  ShapesHandle GetShapes(GeometricSetHandle set) override;
+  int ShapeCount(ShapesHandle shapes) override;
+  ElementHandle ShapeAt(ShapesHandle shapes, int number) override;
+  ElementHandle ShapeAt(ShapesHandle shapes, const std::string& name) override;
+  std::string NameOf(ElementHandle element) override;
+  int ShapeGeometryType(ElementHandle element) override;
+  AnnotationSetsHandle AnnotationSetsOf(PartHandle part) override;
+  int AnnotationSetCount(AnnotationSetsHandle sets) override;
+  AnnotationSetHandle AnnotationSetAt(AnnotationSetsHandle sets, int number) override;
+  ViewsHandle ViewsOf(AnnotationSetHandle set) override;
+  int ViewCount(ViewsHandle views) override;
+  ViewHandle ViewAt(ViewsHandle views, int number) override;
+  UserSurfacesHandle UserSurfacesOf(PartHandle part) override;
+  AxisSystemsHandle AxisSystemsOf(PartHandle part) override;
+  int AxisSystemCount(AxisSystemsHandle systems) override;
+  AxisSystemHandle AxisSystemAt(AxisSystemsHandle systems, int number) override;
+  AxisSystemHandle AddAxisSystem(AxisSystemsHandle systems) override;
+
+  // --- Construction
+  ShapeFactoryHandle ShapeFactoryOf(PartHandle part) override;
+  ReferenceHandle MakeReference(PartHandle part, ElementHandle element) override;
+  ElementHandle CreatePointXYZ(ShapeFactoryHandle factory, double x, double y, double z) override;
+  ElementHandle CreateProjection(ShapeFactoryHandle factory, ReferenceHandle point,
+                                 ReferenceHandle surface) override;
+  void SetProjectionOptions(ElementHandle projection, int solutionType, bool normal,
+                            int smoothing) override;
+  ElementHandle CreateDatumPoint(ShapeFactoryHandle factory, ReferenceHandle source) override;
+  ElementHandle CreateDatumLine(ShapeFactoryHandle factory, ReferenceHandle source) override;
+  ElementHandle CreateLinePtPt(ShapeFactoryHandle factory, ReferenceHandle from,
+                               ReferenceHandle to) override;
+  ElementHandle CreateNormalLine(ShapeFactoryHandle factory, ReferenceHandle surface,
+                                 ReferenceHandle point, double start, double end,
+                                 bool reverse) override;
+  void DeleteShape(ShapeFactoryHandle factory, ElementHandle element) override;
+  void DeleteShape(ShapeFactoryHandle factory, ReferenceHandle reference) override;
+  void AppendShape(GeometricSetHandle set, ElementHandle element) override;
+  void UpdateElement(PartHandle part, ElementHandle element) override;
+  void UpdatePart(PartHandle part) override;
+
+  // --- Reading (millimetres)
+  Vec3 GetCoordinates(ElementHandle point) override;
+  Vec3 GetOrigin(ElementHandle line) override;
+  Vec3 GetDirection(ElementHandle line) override;
+  Vec3 GetOrigin(AxisSystemHandle axis) override;
+  Vec3 GetXAxis(AxisSystemHandle axis) override;
+  Vec3 GetYAxis(AxisSystemHandle axis) override;
+  Vec3 GetZAxis(AxisSystemHandle axis) override;
+  bool IsCurrent(AxisSystemHandle axis) override;
+
+  // --- Axis system writing
+  void SetOriginType(AxisSystemHandle axis, int type) override;
+  void SetOriginPoint(AxisSystemHandle axis, ReferenceHandle point) override;
+  void PutOrigin(AxisSystemHandle axis, const Vec3& originMm) override;
+  void SetXAxisType(AxisSystemHandle axis, int type) override;
+  void SetYAxisType(AxisSystemHandle axis, int type) override;
+  void SetZAxisType(AxisSystemHandle axis, int type) override;
+  void PutXAxis(AxisSystemHandle axis, const Vec3& direction) override;
+  void PutYAxis(AxisSystemHandle axis, const Vec3& direction) override;
+  void PutZAxis(AxisSystemHandle axis, const Vec3& direction) override;
+  void SetInWorkObject(PartHandle part, AxisSystemHandle axis) override;
+  void SetCurrent(AxisSystemHandle axis, bool current) override;
+
+  // --- Display
+  void SelectionClear(SelectionHandle selection) override;
+  void SelectionAdd(SelectionHandle selection, ElementHandle element) override;
+  void SelectionAdd(SelectionHandle selection, AnnotationHandle annotation) override;
+  VisPropertiesHandle VisPropertiesOf(SelectionHandle selection) override;
+  int GetShowState(VisPropertiesHandle vis) override;
+  void SetVisPropertyMode(VisPropertiesHandle vis, int value) override;
+  void SetElementColour(VisPropertiesHandle vis, int r, int g, int b, int flag) override;
+  void SetPointSymbol(VisPropertiesHandle vis, int code) override;
+  void SetLineType(VisPropertiesHandle vis, int code, int flag) override;
+  void SetLineWidth(VisPropertiesHandle vis, int width, int flag) override;
+
+  // --- Annotation
+  UserSurfaceHandle Generate(UserSurfacesHandle surfaces, ReferenceHandle point) override;
+  AnnotationFactoryHandle AnnotationFactoryOf(AnnotationSetHandle set) override;
+  AnnotationHandle CreateTextAnnotation(AnnotationFactoryHandle factory, UserSurfaceHandle surface,
+                                        double x, double y, double z, bool leader) override;
+  TextHandle TextOf(AnnotationHandle annotation) override;
+  void SetTextString(TextHandle text, const std::string& value) override;
+  Text2DHandle Text2DOf(AnnotationHandle annotation) override;
+  LeadersHandle LeadersOf(Text2DHandle text) override;
+  LeaderHandle LeaderAt(LeadersHandle leaders, int number) override;
+  std::pair<double, double> GetLeaderPoint(LeaderHandle leader, int number) override;
+  void MoveAnnotation(Text2DHandle text, double x, double y) override;
+  void RemoveLeader(LeadersHandle leaders, int number) override;
+  void SetFontName(TextHandle text, int start, int length, const std::string& name) override;
+  void SetFontSize(TextHandle text, int start, int length, double size) override;
+  void TransferToView(AnnotationHandle annotation, ViewHandle view) override;
+
+ private:
+  struct Located {
+    Model* model = nullptr;
+    std::uint64_t local = 0;
+  };
+
+  DocumentHandle Open(const std::string& path);
+  Located Locate(std::uint64_t id) const;
+  // The model of a fixed object (part, selection, factory, ...), checking that the id names it.
+  Model& FixedObject(std::uint64_t id, FixedObjectId which, const char* what) const;
+  struct ElementRef {
+    Model* model = nullptr;
+    std::uint64_t local = 0;
+    ElementRecord* element = nullptr;
+  };
+  ElementRef Element(std::uint64_t id) const;
+  ElementRef SetElement(std::uint64_t id) const;
+  AxisSystemRecord& Axis(AxisSystemHandle axis) const;
+  struct AnnotationRef {
+    Model* model = nullptr;
+    std::uint64_t local = 0;
+    AnnotationRecord* annotation = nullptr;
+  };
+  AnnotationRef Annotation(std::uint64_t id) const;
+  // An element handed to the factory of the same model.
+  ElementRef FactoryInput(ShapeFactoryHandle factory, std::uint64_t reference) const;
+  ElementHandle AddCreated(Model& model, ElementRecord element, bool pending);
+  void ForEachSelected(VisPropertiesHandle vis,
+                       const std::function<void(Model&, const SelectedItem&)>& apply);
+  static std::uint64_t Compose(std::uint64_t serial, std::uint64_t local);
+
+  std::string lengthUnit_;
+  bool connected_ = false;
+  bool displayFileAlerts_ = true;
+  std::unordered_map<std::uint64_t, std::unique_ptr<Model>> models_;  // by serial
+  std::uint64_t nextSerial_ = 1;
+};
+
+}  // namespace verolin::occt

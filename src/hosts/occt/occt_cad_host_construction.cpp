@@ -1,0 +1,224 @@
+// Construction, update and reading of elements.
+
+#include <algorithm>
+
+#include "hosts/occt/compute_element.h"
+#include "hosts/occt/engine_error.h"
+#include "hosts/occt/occt_cad_host.h"
+
+namespace verolin::occt {
+namespace {
+
+Vec3 ToVec3(const gp_XYZ& v) {
+  return Vec3{v.X(), v.Y(), v.Z()};
+}
+
+bool IsAncestorOrSelf(const Model& model, std::uint64_t candidate, std::uint64_t of) {
+  for (std::uint64_t id = of; id != 0;) {
+    if (id == candidate) return true;
+    const ElementRecord* e = model.Find(id);
+    id = e == nullptr ? 0 : e->parent;
+  }
+  return false;
+}
+
+}  // namespace
+
+OcctCadHost::ElementRef OcctCadHost::FactoryInput(ShapeFactoryHandle factory,
+                                                  std::uint64_t reference) const {
+  const Model& model = FixedObject(factory.id, kShapeFactoryObject, "shape factory");
+  const ElementRef ref = Element(reference);
+  if (ref.model != &model) Fail("The element belongs to another document", kErrorBadObject);
+  return ref;
+}
+
+ShapeFactoryHandle OcctCadHost::ShapeFactoryOf(PartHandle part) {
+  const Model& model = FixedObject(part.id, kPartObject, "part");
+  return ShapeFactoryHandle{Compose(model.serial, kShapeFactoryObject)};
+}
+
+ReferenceHandle OcctCadHost::MakeReference(PartHandle part, ElementHandle element) {
+  const Model& model = FixedObject(part.id, kPartObject, "part");
+  if (Element(element.id).model != &model) {
+    Fail("The element belongs to another document", kErrorBadObject);
+  }
+  // A reference stands for its element; it needs no record of its own.
+  return ReferenceHandle{element.id};
+}
+
+ElementHandle OcctCadHost::CreatePointXYZ(ShapeFactoryHandle factory, double x, double y,
+                                          double z) {
+  Model& model = FixedObject(factory.id, kShapeFactoryObject, "shape factory");
+  ElementRecord e;
+  e.kind = ElementKind::kPointXYZ;
+  e.name = NextName(model, "Point");
+  e.geometry.type = GeometryType::kPoint;
+  e.geometry.point = gp_Pnt(x, y, z);
+  return AddCreated(model, std::move(e), false);
+}
+
+ElementHandle OcctCadHost::CreateProjection(ShapeFactoryHandle factory, ReferenceHandle point,
+                                            ReferenceHandle surface) {
+  const ElementRef p = FactoryInput(factory, point.id);
+  const ElementRef s = FactoryInput(factory, surface.id);
+  ElementRecord e;
+  e.kind = ElementKind::kProjection;
+  e.name = NextName(*p.model, "Project");
+  e.input1 = p.local;
+  e.input2 = s.local;
+  return AddCreated(*p.model, std::move(e), true);
+}
+
+void OcctCadHost::SetProjectionOptions(ElementHandle projection, int solutionType, bool normal,
+                                       int smoothing) {
+  const ElementRef ref = Element(projection.id);
+  ElementRecord& e = *ref.element;
+  if (e.kind != ElementKind::kProjection) Fail(e.name + " is not a projection", kErrorBadArgument);
+  if (e.solutionType == solutionType && e.alongNormal == normal && e.smoothing == smoothing) {
+    return;
+  }
+  e.solutionType = solutionType;
+  e.alongNormal = normal;
+  e.smoothing = smoothing;
+  if (e.state != UpdateState::kPending) {
+    e.state = UpdateState::kPending;
+    ref.model->pending.push_back(ref.local);
+  }
+}
+
+ElementHandle OcctCadHost::CreateDatumPoint(ShapeFactoryHandle factory, ReferenceHandle source) {
+  const ElementRef src = FactoryInput(factory, source.id);
+  const ElementRecord& computed = ComputedElement(*src.model, src.local);
+  if (computed.geometry.type != GeometryType::kPoint) {
+    Fail(computed.name + " is not a point", kErrorBadArgument);
+  }
+  ElementRecord e;
+  e.kind = ElementKind::kDatumPoint;
+  e.name = NextName(*src.model, "Point");
+  e.geometry.type = GeometryType::kPoint;
+  e.geometry.point = computed.geometry.point;
+  return AddCreated(*src.model, std::move(e), false);
+}
+
+ElementHandle OcctCadHost::CreateDatumLine(ShapeFactoryHandle factory, ReferenceHandle source) {
+  const ElementRef src = FactoryInput(factory, source.id);
+  const ElementRecord& computed = ComputedElement(*src.model, src.local);
+  if (computed.geometry.type != GeometryType::kLine) {
+    Fail(computed.name + " is not a straight line", kErrorBadArgument);
+  }
+  ElementRecord e;
+  e.kind = ElementKind::kDatumLine;
+  e.name = NextName(*src.model, "Line");
+  e.geometry = computed.geometry;
+  e.geometry.shape.Nullify();  // a copy: its edge is built from the values when needed
+  return AddCreated(*src.model, std::move(e), false);
+}
+
+ElementHandle OcctCadHost::CreateLinePtPt(ShapeFactoryHandle factory, ReferenceHandle from,
+                                          ReferenceHandle to) {
+  const ElementRef a = FactoryInput(factory, from.id);
+  const ElementRef b = FactoryInput(factory, to.id);
+  ElementRecord e;
+  e.kind = ElementKind::kLinePtPt;
+  e.name = NextName(*a.model, "Line");
+  e.input1 = a.local;
+  e.input2 = b.local;
+  return AddCreated(*a.model, std::move(e), true);
+}
+
+ElementHandle OcctCadHost::CreateNormalLine(ShapeFactoryHandle factory, ReferenceHandle surface,
+                                            ReferenceHandle point, double start, double end,
+                                            bool reverse) {
+  const ElementRef s = FactoryInput(factory, surface.id);
+  const ElementRef p = FactoryInput(factory, point.id);
+  ElementRecord e;
+  e.kind = ElementKind::kNormalLine;
+  e.name = NextName(*s.model, "Line");
+  e.input1 = s.local;
+  e.input2 = p.local;
+  e.start = start;
+  e.end = end;
+  e.reverse = reverse;
+  return AddCreated(*s.model, std::move(e), true);
+}
+
+void OcctCadHost::DeleteShape(ShapeFactoryHandle factory, ElementHandle element) {
+  const ElementRef ref = FactoryInput(factory, element.id);
+  RemoveElement(*ref.model, ref.local);
+  // Elements built from it keep their last result; a pending one fails when computed.
+}
+
+void OcctCadHost::DeleteShape(ShapeFactoryHandle factory, ReferenceHandle reference) {
+  DeleteShape(factory, ElementHandle{reference.id});
+}
+
+void OcctCadHost::AppendShape(GeometricSetHandle set, ElementHandle element) {
+  const ElementRef target = SetElement(set.id);
+  const ElementRef child = Element(element.id);
+  if (child.model != target.model) Fail("The element belongs to another document", kErrorBadObject);
+  if (IsAncestorOrSelf(*target.model, child.local, target.local)) {
+    Fail("A set cannot hold itself or a set that holds it", kErrorBadArgument);
+  }
+  AppendChild(*target.model, target.local, child.local);
+}
+
+void OcctCadHost::UpdateElement(PartHandle part, ElementHandle element) {
+  Model& model = FixedObject(part.id, kPartObject, "part");
+  const ElementRef ref = Element(element.id);
+  if (ref.model != &model) Fail("The element belongs to another document", kErrorBadObject);
+  if (ref.element->state != UpdateState::kComputed) ComputeElement(model, ref.local);
+}
+
+void OcctCadHost::UpdatePart(PartHandle part) {
+  Model& model = FixedObject(part.id, kPartObject, "part");
+  // Only what was created or changed since the last update is computed; an element that fails
+  // reports once and is not retried by later part updates.
+  const std::vector<std::uint64_t> pending = std::exchange(model.pending, {});
+  std::string firstFailure;
+  for (std::uint64_t id : pending) {
+    const ElementRecord* e = model.Find(id);
+    if (e == nullptr || e->state != UpdateState::kPending) continue;
+    try {
+      ComputeElement(model, id);
+    } catch (const HostError& error) {
+      if (firstFailure.empty()) firstFailure = error.description();
+    }
+  }
+  for (auto& [id, axis] : model.axisSystems) {
+    if (axis.originType != 0 || axis.originPoint == 0) continue;
+    const ElementRecord* point = model.Find(axis.originPoint);
+    if (point != nullptr && point->geometry.type == GeometryType::kPoint) {
+      axis.origin = point->geometry.point.XYZ();
+    }
+  }
+  if (!firstFailure.empty()) Fail("The part update failed. " + firstFailure, kErrorUpdateFailed);
+}
+
+// --- Reading
+
+Vec3 OcctCadHost::GetCoordinates(ElementHandle point) {
+  const ElementRef ref = Element(point.id);
+  const ElementRecord& e = ComputedElement(*ref.model, ref.local);
+  if (e.geometry.type != GeometryType::kPoint) Fail(e.name + " is not a point", kErrorBadArgument);
+  return ToVec3(e.geometry.point.XYZ());
+}
+
+Vec3 OcctCadHost::GetOrigin(ElementHandle line) {
+  const ElementRef ref = Element(line.id);
+  const ElementRecord& e = ComputedElement(*ref.model, ref.local);
+  if (e.geometry.type != GeometryType::kLine) {
+    Fail(e.name + " is not a straight line", kErrorBadArgument);
+  }
+  return ToVec3(e.geometry.point.XYZ());
+}
+
+Vec3 OcctCadHost::GetDirection(ElementHandle line) {
+  const ElementRef ref = Element(line.id);
+  const ElementRecord& e = ComputedElement(*ref.model, ref.local);
+  if (e.geometry.type != GeometryType::kLine) {
+    Fail(e.name + " is not a straight line", kErrorBadArgument);
+  }
+  return ToVec3(e.geometry.direction.XYZ());
+}
+
+}  // namespace verolin::occt

@@ -1,0 +1,119 @@
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Static.hxx>
+#include <STEPCAFControl_Writer.hxx>
+#include <Standard_Failure.hxx>
+
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "hosts/occt/engine_error.h"
+#include "hosts/occt/model_file.h"
+#include "hosts/occt/model_to_xcaf.h"
+#include "hosts/occt/utf8_text.h"
+#include "hosts/occt/xcaf_application.h"
+
+namespace verolin::occt {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const std::string& path) {
+  return "\"" + path + "\"";
+}
+
+[[noreturn]] void FailWithErrno(const std::string& what, int error) {
+  Fail(what + ": " + std::strerror(error), error);
+}
+
+// The folder must exist and take new files; the C library's errno says why not.
+void CheckFolder(const std::string& path, const fs::path& folder) {
+  std::error_code ec;
+  const auto status = fs::status(folder, ec);
+  if (ec || !fs::exists(status)) FailWithErrno("Cannot save the model as " + Quoted(path), ENOENT);
+  if (!fs::is_directory(status)) FailWithErrno("Cannot save the model as " + Quoted(path), ENOTDIR);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    FailWithErrno("Cannot save the model as " + Quoted(path), errno);
+  }
+  if (fs::is_directory(fs::status(path, ec))) {
+    FailWithErrno("Cannot save the model as " + Quoted(path), EISDIR);
+  }
+}
+
+void WriteStep(const Handle(TDocStd_Document) & doc, const std::string& file,
+               const std::string& target, const WriteOptions& options) {
+  STEPCAFControl_Writer writer;
+  writer.SetColorMode(true);
+  writer.SetNameMode(true);
+  writer.SetLayerMode(true);
+  Interface_Static::SetCVal("write.step.schema", "AP214IS");
+  Interface_Static::SetCVal("write.step.unit", options.stepUnit.c_str());
+  // Each point in a representation of its own keeps its name and colour.
+  Interface_Static::SetIVal("write.step.vertex.mode", 1);
+  if (!writer.Transfer(doc, STEPControl_AsIs)) {
+    Fail("The model could not be converted to STEP for " + Quoted(target), kErrorWriteFailed);
+  }
+  errno = 0;
+  if (writer.Write(file.c_str()) != IFSelect_RetDone) {
+    FailWithErrno("Cannot write the STEP model " + Quoted(target), errno != 0 ? errno : EIO);
+  }
+}
+
+void WriteEngineDocument(const Handle(TDocStd_Document) & doc, const std::string& file,
+                         const std::string& target) {
+  errno = 0;
+  const PCDM_StoreStatus status = EngineApplication()->SaveAs(doc, ToExtended(file));
+  if (status != PCDM_SS_OK) {
+    FailWithErrno("Cannot write the engine document " + Quoted(target) + " (writer status " +
+                      std::to_string(static_cast<int>(status)) + ")",
+                  errno != 0 ? errno : EIO);
+  }
+}
+
+}  // namespace
+
+void WriteModelFile(const Model& model, const std::string& path, const WriteOptions& options) {
+  const ModelFormat format = FormatOfPath(path);
+  if (format == ModelFormat::kUnknown) {
+    Fail("Cannot save the model as " + Quoted(path) +
+             ": models are saved as .step, .stp or .xbf files",
+         kErrorUnsupportedFormat);
+  }
+  const fs::path target(path);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  CheckFolder(path, folder);
+  // Same folder, so the final rename cannot cross file systems; same extension, since the
+  // binary writer checks it.
+  const fs::path temp = folder / ("." + target.stem().string() + ".saving-" +
+                                  std::to_string(::getpid()) + target.extension().string());
+
+  Handle(TDocStd_Document) doc;
+  try {
+    doc = XcafFromModel(
+        model, format == ModelFormat::kStep ? XcafTarget::kStep : XcafTarget::kEngineDocument);
+    if (format == ModelFormat::kStep) {
+      WriteStep(doc, temp.string(), path, options);
+    } else {
+      WriteEngineDocument(doc, temp.string(), path);
+    }
+  } catch (const Standard_Failure& e) {
+    CloseEngineDocument(doc);
+    std::remove(temp.c_str());
+    Fail("Saving the model as " + Quoted(path) + " failed: " + e.GetMessageString(),
+         kErrorWriteFailed);
+  } catch (...) {
+    CloseEngineDocument(doc);
+    std::remove(temp.c_str());
+    throw;
+  }
+  CloseEngineDocument(doc);
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    std::remove(temp.c_str());
+    FailWithErrno("Cannot save the model as " + Quoted(path), error);
+  }
+}
+
+}  // namespace verolin::occt

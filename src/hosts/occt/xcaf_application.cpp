@@ -1,0 +1,44 @@
+#include "hosts/occt/xcaf_application.h"
+
+#include <BinXCAFDrivers.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_Printer.hxx>
+#include <Standard_Failure.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+
+#include <mutex>
+
+namespace verolin::occt {
+
+Handle(XCAFApp_Application) EngineApplication() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    BinXCAFDrivers::DefineFormat(XCAFApp_Application::GetApplication());
+    const Handle(Message_Messenger)& messenger = Message::DefaultMessenger();
+    for (Message_SequenceOfPrinters::Iterator it(messenger->Printers()); it.More(); it.Next()) {
+      it.Value()->SetTraceLevel(Message_Fail);
+    }
+    // Every element is named explicitly; automatic names would only be overwritten.
+    XCAFDoc_ShapeTool::SetAutoNaming(false);
+  });
+  return XCAFApp_Application::GetApplication();
+}
+
+Handle(TDocStd_Document) NewEngineDocument() {
+  Handle(TDocStd_Document) doc;
+  EngineApplication()->NewDocument("BinXCAF", doc);
+  return doc;
+}
+
+void CloseEngineDocument(Handle(TDocStd_Document) & doc) {
+  if (doc.IsNull()) return;
+  try {
+    if (doc->IsOpened()) EngineApplication()->Close(doc);
+  } catch (const Standard_Failure&) {
+    // The document is dropped with its handle either way.
+  }
+  doc.Nullify();
+}
+
+}  // namespace verolin::occt
