@@ -10,7 +10,8 @@ namespace verolin::xlsx {
 
 class SharedStrings {
  public:
-  // `doc` is the parsed shared-strings part (root <sst>); it must outlive this object.
+  // `partName` names the part in error texts. `doc` is the parsed shared-strings part (root <sst>);
+  // it must outlive this object.
   SharedStrings(pugi::xml_document& doc, const std::string& partName);
 
   // Index of a plain item holding exactly `text`; a new item is appended when there is none.

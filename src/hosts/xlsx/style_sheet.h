@@ -18,7 +18,8 @@ extern const char* const kDefaultStylesXml;
 
 class StyleSheet {
  public:
-  // `doc` is the parsed styles part (root <styleSheet>); it must outlive this object.
+  // `partName` names the part in error texts. `doc` is the parsed styles part (root <styleSheet>);
+  // it must outlive this object.
   StyleSheet(pugi::xml_document& doc, const std::string& partName);
 
   // The style that equals style `xf` except for its number format `format` (a format code such

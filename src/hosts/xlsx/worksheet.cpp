@@ -67,8 +67,8 @@ std::string NumberText(double value) {
 
 }  // namespace
 
-Worksheet::Worksheet(pugi::xml_document& doc, std::string partName)
-    : partName_(std::move(partName)), root_(RootOf(doc, "worksheet", partName_)) {
+Worksheet::Worksheet(pugi::xml_document& doc, std::string where)
+    : where_(std::move(where)), root_(RootOf(doc, "worksheet", where_)) {
   sheetData_ = root_.child("sheetData");
   if (!sheetData_) {
     sheetData_ = ChildInOrder(root_, "sheetData", kWorksheetOrder);
@@ -95,7 +95,7 @@ void Worksheet::IndexRows() {
       changed_ = true;
     }
     if (r <= previousRow || r > kMaxRow) {
-      ThrowXlsxError(partName_ + ": row " + std::to_string(r) + " is out of order", kBadPackage);
+      ThrowXlsxError(where_ + ": row " + std::to_string(r) + " is out of order", kBadPackage);
     }
     previousRow = r;
     RowEntry& entry = rows_[r];
@@ -107,9 +107,9 @@ void Worksheet::IndexRows() {
       if (pugi::xml_attribute ca = c.attribute("r")) {
         const auto pos = ParseCellName(ca.value());
         if (!pos || pos->row != r) {
-          ThrowXlsxError(partName_ + ": cell \"" + ca.value() + "\" does not belong to row " +
-                             std::to_string(r),
-                         kBadPackage);
+          ThrowXlsxError(
+              where_ + ": cell \"" + ca.value() + "\" does not belong to row " + std::to_string(r),
+              kBadPackage);
         }
         column = pos->column;
       } else {
@@ -117,8 +117,7 @@ void Worksheet::IndexRows() {
         changed_ = true;
       }
       if (column <= previousColumn) {
-        ThrowXlsxError(partName_ + ": cell " + CellName(r, column) + " is out of order",
-                       kBadPackage);
+        ThrowXlsxError(where_ + ": cell " + CellName(r, column) + " is out of order", kBadPackage);
       }
       previousColumn = column;
       entry.cells.emplace(column, c);

@@ -21,10 +21,10 @@ struct CellValue {
 
 class Worksheet {
  public:
-  // `doc` is the parsed worksheet part (root <worksheet>); it must outlive this object. Rows and
-  // cells without an explicit reference get one. Throws HostError (kBadPackage) when rows or
-  // cells are out of order.
-  Worksheet(pugi::xml_document& doc, std::string partName);
+  // `doc` is the parsed worksheet part (root <worksheet>); it must outlive this object; `where`
+  // names it in error texts. Rows and cells without an explicit reference get one. Throws
+  // HostError (kBadPackage) when rows or cells are out of order.
+  Worksheet(pugi::xml_document& doc, std::string where);
 
   // The style in effect for the cell: its own, else its row's custom format, else its column's,
   // else 0.
@@ -50,7 +50,6 @@ class Worksheet {
   void UpdateDimension();
 
   bool changed() const { return changed_; }
-  const std::string& partName() const { return partName_; }
 
  private:
   struct RowEntry {
@@ -69,7 +68,7 @@ class Worksheet {
   static void CheckInsideSheet(int row, int column);
   void Extend(int row, int column);
 
-  std::string partName_;
+  std::string where_;
   pugi::xml_node root_;
   pugi::xml_node sheetData_;
   std::map<int, RowEntry> rows_;

@@ -114,25 +114,26 @@ void XlsxWorkbook::Load(const std::string& path) {
   if (FindPart(kContentTypesPart) == nullptr) {
     ThrowXlsxError(path + ": not a workbook ([Content_Types].xml is missing)", kBadPackage);
   }
-  RootOf(XmlOf(kContentTypesPart), "Types", kContentTypesPart);
+  RootOf(XmlOf(kContentTypesPart), "Types", path + ": " + kContentTypesPart);
 
   // The package relationships name the workbook part; its own relationships name the rest.
   if (FindPart(RelsPathOf("")) == nullptr) {
     ThrowXlsxError(path + ": not a workbook (_rels/.rels is missing)", kBadPackage);
   }
-  const auto rootRels = ReadRelationships(XmlOf(RelsPathOf("")), RelsPathOf(""));
+  const auto rootRels = ReadRelationships(XmlOf(RelsPathOf("")), path + ": " + RelsPathOf(""));
   const Relationship* office = FindByType(rootRels, kOfficeDocumentType);
   if (office == nullptr)
     ThrowXlsxError(path + ": not a workbook (no office document)", kBadPackage);
   workbookPart_ = ResolveTarget("", office->target);
-  const pugi::xml_node workbook = RootOf(XmlOf(workbookPart_), "workbook", workbookPart_);
+  const pugi::xml_node workbook =
+      RootOf(XmlOf(workbookPart_), "workbook", path + ": " + workbookPart_);
   workbookPart_ = FindPart(workbookPart_)->name;
 
   const std::string relsName = RelsPathOf(workbookPart_);
   if (FindPart(relsName) == nullptr) {
     ThrowXlsxError(path + ": the part " + relsName + " is missing", kBadPackage);
   }
-  const auto rels = ReadRelationships(XmlOf(relsName), relsName);
+  const auto rels = ReadRelationships(XmlOf(relsName), path + ": " + relsName);
 
   int tab = 0;
   int activeTab =
@@ -148,8 +149,8 @@ void XlsxWorkbook::Load(const std::string& path) {
       const std::string partName = ResolveTarget(workbookPart_, rel->target);
       pugi::xml_document& doc = XmlOf(partName);
       const std::string stored = FindPart(partName)->name;
-      sheets_.push_back(
-          {s.attribute("name").value(), stored, std::make_unique<Worksheet>(doc, stored)});
+      sheets_.push_back({s.attribute("name").value(), stored,
+                         std::make_unique<Worksheet>(doc, path + ": " + stored)});
       if (tab == activeTab) active_ = WorksheetCount();
     }
     ++tab;
@@ -158,11 +159,11 @@ void XlsxWorkbook::Load(const std::string& path) {
 
   if (const Relationship* r = FindByType(rels, kStylesType)) {
     const std::string name = ResolveTarget(workbookPart_, r->target);
-    styles_ = std::make_unique<StyleSheet>(XmlOf(name), name);
+    styles_ = std::make_unique<StyleSheet>(XmlOf(name), path + ": " + name);
   }
   if (const Relationship* r = FindByType(rels, kSharedStringsType)) {
     const std::string name = ResolveTarget(workbookPart_, r->target);
-    strings_ = std::make_unique<SharedStrings>(XmlOf(name), name);
+    strings_ = std::make_unique<SharedStrings>(XmlOf(name), path + ": " + name);
   }
 
   RemoveCalcChain(rels);
@@ -202,7 +203,7 @@ SharedStrings& XlsxWorkbook::Strings() {
     const std::string name = NewPartName(ResolveTarget(workbookPart_, "sharedStrings.xml"));
     Part& part = AddXmlPart(name, kEmptySharedStringsXml);
     LinkNewPart(name, kSharedStringsType, kSharedStringsContentType);
-    strings_ = std::make_unique<SharedStrings>(*part.doc, name);
+    strings_ = std::make_unique<SharedStrings>(*part.doc, sourcePath_ + ": " + name);
   }
   return *strings_;
 }
@@ -212,7 +213,7 @@ StyleSheet& XlsxWorkbook::Styles() {
     const std::string name = NewPartName(ResolveTarget(workbookPart_, "styles.xml"));
     Part& part = AddXmlPart(name, kDefaultStylesXml);
     LinkNewPart(name, kStylesType, kStylesContentType);
-    styles_ = std::make_unique<StyleSheet>(*part.doc, name);
+    styles_ = std::make_unique<StyleSheet>(*part.doc, sourcePath_ + ": " + name);
   }
   return *styles_;
 }

@@ -1,0 +1,75 @@
+#include "hosts/xlsx/xlsx_sheet_host.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "hosts/xlsx/make_xlsx_sheet_host.h"
+#include "hosts/xlsx/xlsx_error.h"
+#include "xlsx_test_package.h"
+
+namespace verolin::xlsx::testing {
+namespace {
+
+class XlsxSheetHostTest : public ::testing::Test {
+ protected:
+  XlsxSheetHostTest() { WritePackage(templatePath, MinimalWorkbook()); }
+  TempFolder folder;
+  std::string templatePath = folder.File("template.xlsx");
+  XlsxSheetHost host;
+};
+
+TEST_F(XlsxSheetHostTest, OpensWritesAndSavesUnderANewName) {
+  std::unique_ptr<SheetHost> engine = MakeXlsxSheetHost();
+  const WorkbookHandle book = engine->OpenWorkbook(templatePath);
+  const SheetHandle first = engine->WorksheetAt(book, 1);
+  engine->Activate(first);
+  const SheetHandle sheet = engine->ActiveSheetOf(book);
+  EXPECT_EQ(sheet, first);
+  engine->SetCellText(sheet, 5, 3, "： 2026-03-05");
+  const std::string path = folder.File("r1.xlsx.xlsx");
+  engine->SaveWorkbookAs(book, path);
+  engine->SetNumberFormat(sheet, 15, 2, "0.000_ ");
+  engine->SetCellNumber(sheet, 15, 2, 12.5);
+  engine->SetBorderWeight(sheet, 15, 2, kEdgeLeft, kWeightThin);
+  engine->SaveWorkbook(book);
+
+  const Parts saved = ReadPackage(path);
+  const auto xml = Xml(saved.at("xl/worksheets/sheet1.xml"));
+  EXPECT_STREQ(CellNode(*xml, "B15").child_value("v"), "12.5");
+  EXPECT_STREQ(CellNode(*xml, "C5").attribute("t").value(), "s");
+  EXPECT_EQ(ReadPackage(templatePath), MinimalWorkbook());
+}
+
+TEST_F(XlsxSheetHostTest, RefusesWhatItDoesNotHave) {
+  const WorkbookHandle book = host.OpenWorkbook(templatePath);
+  ExpectHostError([&] { host.WorksheetAt(book, 2); }, "the workbook has no worksheet 2", kNotFound);
+  ExpectHostError([&] { host.WorksheetAt(WorkbookHandle{99}, 1); }, "no such workbook is open",
+                  kBadRequest);
+  ExpectHostError([&] { host.SetCellText(SheetHandle{99}, 1, 1, "x"); },
+                  "no such worksheet is open", kBadRequest);
+  ExpectHostError([&] { host.SaveWorkbook(book); },
+                  "the workbook has no name of its own yet; saving would overwrite its template " +
+                      templatePath,
+                  kRefused);
+}
+
+TEST_F(XlsxSheetHostTest, EachOpenIsItsOwnWorkbook) {
+  const WorkbookHandle a = host.OpenWorkbook(templatePath);
+  const WorkbookHandle b = host.OpenWorkbook(templatePath);
+  ASSERT_NE(a, b);
+  host.SetCellNumber(host.WorksheetAt(a, 1), 15, 1, 1.0);
+  host.SaveWorkbookAs(b, folder.File("b.xlsx"));
+  EXPECT_FALSE(
+      CellNode(*Xml(ReadPackage(folder.File("b.xlsx")).at("xl/worksheets/sheet1.xml")), "A15"));
+}
+
+TEST_F(XlsxSheetHostTest, RunningMeansALockFileBesideTheResult) {
+  const std::string result = folder.File("r1.xlsx");
+  EXPECT_FALSE(host.IsSpreadsheetRunning(result));
+  std::ofstream(folder.File(".~lock.r1.xlsx#")) << "user";
+  EXPECT_TRUE(host.IsSpreadsheetRunning(result));
+}
+
+}  // namespace
+}  // namespace verolin::xlsx::testing
