@@ -82,7 +82,8 @@ shot() {
 
 "$VEROLIN_BUILD_DIR/bin/verolin" &
 program=$!
-main=$(wait_window "Verolin" 100)
+# Qt also makes a hidden 1x1 window named "Verolin": match the caption's version part too.
+main=$(wait_window "Verolin  Ver" 100)
 [ -n "$main" ] || { echo "the main window did not appear" >&2; kill "$program"; exit 1; }
 sleep 1
 shot "$main" docs/screenshots/main-window.png
@@ -92,7 +93,16 @@ read -r x y w h < <(geometry "$main")
 click $((x + w - 104)) $((y + h - 53))
 progress=$(wait_window "照合中" 100)
 if [ -n "$progress" ]; then
-  shot "$progress" docs/screenshots/progress-dialog.png
+  # Frames while the dialog lasts; the one from the middle of the run is kept.
+  frames=$(mktemp -d)
+  n=0
+  while [ -n "$(window_id "照合中")" ] && [ "$n" -lt 600 ]; do
+    n=$((n + 1))
+    shot "$progress" "$frames/$(printf '%04d' "$n").png" 2>/dev/null || break
+  done
+  middle=$(find "$frames" -name '*.png' -size +1k | sort | awk '{a[NR]=$0} END {if (NR) print a[int((NR+1)/2)]}')
+  if [ -n "$middle" ]; then cp "$middle" docs/screenshots/progress-dialog.png; fi
+  rm -rf "$frames"
 else
   echo "the progress dialog did not appear" >&2
 fi

@@ -28,13 +28,14 @@ Form3::Form3(std::string& cancelRequest, QWidget* parent)
   Label1->setObjectName("Label1");
   Label1->setAlignment(Qt::AlignCenter);
   Label1->setTextFormat(Qt::PlainText);
-  Label1->setStyleSheet("color: #0000c0;");
+  Label1->setStyleSheet("color: #0000c0; font-size: 10pt;");
 
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setObjectName("ProgressBar1");
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
   ProgressBar1->setTextVisible(false);
+  ProgressBar1->setFixedHeight(20);
 
   Command1 = new QPushButton("キャンセル", this);
   Command1->setObjectName("Command1");
