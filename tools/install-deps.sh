@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libocct-ocaf-dev libocct-data-exchange-dev libocct-visualization-dev
+  libtbb-dev
   qt6-base-dev libgl-dev
   libzip-dev libpugixml-dev zip
   python3-openpyxl fonts-noto-cjk xvfb x11-apps imagemagick
