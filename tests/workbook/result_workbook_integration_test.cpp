@@ -1,0 +1,280 @@
+// The result workbook made by the real engine from the built templates, read back by an
+// independent reader (openpyxl under Debian's /usr/bin/python3).
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "fakes/fake_cad_host.h"
+#include "fakes/scripted_ui.h"
+#include "hosts/xlsx/make_xlsx_sheet_host.h"
+#include "run/app_state.h"
+#include "run/number_text.h"
+#include "run/run_log.h"
+#include "workbook/workbook.h"
+
+namespace verolin::testing {
+namespace {
+
+struct ReadCell {
+  std::string kind;  // "s", "n" or "-"
+  std::string format;
+  std::string left, right, top, bottom;
+  std::string value;
+};
+
+struct ReadSheet {
+  std::string title;
+  std::map<std::string, ReadCell> cells;
+  ReadCell At(const std::string& name) const {
+    auto it = cells.find(name);
+    return it == cells.end() ? ReadCell{"-", "General", "-", "-", "-", "-", ""} : it->second;
+  }
+};
+
+// Runs a command; returns its exit status and standard output.
+int RunCommand(const std::string& command, std::string& output) {
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quoted(const std::string& s) {
+  return "'" + s + "'";
+}
+
+ReadSheet ReadBack(const std::string& path) {
+  std::string output;
+  const int status = RunCommand(
+      "/usr/bin/python3 " + Quoted(VEROLIN_WORKBOOK_READER) + " " + Quoted(path) + " 2>&1", output);
+  EXPECT_EQ(status, 0) << output;
+  ReadSheet sheet;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> f;
+    std::size_t start = 0;
+    for (int i = 0; i < 7; ++i) {
+      const auto tab = line.find('\t', start);
+      if (tab == std::string::npos) break;
+      f.push_back(line.substr(start, tab - start));
+      start = tab + 1;
+    }
+    f.push_back(line.substr(start));
+    if (f.size() == 2 && f[0] == "sheet") sheet.title = f[1];
+    if (f.size() == 8) sheet.cells[f[0]] = {f[1], f[2], f[3], f[4], f[5], f[6], f[7]};
+  }
+  return sheet;
+}
+
+class ResultWorkbookIntegrationTest : public ::testing::Test {
+ protected:
+  ResultWorkbookIntegrationTest() {
+    char pattern[] = "/tmp/verolin-result-XXXXXX";
+    folder = ::mkdtemp(pattern);
+    app.paths = MakeAppPaths(VEROLIN_APP_FOLDER);
+    ctx.settings.tResultFile = folder + "/r1";
+    ctx.settings.tKensa = "山田 太郎";
+    ctx.settings.tPartsNo = "AB-123";
+    ctx.settings.tLimitMin = "-0.1";
+    ctx.settings.tLimitMax = "0.2";
+    ctx.settings.tProbe = "1.5";
+    ctx.settings.tPointFile = "/data/pts.csv";
+    ctx.settings.tModelName = "/data/part.step";
+    ctx.settings.tUpModelName = "/data/part-Verolin.step";
+  }
+  ~ResultWorkbookIntegrationTest() override { std::filesystem::remove_all(folder); }
+
+  static PointResult Point(int j, bool withSurface) {
+    PointResult r;
+    r.pointNumber = j;
+    r.ptName = "PT" + std::to_string(j);
+    r.measured = {10.5 * j, -2.25, 3.125};
+    if (withSurface) {
+      r.gosa = 0.0123;
+      r.mark = "○";
+      r.minSurName = "面-3";
+      r.expectedPoint = Vec3{10.0 * j, -2.0, 3.0};
+    } else {
+      r.mark = "×";
+    }
+    return r;
+  }
+
+  void ExpectThinRowBorders(const ReadSheet& s, int row, int lastColumn) {
+    for (int c = 1; c <= lastColumn; ++c) {
+      const std::string name = std::string(1, static_cast<char>('A' + c - 1)) + std::to_string(row);
+      SCOPED_TRACE(name);
+      const ReadCell cell = s.At(name);
+      EXPECT_EQ(cell.left, "thin");
+      EXPECT_EQ(cell.right, "thin");
+      EXPECT_EQ(cell.bottom, "thin");
+      EXPECT_EQ(cell.top, "-");
+    }
+  }
+
+  std::string folder;
+  FakeCadHost cad;
+  std::unique_ptr<SheetHost> engine = MakeXlsxSheetHost();
+  ScriptedUi ui;
+  RunLog log;
+  AppState app;
+  RunContext ctx{cad, *engine, ui, log, app};
+};
+
+TEST_F(ResultWorkbookIntegrationTest, ShapeRunWithoutDesignValues) {
+  ctx.settings.cKitaiti = kKitaitiOff;
+  ASSERT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
+  WriteSurfaceRow(ctx, Point(1, true));
+  ++ctx.resultRow;
+  WriteSurfaceRow(ctx, Point(2, false));
+  ++ctx.resultRow;
+  ctx.points.ptCnt = 2;
+  ctx.passCount = 1;
+  WriteSummaryRow(ctx);
+  SaveResultWorkbook(ctx);
+
+  ASSERT_EQ(ctx.workbook.path, folder + "/r1.xlsx");
+  const ReadSheet s = ReadBack(ctx.workbook.path);
+  EXPECT_EQ(s.title, "照合結果");
+  // Captions of the template beside the values of the run.
+  const char* captions[] = {"検査日",       "検査者",       "図番",           "公差",
+                            "プローブ半径", "点群ファイル", "モデルファイル", "照合結果モデル"};
+  const std::string values[] = {
+      "： " + TodayIso(), "： 山田 太郎",     "： AB-123",          "： -0.1  <==>  0.2",
+      "： 1.5",           "： /data/pts.csv", "： /data/part.step", "： /data/part-Verolin.step"};
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i + 5);
+    EXPECT_EQ(s.At("B" + std::to_string(i + 5)).value, captions[i]);
+    EXPECT_EQ(s.At("C" + std::to_string(i + 5)).value, values[i]);
+  }
+  EXPECT_EQ(s.At("H14").value, "サーフェス名");
+
+  const ReadCell a15 = s.At("A15");
+  EXPECT_EQ(a15.kind, "s");
+  EXPECT_EQ(a15.value, "0001");
+  EXPECT_EQ(a15.format, "@");  // the template's text column
+  EXPECT_EQ(s.At("B15").value, "10.5");
+  EXPECT_EQ(s.At("B15").format, "0.000_ ");
+  EXPECT_EQ(s.At("E15").value, "0.0123");
+  EXPECT_EQ(s.At("E15").format, "0.000_ ");
+  EXPECT_EQ(s.At("F15").value, "○");
+  EXPECT_EQ(s.At("F15").format, "General");
+  EXPECT_EQ(s.At("G15").value, "PT1");
+  EXPECT_EQ(s.At("H15").value, "面-3");
+  ExpectThinRowBorders(s, 15, 8);
+  EXPECT_EQ(s.At("I15").left, "-");
+
+  EXPECT_EQ(s.At("E16").value, "9999.0");
+  EXPECT_EQ(s.At("F16").value, "×");
+  EXPECT_EQ(s.At("H16").kind, "-");
+  ExpectThinRowBorders(s, 16, 8);
+
+  EXPECT_EQ(s.At("A17").kind, "-");
+  EXPECT_EQ(s.At("A18").value, "合格数  (率)   ：   1  (50.0 % )");
+}
+
+TEST_F(ResultWorkbookIntegrationTest, ShapeRunWithDesignValuesInInches) {
+  ctx.settings.cKitaiti = kKitaitiOn;
+  ctx.unitFlag = 2;
+  ASSERT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
+  WriteSurfaceRow(ctx, Point(1, true));
+  ++ctx.resultRow;
+  WriteSurfaceRow(ctx, Point(2, false));
+  ++ctx.resultRow;
+  SaveResultWorkbook(ctx);
+
+  const ReadSheet s = ReadBack(ctx.workbook.path);
+  EXPECT_EQ(s.At("K14").value, "サーフェス名");
+  EXPECT_EQ(s.At("B15").value, "10.0");
+  EXPECT_EQ(s.At("B15").format, "0.0000_ ");
+  EXPECT_EQ(s.At("E15").value, "10.5");
+  EXPECT_EQ(s.At("H15").format, "0.0000_ ");
+  EXPECT_EQ(s.At("K15").value, "面-3");
+  ExpectThinRowBorders(s, 15, 11);
+  // No surface: the design columns keep the template's empty, unformatted cells.
+  for (const char* name : {"B16", "C16", "D16"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(s.At(name).kind, "-");
+    EXPECT_EQ(s.At(name).format, "General");
+  }
+  EXPECT_EQ(s.At("H16").value, "9999.0");
+  ExpectThinRowBorders(s, 16, 11);
+}
+
+TEST_F(ResultWorkbookIntegrationTest, HolePositionRun) {
+  ctx.settings.cSyubetu = kHolePosition;
+  ASSERT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
+  HoleRow row;
+  row.pointNumber = 7;
+  row.measured = {50.0, 20.5, -4.0};
+  row.deviation = {0.03, -0.04, 0.0};
+  row.gosa = 0.05;
+  row.mark = "○";
+  row.ptName = "PT7";
+  row.lineName = "穴-2";
+  WriteHoleRow(ctx, row);
+  ++ctx.resultRow;
+  ctx.points.ptCnt = 1;
+  ctx.passCount = 1;
+  WriteSummaryRow(ctx);
+  SaveResultWorkbook(ctx);
+
+  const ReadSheet s = ReadBack(ctx.workbook.path);
+  EXPECT_EQ(s.At("B9").value, "点群ファイル");
+  EXPECT_EQ(s.At("C9").value, "： /data/pts.csv");
+  EXPECT_EQ(s.At("C11").value, "： /data/part-Verolin.step");
+  EXPECT_EQ(s.At("B12").kind, "-");
+  EXPECT_EQ(s.At("C12").kind, "-");
+  EXPECT_EQ(s.At("K14").value, "直線名");
+  EXPECT_EQ(s.At("A15").value, "0007");
+  EXPECT_EQ(s.At("F15").value, "-0.04");
+  EXPECT_EQ(s.At("H15").value, "0.05");
+  EXPECT_EQ(s.At("H15").format, "0.000_ ");
+  EXPECT_EQ(s.At("K15").value, "穴-2");
+  ExpectThinRowBorders(s, 15, 11);
+  EXPECT_EQ(s.At("A17").value, "合格数  (率)   ：   1  (100.0 % )");
+}
+
+// When LibreOffice is installed, it must read the workbook without complaint.
+TEST_F(ResultWorkbookIntegrationTest, LibreOfficeConvertsItCleanly) {
+  std::string office;
+  for (const char* name : {"libreoffice", "soffice"}) {
+    std::string where;
+    if (RunCommand(std::string("command -v ") + name, where) == 0 && !where.empty()) {
+      office = name;
+      break;
+    }
+  }
+  if (office.empty()) GTEST_SKIP() << "neither libreoffice nor soffice is on PATH";
+
+  ctx.settings.cKitaiti = kKitaitiOn;
+  ASSERT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
+  WriteSurfaceRow(ctx, Point(1, true));
+  ++ctx.resultRow;
+  SaveResultWorkbook(ctx);
+
+  std::string output;
+  const std::string profile = "-env:UserInstallation=file://" + folder + "/profile";
+  const int status =
+      RunCommand(office + " " + Quoted(profile) + " --headless --convert-to csv --outdir " +
+                     Quoted(folder) + " " + Quoted(ctx.workbook.path) + " 2>&1",
+                 output);
+  ASSERT_EQ(status, 0) << output;
+  std::string csv;
+  RunCommand("cat " + Quoted(folder + "/r1.csv"), csv);
+  EXPECT_NE(csv.find("0001"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("PT1"), std::string::npos) << csv;
+}
+
+}  // namespace
+}  // namespace verolin::testing
