@@ -122,8 +122,9 @@ void XlsxWorkbook::Load(const std::string& path) {
   }
   const auto rootRels = ReadRelationships(XmlOf(RelsPathOf("")), path + ": " + RelsPathOf(""));
   const Relationship* office = FindByType(rootRels, kOfficeDocumentType);
-  if (office == nullptr)
+  if (office == nullptr) {
     ThrowXlsxError(path + ": not a workbook (no office document)", kBadPackage);
+  }
   workbookPart_ = ResolveTarget("", office->target);
   const pugi::xml_node workbook =
       RootOf(XmlOf(workbookPart_), "workbook", path + ": " + workbookPart_);
@@ -136,7 +137,7 @@ void XlsxWorkbook::Load(const std::string& path) {
   const auto rels = ReadRelationships(XmlOf(relsName), path + ": " + relsName);
 
   int tab = 0;
-  int activeTab =
+  const int activeTab =
       workbook.child("bookViews").child("workbookView").attribute("activeTab").as_int(0);
   for (pugi::xml_node s : workbook.child("sheets").children("sheet")) {
     const Relationship* rel = FindById(rels, SheetRelationshipId(s));
