@@ -1,0 +1,40 @@
+#include "app/engines.h"
+
+#include "hosts/attach_cad.h"
+#include "hosts/gather_surfaces.h"
+#include "hosts/occt/make_occt_cad_host.h"
+#include "hosts/open_inspection_model.h"
+#include "hosts/result_model.h"
+#include "hosts/xlsx/make_xlsx_sheet_host.h"
+#include "surface/match_surface_points.h"
+#include "workbook/create_result_workbook.h"
+#include "workbook/finish_result_workbook.h"
+#include "workbook/write_summary_row.h"
+
+namespace verolin {
+
+Engines MakeEngines(const EngineOptions& options) {
+  Engines engines;
+  engines.cad = MakeOcctCadHost(OcctCadHostOptions{options.lengthUnit});
+  engines.sheet = MakeXlsxSheetHost();
+  return engines;
+}
+
+RunSteps DefaultRunSteps() {
+  RunSteps steps;
+  steps.createResultWorkbook = CreateResultWorkbook;
+  steps.attachCad = AttachCad;
+  steps.openInspectionModel = OpenInspectionModel;
+  steps.gatherSurfaces = GatherSurfaces;
+  steps.matchSurfacePoints = [](RunContext& ctx) { return matchSurfacePoints(ctx); };
+  steps.writeSummary = WriteSummaryRow;
+  steps.saveResultModel = SaveResultModel;
+  steps.closeResultModel = CloseResultModel;
+  steps.saveResultWorkbook = SaveResultWorkbook;
+  steps.showResultWorkbook = ShowResultWorkbook;
+  // Hole position (lines) and the automatic axis correction are not part of this build: their
+  // steps stay empty and a run that needs them stops with a message saying so.
+  return steps;
+}
+
+}  // namespace verolin
