@@ -90,6 +90,10 @@ Model& OcctCadHost::ModelOf(DocumentHandle doc) {
   return FixedObject(doc.id, kDocumentObject, "document");
 }
 
+const ElementRecord& OcctCadHost::RecordOf(ElementHandle element) const {
+  return *Element(element.id).element;
+}
+
 // --- Application and document
 
 void OcctCadHost::ConnectCad() {

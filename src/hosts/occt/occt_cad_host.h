@@ -21,8 +21,9 @@ class OcctCadHost final : public CadHost {
 
   // A model built in memory becomes an open document, as if read from a file.
   DocumentHandle AdoptModel(std::unique_ptr<Model> model);
-  // The model behind a document (for tools and tests).
+  // The model behind a document, and an element's record (for tools and tests).
   Model& ModelOf(DocumentHandle doc);
+  const ElementRecord& RecordOf(ElementHandle element) const;
 
   // --- Application and document
   void ConnectCad() override;

@@ -1,4 +1,6 @@
 #include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Check.hxx>
+#include <Interface_CheckIterator.hxx>
 #include <Interface_InterfaceModel.hxx>
 #include <Interface_Static.hxx>
 #include <STEPCAFControl_Reader.hxx>
@@ -15,6 +17,7 @@
 
 #include "hosts/occt/engine_error.h"
 #include "hosts/occt/model_file.h"
+#include "hosts/occt/probe_in_child.h"
 #include "hosts/occt/utf8_text.h"
 #include "hosts/occt/xcaf_application.h"
 #include "hosts/occt/xcaf_to_model.h"
@@ -106,6 +109,18 @@ void ReadStep(const std::string& path, Model& model) {
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
       Fail("The file " + Quoted(path) + " is not a readable STEP model", kErrorNotAModel);
     }
+    // Entities that could not be parsed leave null references behind, on which the transfer
+    // crashes; such a file is refused before it.
+    int damaged = 0;
+    Interface_CheckIterator checks = reader.ChangeReader().WS()->ModelCheckList(false);
+    for (checks.Start(); checks.More(); checks.Next()) {
+      if (checks.Value()->HasFailed()) ++damaged;
+    }
+    if (damaged > 0) {
+      Fail("The STEP model " + Quoted(path) + " is damaged: " + std::to_string(damaged) +
+               " of its entities cannot be read",
+           kErrorNotAModel);
+    }
     if (!reader.Transfer(doc)) {
       Fail("The STEP model " + Quoted(path) + " holds no shape that could be read",
            kErrorNotAModel);
@@ -122,7 +137,39 @@ void ReadStep(const std::string& path, Model& model) {
   CloseEngineDocument(doc);
 }
 
-void ReadEngineDocument(const std::string& path, Model& model) {
+void ConvertEngineDocument(const std::string& path, Model& model);
+
+// The binary reader and XCAF follow whatever references the file holds: anything that does not
+// start as an engine document is refused, and the rest is read once in a child process first.
+void CheckEngineDocument(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic(7, '\0');
+  in.read(magic.data(), static_cast<std::streamsize>(magic.size()));
+  if (in.gcount() != 7 || magic != "BINFILE") {
+    Fail("The file " + Quoted(path) + " is not an engine document", kErrorNotAModel);
+  }
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  const auto limit = std::chrono::seconds(30 + (ec ? 0 : size / 1000000));
+  const ProbeOutcome outcome = ProbeInChild(
+      [&path] {
+        Model scratch;
+        ConvertEngineDocument(path, scratch);
+        return true;
+      },
+      limit);
+  // A failed read leaves the library's cached reader holding broken data, so only what the child
+  // read completely is read here again.
+  if (outcome == ProbeOutcome::kRejected) {
+    Fail("The file " + Quoted(path) + " is not a readable engine document", kErrorNotAModel);
+  }
+  if (outcome == ProbeOutcome::kCrashed || outcome == ProbeOutcome::kTimedOut) {
+    Fail("The engine document " + Quoted(path) + " is damaged: the reader cannot read it",
+         kErrorNotAModel);
+  }
+}
+
+void ConvertEngineDocument(const std::string& path, Model& model) {
   Handle(TDocStd_Document) doc;
   try {
     const PCDM_ReaderStatus status = EngineApplication()->Open(ToExtended(path), doc);
@@ -146,6 +193,11 @@ void ReadEngineDocument(const std::string& path, Model& model) {
     throw;
   }
   CloseEngineDocument(doc);
+}
+
+void ReadEngineDocument(const std::string& path, Model& model) {
+  CheckEngineDocument(path);
+  ConvertEngineDocument(path, model);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <BinXCAFDrivers.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
-#include <Message_Printer.hxx>
 #include <Standard_Failure.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
@@ -15,10 +14,8 @@ Handle(XCAFApp_Application) EngineApplication() {
   static std::once_flag once;
   std::call_once(once, [] {
     BinXCAFDrivers::DefineFormat(XCAFApp_Application::GetApplication());
-    const Handle(Message_Messenger)& messenger = Message::DefaultMessenger();
-    for (Message_SequenceOfPrinters::Iterator it(messenger->Printers()); it.More(); it.Next()) {
-      it.Value()->SetTraceLevel(Message_Fail);
-    }
+    // Failures reach the caller as HostError; the console belongs to the front end.
+    Message::DefaultMessenger()->ChangePrinters().Clear();
     // Every element is named explicitly; automatic names would only be overwritten.
     XCAFDoc_ShapeTool::SetAutoNaming(false);
   });

@@ -7,7 +7,7 @@
 namespace verolin::occt {
 
 // The application, set up on first use: binary XCAF format defined and OCCT's console messages
-// limited to failures (the console front end owns standard output).
+// off.
 Handle(XCAFApp_Application) EngineApplication();
 
 // A new empty XCAF document in the engine's binary format.

@@ -1,0 +1,329 @@
+#include "hosts/occt/model_file.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "hosts/occt/engine_error.h"
+#include "hosts/occt/model_builder.h"
+#include "hosts/occt/occt_cad_host.h"
+#include "support/vec3_matchers.h"
+#include "test_shapes.h"
+
+namespace verolin::occt {
+namespace {
+using testing::FreshFolder;
+using testing::LineEdge;
+using testing::PlaneFixture;
+using testing::Vertex;
+using verolin::testing::Vec3Near;
+
+namespace fs = std::filesystem;
+
+template <class Call>
+std::optional<HostError> ErrorOf(Call call) {
+  try {
+    call();
+  } catch (const HostError& e) {
+    return e;
+  }
+  return std::nullopt;
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A model as a run leaves it: reference shapes, a coloured result point with its symbol, a
+// deviation line, a second axis system made current, and an annotation.
+class RoundTrip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = FreshFolder("roundtrip");
+    std::vector<ModelShape> shapes = {
+        {"Surface.1", plane.Face(), true, Rgb{10, 20, 30}},
+        {"ｻｰﾌｪｽ.2", PlaneFixture{.u0 = -5, .u1 = 5, .v0 = -5, .v1 = 5}.Face(), false,
+         Rgb{200, 100, 50}},
+        {"Line.1", LineEdge(gp_Pnt(1.5, 2.5, -3.0), gp_Pnt(1.5, 2.5, 37.0)), true, Rgb{0, 128, 0}},
+        {"Point.1", Vertex(gp_Pnt(-7.25, 8.5, 0.125)), true, std::nullopt},
+    };
+    doc = host.AdoptModel(MakeModelWithSet("Part1", "Verolin", shapes));
+    const PartHandle part = host.PartOf(doc);
+    const GeometricSetHandle set = host.FindGeometricSet(part, "Verolin");
+    const ShapeFactoryHandle factory = host.ShapeFactoryOf(part);
+    const SelectionHandle selection = host.SelectionOf(doc);
+    const VisPropertiesHandle vis = host.VisPropertiesOf(selection);
+
+    const ElementHandle result = host.CreatePointXYZ(factory, 3.5, -4.25, 6.0);
+    host.AppendShape(set, result);
+    const ElementHandle end = host.CreatePointXYZ(factory, 3.5, -4.25, 7.5);
+    host.AppendShape(set, end);
+    const ElementHandle line = host.CreateLinePtPt(factory, host.MakeReference(part, result),
+                                                   host.MakeReference(part, end));
+    host.AppendShape(set, line);
+    host.UpdatePart(part);
+    host.SelectionClear(selection);
+    host.SelectionAdd(selection, result);
+    host.SetElementColour(vis, 50, 255, 255, 1);
+    host.SetPointSymbol(vis, 5);
+    host.SelectionClear(selection);
+    host.SelectionAdd(selection, line);
+    host.SetElementColour(vis, 60, 255, 130, 1);
+    host.SetLineType(vis, 1, 1);
+    host.SetLineWidth(vis, 3, 1);
+
+    const AxisSystemHandle axis = host.AddAxisSystem(host.AxisSystemsOf(part));
+    host.PutOrigin(axis, {5.0, 15.0, 5.0});
+    host.PutXAxis(axis, {0, 1, 0});
+    host.PutYAxis(axis, {-1, 0, 0});
+    host.PutZAxis(axis, {0, 0, 1});
+    host.SetInWorkObject(part, axis);
+    host.SetCurrent(axis, true);
+
+    const AnnotationSetHandle annotationSet = host.AnnotationSetAt(host.AnnotationSetsOf(part), 1);
+    const AnnotationHandle note = host.CreateTextAnnotation(
+        host.AnnotationFactoryOf(annotationSet),
+        host.Generate(host.UserSurfacesOf(part), host.MakeReference(part, result)), 0, 0, 0, true);
+    host.SetTextString(host.TextOf(note), "PT1");
+    host.MoveAnnotation(host.Text2DOf(note), 3.5, -4.25);
+    host.SetFontSize(host.TextOf(note), 0, 0, 2.5);
+    host.TransferToView(note, host.ViewAt(host.ViewsOf(annotationSet), 1));
+    host.SelectionClear(selection);
+    host.SelectionAdd(selection, note);
+    host.SetElementColour(vis, 255, 0, 0, 1);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  struct Reopened {
+    DocumentHandle doc;
+    PartHandle part;
+    ShapesHandle shapes;
+  };
+  Reopened Reopen(const fs::path& path) {
+    Reopened r;
+    r.doc = host.OpenDocument(path.string());
+    r.part = host.PartOf(r.doc);
+    r.shapes = host.GetShapes(host.FindGeometricSet(r.part, "Verolin"));
+    return r;
+  }
+
+  // What STEP and engine documents both keep.
+  void ExpectSharedContent(const Reopened& r) {
+    struct Expected {
+      std::string name;
+      int type;
+      bool shown;
+      std::optional<Rgb> colour;
+    } expected[] = {
+        {"Surface.1", 5, true, Rgb{10, 20, 30}}, {"ｻｰﾌｪｽ.2", 5, false, Rgb{200, 100, 50}},
+        {"Line.1", 3, true, Rgb{0, 128, 0}},     {"Point.1", 1, true, std::nullopt},
+        {"Point.2", 1, true, Rgb{50, 255, 255}}, {"Point.3", 1, true, std::nullopt},
+        {"Line.2", 3, true, Rgb{60, 255, 130}},
+    };
+    ASSERT_EQ(host.ShapeCount(r.shapes), 7);
+    for (int i = 1; i <= 7; ++i) {
+      const Expected& e = expected[i - 1];
+      SCOPED_TRACE(e.name);
+      const ElementHandle shape = host.ShapeAt(r.shapes, i);
+      EXPECT_EQ(host.NameOf(shape), e.name);
+      EXPECT_EQ(host.ShapeGeometryType(shape), e.type);
+      EXPECT_EQ(host.RecordOf(shape).shown, e.shown);
+      EXPECT_EQ(host.RecordOf(shape).colour, e.colour);
+    }
+    EXPECT_TRUE(Vec3Near(host.GetOrigin(host.ShapeAt(r.shapes, "Line.1")), {1.5, 2.5, -3.0}, 1e-9));
+    EXPECT_TRUE(Vec3Near(host.GetDirection(host.ShapeAt(r.shapes, "Line.1")), {0, 0, 1}, 1e-12));
+    EXPECT_TRUE(
+        Vec3Near(host.GetCoordinates(host.ShapeAt(r.shapes, "Point.2")), {3.5, -4.25, 6.0}, 1e-9));
+
+    const AxisSystemsHandle systems = host.AxisSystemsOf(r.part);
+    ASSERT_EQ(host.AxisSystemCount(systems), 2);
+    const AxisSystemHandle absolute = host.AxisSystemAt(systems, 1);
+    const AxisSystemHandle added = host.AxisSystemAt(systems, 2);
+    EXPECT_FALSE(host.IsCurrent(absolute));
+    EXPECT_TRUE(host.IsCurrent(added));
+    EXPECT_TRUE(Vec3Near(host.GetOrigin(added), {5.0, 15.0, 5.0}, 1e-9));
+    EXPECT_TRUE(Vec3Near(host.GetXAxis(added), {0, 1, 0}, 1e-12));
+    EXPECT_TRUE(Vec3Near(host.GetYAxis(added), {-1, 0, 0}, 1e-12));
+    EXPECT_TRUE(Vec3Near(host.GetZAxis(added), {0, 0, 1}, 1e-12));
+    EXPECT_TRUE(Vec3Near(host.GetOrigin(absolute), {0, 0, 0}, 1e-12));
+  }
+
+  fs::path folder;
+  PlaneFixture plane;
+  OcctCadHost host{"Millimeter"};
+  DocumentHandle doc;
+};
+
+TEST_F(RoundTrip, StepKeepsNamesColoursVisibilityAndAxisSystems) {
+  for (const char* name : {"result.step", "result.stp", "RESULT.STEP"}) {
+    SCOPED_TRACE(name);
+    const fs::path path = folder / name;
+    host.SaveModelAs(doc, path.string());
+    const Reopened r = Reopen(path);
+    ExpectSharedContent(r);
+    host.CloseModel(r.doc);
+  }
+}
+
+TEST_F(RoundTrip, StepWritesAnnotationsAsNamedColouredPoints) {
+  const fs::path path = folder / "annotated.step";
+  host.SaveModelAs(doc, path.string());
+  const Reopened r = Reopen(path);
+  const ShapesHandle notes = host.GetShapes(host.FindGeometricSet(r.part, "Annotation Set.1"));
+  ASSERT_EQ(host.ShapeCount(notes), 1);
+  const ElementHandle note = host.ShapeAt(notes, 1);
+  EXPECT_EQ(host.NameOf(note), "PT1");
+  EXPECT_TRUE(Vec3Near(host.GetCoordinates(note), {3.5, -4.25, 6.0}, 1e-9));
+  EXPECT_EQ(host.RecordOf(note).colour, (Rgb{255, 0, 0}));
+}
+
+TEST_F(RoundTrip, EngineDocumentKeepsEverything) {
+  const fs::path path = folder / "result.xbf";
+  host.SaveModelAs(doc, path.string());
+  const Reopened r = Reopen(path);
+  ExpectSharedContent(r);
+
+  const ElementRecord& result = host.RecordOf(host.ShapeAt(r.shapes, "Point.2"));
+  EXPECT_EQ(result.kind, ElementKind::kPointXYZ);
+  EXPECT_EQ(result.pointSymbol, 5);
+  const ElementRecord& line = host.RecordOf(host.ShapeAt(r.shapes, "Line.2"));
+  EXPECT_EQ(line.kind, ElementKind::kLinePtPt);
+  EXPECT_EQ(line.lineType, 1);
+  EXPECT_EQ(line.lineWidth, 3);
+
+  const Model& model = host.ModelOf(r.doc);
+  ASSERT_EQ(model.annotations.size(), 1u);
+  const AnnotationRecord& note = model.annotations.begin()->second;
+  EXPECT_EQ(note.text, "PT1");
+  EXPECT_TRUE(
+      Vec3Near({note.anchor.X(), note.anchor.Y(), note.anchor.Z()}, {3.5, -4.25, 6.0}, 0.0));
+  EXPECT_EQ(note.leaders, 1);
+  EXPECT_DOUBLE_EQ(note.textX, 3.5);
+  EXPECT_DOUBLE_EQ(note.fontSize, 2.5);
+  EXPECT_TRUE(note.inView);
+  EXPECT_EQ(note.colour, (Rgb{255, 0, 0}));
+  ASSERT_NE(model.inWorkObject, 0u);
+  EXPECT_EQ(model.axisSystems.at(model.inWorkObject).name, "Axis System.1");
+  // Engine documents hold no axis markers or annotation points among the shapes.
+  EXPECT_THROW(host.FindGeometricSet(r.part, "Annotation Set.1"), HostError);
+}
+
+TEST_F(RoundTrip, SavingReplacesTheFileAndLeavesNoTemporaryFile) {
+  const fs::path path = folder / "result.step";
+  WriteText(path, "old content");
+  host.SaveModelAs(doc, path.string());
+  EXPECT_GT(fs::file_size(path), 1000u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST(ModelFileErrors, OpeningBadFilesFailsWithAClearError) {
+  const fs::path folder = FreshFolder("open-errors");
+  WriteText(folder / "text.step", "This is a shopping list, not a model.\n");
+  WriteText(folder / "garbage.xbf", std::string(4096, '\x5a'));
+  WriteText(folder / "model.igs", "anything");
+  WriteText(folder / "broken.step",
+            "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=NONSENSE((;\nENDSEC;\nEND-ISO-10303-21;\n");
+  fs::create_directory(folder / "folder.step");
+  {
+    OcctCadHost host{"Millimeter"};
+    const DocumentHandle doc = host.AdoptModel(
+        MakeModelWithSet("Part1", "Verolin", {{"Surface.1", PlaneFixture().Face(), true, {}}}));
+    host.SaveModelAs(doc, (folder / "full.step").string());
+  }
+  std::ifstream in(folder / "full.step", std::ios::binary);
+  const std::string full((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  WriteText(folder / "truncated.step", full.substr(0, full.size() / 2));
+
+  const auto p = [&](const char* name) { return (folder / name).string(); };
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string description;
+    long code;
+  } cases[] = {
+      {"missing file", p("missing.step"),
+       "Cannot open the model \"" + p("missing.step") + "\": No such file or directory", ENOENT},
+      {"folder", p("folder.step"),
+       "Cannot open the model \"" + p("folder.step") + "\": Is a directory", EISDIR},
+      {"not a model", p("text.step"), "The file \"" + p("text.step") + "\" is not a STEP model",
+       kErrorNotAModel},
+      {"truncated STEP", p("truncated.step"),
+       "The STEP model \"" + p("truncated.step") +
+           "\" is incomplete (it does not end with END-ISO-10303-21;)",
+       kErrorNotAModel},
+      {"unknown extension", p("model.igs"),
+       "Cannot open \"" + p("model.igs") + "\": models are read from .step, .stp and .xbf files",
+       kErrorUnsupportedFormat},
+  };
+  OcctCadHost host{"Millimeter"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto error = ErrorOf([&] { host.OpenDocument(c.path); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->description(), c.description);
+    EXPECT_EQ(error->code(), c.code);
+  }
+  // Whatever OCCT makes of them, these are errors and never crashes.
+  for (const char* name : {"garbage.xbf", "broken.step"}) {
+    SCOPED_TRACE(name);
+    const auto error = ErrorOf([&] { host.ReadDocument(p(name)); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), kErrorNotAModel);
+  }
+  // The full file still opens.
+  EXPECT_NO_THROW(host.OpenDocument(p("full.step")));
+  fs::remove_all(folder);
+}
+
+TEST(ModelFileErrors, SavingWhereItCannotBeDoneFails) {
+  const fs::path folder = FreshFolder("save-errors");
+  WriteText(folder / "plain-file", "x");
+  OcctCadHost host{"Millimeter"};
+  const DocumentHandle doc = host.AdoptModel(
+      MakeModelWithSet("Part1", "Verolin", {{"Surface.1", PlaneFixture().Face(), true, {}}}));
+  const auto p = [&](const std::string& name) { return (folder / name).string(); };
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string description;
+    long code;
+  } cases[] = {
+      {"unknown extension", p("out.dwg"),
+       "Cannot save the model as \"" + p("out.dwg") +
+           "\": models are saved as .step, .stp or .xbf files",
+       kErrorUnsupportedFormat},
+      {"no extension", p("out"),
+       "Cannot save the model as \"" + p("out") +
+           "\": models are saved as .step, .stp or .xbf files",
+       kErrorUnsupportedFormat},
+      {"missing folder", p("nowhere/out.step"),
+       "Cannot save the model as \"" + p("nowhere/out.step") + "\": No such file or directory",
+       ENOENT},
+      {"folder is a file", p("plain-file/out.xbf"),
+       "Cannot save the model as \"" + p("plain-file/out.xbf") + "\": Not a directory", ENOTDIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto error = ErrorOf([&] { host.SaveModelAs(doc, c.path); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->description(), c.description);
+    EXPECT_EQ(error->code(), c.code);
+  }
+  if (::geteuid() != 0) {  // permissions do not bind the superuser
+    fs::create_directory(folder / "locked");
+    fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const auto error = ErrorOf([&] { host.SaveModelAs(doc, p("locked/out.step")); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), EACCES);
+    fs::permissions(folder / "locked", fs::perms::owner_all);
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace verolin::occt
