@@ -6,28 +6,33 @@
 # Runs in a throw-away application folder, so the build's own settings stay untouched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-here=$(pwd)
 build=${VEROLIN_BUILD_DIR:-build}
 out=docs/screenshots
 
 if [ -z "${VEROLIN_SCREENSHOT_INNER:-}" ]; then
   cmake -S . -B "$build" -G Ninja >/dev/null
   cmake --build "$build" --target verolin verolin_templates -j2
-  home=$(mktemp -d)
+  # A fixed, readable folder: its paths show in the main window.
+  home=${TMPDIR:-/tmp}/verolin-screenshot
+  rm -rf "$home"
   trap 'rm -rf "$home"' EXIT
+  mkdir -p "$home/examples" "$home/out" "$out"
   cp -r "$build/bin/excel" "$home/"
-  mkdir -p "$home/out" "$out"
+  cp examples/verolin-sample.step "$home/examples/"
+  # The sample's points measured 80 times over, so that the run lasts long enough to be seen.
+  for _ in $(seq 80); do cat examples/verolin-sample-points.txt; done \
+    >"$home/examples/verolin-sample-points.txt"
   # The entries of the example part, as the previous run would have left them.
   {
     printf 'OperatorName            検査 太郎\r\n'
     printf 'DrawingNumber           VR-0001\r\n'
-    printf 'InputPoints             %s\r\n' "$here/examples/example-part-points.csv"
-    printf 'InputCatiaModel         %s\r\n' "$here/examples/example-part.step"
-    printf 'OutputCatiaModel        %s\r\n' "$home/out/example-part-Verolin.step"
+    printf 'InputPoints             %s\r\n' "$home/examples/verolin-sample-points.txt"
+    printf 'InputCatiaModel         %s\r\n' "$home/examples/verolin-sample.step"
+    printf 'OutputCatiaModel        %s\r\n' "$home/out/verolin-sample-Verolin.step"
     printf 'MinimumLimit            -0.1\r\n'
     printf 'MaximumLimit            0.1\r\n'
     printf 'ProbeR                  0.5\r\n'
-    printf 'ResultFile              %s\r\n' "$home/out/example-result"
+    printf 'ResultFile              %s\r\n' "$home/out/verolin-sample-result"
     printf 'FontType                System\r\nFontSize                3.5\r\nHikidasi                1\r\n'
   } >"$home/verolinSet.dat"
   VEROLIN_HOME="$home" VEROLIN_SCREENSHOT_INNER=1 VEROLIN_BUILD_DIR="$build" \
