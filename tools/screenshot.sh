@@ -10,6 +10,9 @@ build=${VEROLIN_BUILD_DIR:-build}
 out=docs/screenshots
 
 if [ -z "${VEROLIN_SCREENSHOT_INNER:-}" ]; then
+  for tool in xvfb-run xwininfo import python3; do
+    command -v "$tool" >/dev/null || { echo "screenshot.sh needs $tool (xvfb, x11-utils, imagemagick)" >&2; exit 1; }
+  done
   cmake -S . -B "$build" -G Ninja >/dev/null
   cmake --build "$build" --target verolin verolin_templates -j2
   # A fixed, readable folder: its paths show in the main window.
