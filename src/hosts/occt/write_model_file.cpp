@@ -1,6 +1,10 @@
+#include <APIHeaderSection_MakeHeader.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
+#include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Writer.hxx>
+#include <STEPControl_Writer.hxx>
+#include <StepData_StepModel.hxx>
 #include <Standard_Failure.hxx>
 
 #include <unistd.h>
@@ -48,12 +52,19 @@ void WriteStep(const Handle(TDocStd_Document) & doc, const std::string& file,
   writer.SetColorMode(true);
   writer.SetNameMode(true);
   writer.SetLayerMode(true);
+  // Millimetres per unit: the model's, and the file's (the header alone does not convert).
+  writer.ChangeWriter().Model()->SetLocalLengthUnit(1.0);
+  writer.ChangeWriter().Model()->SetWriteLengthUnit(options.stepUnit == "INCH" ? 25.4 : 1.0);
   Interface_Static::SetCVal("write.step.schema", "AP214IS");
   Interface_Static::SetCVal("write.step.unit", options.stepUnit.c_str());
   // Each point in a representation of its own keeps its name and colour.
   Interface_Static::SetIVal("write.step.vertex.mode", 1);
   if (!writer.Transfer(doc, STEPControl_AsIs)) {
     Fail("The model could not be converted to STEP for " + Quoted(target), kErrorWriteFailed);
+  }
+  if (!options.stepTimeStamp.empty()) {
+    APIHeaderSection_MakeHeader header(writer.ChangeWriter().Model());
+    header.SetTimeStamp(new TCollection_HAsciiString(options.stepTimeStamp.c_str()));
   }
   errno = 0;
   if (writer.Write(file.c_str()) != IFSelect_RetDone) {

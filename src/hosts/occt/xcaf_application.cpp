@@ -4,6 +4,7 @@
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Standard_Failure.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
 #include <mutex>
@@ -25,6 +26,8 @@ Handle(XCAFApp_Application) EngineApplication() {
 Handle(TDocStd_Document) NewEngineDocument() {
   Handle(TDocStd_Document) doc;
   EngineApplication()->NewDocument("BinXCAF", doc);
+  // Readers convert into it and writers convert from it.
+  XCAFDoc_DocumentTool::SetLengthUnit(doc, 1.0, UnitsMethods_LengthUnit_Millimeter);
   return doc;
 }
 

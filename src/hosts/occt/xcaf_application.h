@@ -10,7 +10,7 @@ namespace verolin::occt {
 // off.
 Handle(XCAFApp_Application) EngineApplication();
 
-// A new empty XCAF document in the engine's binary format.
+// A new empty XCAF document in the engine's binary format, in millimetres.
 Handle(TDocStd_Document) NewEngineDocument();
 
 // Closes a document the application holds; never throws.

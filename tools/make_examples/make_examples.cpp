@@ -1,0 +1,347 @@
+// Writes the bundled example: a part whose geometrical set "Verolin" holds planes, a cylinder,
+// a spherical cap, a free-form face, a hidden surface, hole axes and a point, as STEP files in
+// millimetres and in inches, with point files made as metrology reference data (every point is
+// a known foot point moved along the surface normal by a known deviation plus the probe radius)
+// and a truth file beside each point file.
+//
+//   make_examples <output folder>
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <GeomAPI_PointsToBSplineSurface.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <gp_Pln.hxx>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "hosts/host_error.h"
+#include "hosts/occt/model_builder.h"
+#include "hosts/occt/model_file.h"
+
+namespace {
+
+using namespace verolin::occt;
+namespace fs = std::filesystem;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kMmPerInch = 25.4;
+// Fixed so that regenerating gives the same files.
+constexpr const char* kTimeStamp = "2024-04-01T09:00:00";
+
+// --- The part, in millimetres.
+const gp_Pnt kCylinderAxis(150.0, 30.0, 0.0);
+constexpr double kCylinderRadius = 15.0;
+constexpr double kCylinderHeight = 40.0;
+const gp_Pnt kSphereCentre(230.0, 30.0, 0.0);
+constexpr double kSphereRadius = 25.0;
+constexpr double kTopZ = 20.0;
+
+Handle(Geom_BSplineSurface) FreeFormSurface() {
+  TColgp_Array2OfPnt grid(1, 6, 1, 5);
+  for (int i = 1; i <= 6; ++i) {
+    for (int j = 1; j <= 5; ++j) {
+      const double x = (i - 1) * 20.0;
+      const double y = 80.0 + (j - 1) * 20.0;
+      grid(i, j) = gp_Pnt(x, y, 10.0 + 4.0 * std::sin(x / 25.0) * std::cos(y / 30.0));
+    }
+  }
+  return GeomAPI_PointsToBSplineSurface(grid, 3, 3, GeomAbs_C2, 1e-6).Surface();
+}
+
+TopoDS_Shape PlaneFace(const gp_Pnt& origin, const gp_Dir& normal, const gp_Dir& x, double u0,
+                       double u1, double v0, double v1) {
+  return BRepBuilderAPI_MakeFace(gp_Pln(gp_Ax3(origin, normal, x)), u0, u1, v0, v1).Shape();
+}
+
+std::unique_ptr<Model> SamplePart(const Handle(Geom_BSplineSurface)& freeForm) {
+  const Rgb surfaceColour{170, 190, 210};
+  const Rgb hiddenColour{120, 120, 120};
+  const Rgb lineColour{220, 40, 40};
+  const Rgb pointColour{250, 200, 0};
+  std::vector<ModelShape> shapes = {
+      // Top face z = 20, normal +Z.
+      {"Surface.1",
+       PlaneFace(gp_Pnt(0, 0, kTopZ), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0), 0, 100, 0, 60), true,
+       surfaceColour},
+      // Front face y = 0, normal -Y (u along X, v along Z).
+      {"Surface.2", PlaneFace(gp_Pnt(0, 0, 0), gp_Dir(0, -1, 0), gp_Dir(1, 0, 0), 0, 100, 0, 20),
+       true, surfaceColour},
+      // Boss: cylinder around the axis through (150, 30) along Z.
+      {"Surface.3",
+       BRepBuilderAPI_MakeFace(new Geom_CylindricalSurface(gp_Ax3(kCylinderAxis, gp_Dir(0, 0, 1)),
+                                                           kCylinderRadius),
+                               0, 2 * kPi, 0, kCylinderHeight, 1e-7)
+           .Shape(),
+       true, surfaceColour},
+      // Dome: upper half of a sphere.
+      {"Surface.4",
+       BRepBuilderAPI_MakeFace(
+           new Geom_SphericalSurface(gp_Ax3(kSphereCentre, gp_Dir(0, 0, 1)), kSphereRadius), 0,
+           2 * kPi, 0, kPi / 2, 1e-7)
+           .Shape(),
+       true, surfaceColour},
+      // Free-form patch beside the plate.
+      {"Surface.5", BRepBuilderAPI_MakeFace(freeForm, 1e-7).Shape(), true, surfaceColour},
+      // Left face x = 0, normal -X; named in half-width katakana.
+      {"ｻｰﾌｪｽ.6",
+       PlaneFace(gp_Pnt(0, 0, 0), gp_Dir(-1, 0, 0), gp_Dir(0, 1, 0), 0, 60, -20, 0), true,
+       surfaceColour},
+      // Bottom face z = 0, normal -Z: hidden, so it takes no part in a run.
+      {"Surface.7",
+       PlaneFace(gp_Pnt(0, 0, 0), gp_Dir(0, 0, -1), gp_Dir(1, 0, 0), 0, 100, -60, 0), false,
+       hiddenColour},
+      // Hole axes through the top face.
+      {"Line.1", BRepBuilderAPI_MakeEdge(gp_Pnt(25, 30, -5), gp_Pnt(25, 30, 25)).Shape(), true,
+       lineColour},
+      {"Line.2", BRepBuilderAPI_MakeEdge(gp_Pnt(50, 30, -5), gp_Pnt(50, 30, 25)).Shape(), true,
+       lineColour},
+      {"Line.3", BRepBuilderAPI_MakeEdge(gp_Pnt(75, 30, -5), gp_Pnt(75, 30, 25)).Shape(), true,
+       lineColour},
+      // Datum mark at the corner.
+      {"Point.1", BRepBuilderAPI_MakeVertex(gp_Pnt(0, 0, 0)).Shape(), true, pointColour},
+  };
+  return MakeModelWithSet("Verolin-Sample", "Verolin", shapes);
+}
+
+// --- Points.
+
+// A measured point as written, and what it should give.
+struct Measured {
+  gp_Pnt point;         // run unit, as written (rounded)
+  std::string surface;  // nearest reference; empty for none
+  double expected = 0;  // deviation (surfaces) or distance (lines), run unit
+};
+
+std::string Fixed(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6f", value);
+  // "-0.000000" reads the same but looks odd.
+  return std::string(text) == "-0.000000" ? "0.000000" : text;
+}
+
+// The point exactly as a reader of the file gets it.
+gp_Pnt AsWritten(const gp_Pnt& p) {
+  return gp_Pnt(std::stod(Fixed(p.X())), std::stod(Fixed(p.Y())), std::stod(Fixed(p.Z())));
+}
+
+struct Run {
+  double scale;  // run units per millimetre
+  double probe;  // probe radius, run unit
+  std::vector<double> deviations;
+};
+
+class SurfacePoints {
+ public:
+  SurfacePoints(const Run& run, const Handle(Geom_BSplineSurface)& freeForm)
+      : run_(run), freeForm_(freeForm) {}
+
+  // Points on the axis-aligned planes: `coordinate` of the plane (mm), its outward axis sign.
+  void OnPlane(const std::string& name, int axis, double planeMm, double sign, gp_Pnt footMm) {
+    const double offset = run_.probe + NextDeviation();
+    gp_Pnt p = Scaled(footMm);
+    p.SetCoord(axis + 1, planeMm * run_.scale + sign * offset);
+    const gp_Pnt written = AsWritten(p);
+    const double distance = std::abs(written.Coord(axis + 1) - planeMm * run_.scale);
+    Add(written, name, distance - run_.probe);
+  }
+
+  void OnCylinder(double angleDeg, double heightMm) {
+    const double a = angleDeg * kPi / 180.0;
+    const double r = kCylinderRadius * run_.scale + run_.probe + NextDeviation();
+    const gp_Pnt axis = Scaled(kCylinderAxis);
+    const gp_Pnt written = AsWritten(gp_Pnt(axis.X() + r * std::cos(a), axis.Y() + r * std::sin(a),
+                                            heightMm * run_.scale));
+    const double distance = std::hypot(written.X() - axis.X(), written.Y() - axis.Y());
+    Add(written, "Surface.3", distance - kCylinderRadius * run_.scale - run_.probe);
+  }
+
+  void OnSphere(double longitudeDeg, double latitudeDeg) {
+    const double lon = longitudeDeg * kPi / 180.0, lat = latitudeDeg * kPi / 180.0;
+    const double r = kSphereRadius * run_.scale + run_.probe + NextDeviation();
+    const gp_Pnt c = Scaled(kSphereCentre);
+    const gp_Pnt written =
+        AsWritten(gp_Pnt(c.X() + r * std::cos(lat) * std::cos(lon),
+                         c.Y() + r * std::cos(lat) * std::sin(lon), c.Z() + r * std::sin(lat)));
+    Add(written, "Surface.4", written.Distance(c) - kSphereRadius * run_.scale - run_.probe);
+  }
+
+  // The free-form deviation is the one put in; rounding the coordinates to six decimals moves
+  // the point by less than 1e-6 of a unit.
+  void OnFreeForm(double u, double v) {
+    const double deviation = NextDeviation();
+    gp_Pnt foot;
+    gp_Vec du, dv;
+    freeForm_->D1(u, v, foot, du, dv);
+    const gp_Vec normal = du.Crossed(dv).Normalized();
+    const gp_Pnt p = Scaled(foot).Translated(normal * (run_.probe + deviation));
+    Add(AsWritten(p), "Surface.5", deviation);
+  }
+
+  // A point under the top face, beyond the reach of every other shown face.
+  void UnderTop(const gp_Pnt& pointMm) {
+    const gp_Pnt written = AsWritten(Scaled(pointMm));
+    Add(written, "Surface.1", kTopZ * run_.scale - written.Z() - run_.probe);
+  }
+
+  void Unreachable(const gp_Pnt& pointMm) { Add(AsWritten(Scaled(pointMm)), "", 9999.0); }
+
+  const std::vector<Measured>& points() const { return points_; }
+
+ private:
+  gp_Pnt Scaled(const gp_Pnt& mm) const { return gp_Pnt(mm.XYZ() * run_.scale); }
+  double NextDeviation() { return run_.deviations[next_++ % run_.deviations.size()]; }
+  void Add(const gp_Pnt& p, const std::string& surface, double expected) {
+    points_.push_back({p, surface, expected});
+  }
+
+  Run run_;
+  Handle(Geom_BSplineSurface) freeForm_;
+  std::vector<Measured> points_;
+  std::size_t next_ = 0;
+};
+
+std::vector<Measured> ShapePoints(const Run& run, const Handle(Geom_BSplineSurface)& freeForm) {
+  SurfacePoints s(run, freeForm);
+  for (const auto& [x, y] : {std::pair{12.5, 10.25}, {37.75, 44.5}, {63.125, 18.5}, {88.5, 52.0},
+                             {50.25, 30.75}}) {
+    s.OnPlane("Surface.1", 2, kTopZ, +1.0, gp_Pnt(x, y, 0));
+  }
+  for (const auto& [x, z] : {std::pair{15.5, 5.25}, {48.75, 14.5}, {82.25, 9.75}}) {
+    s.OnPlane("Surface.2", 1, 0.0, -1.0, gp_Pnt(x, 0, z));
+  }
+  for (const auto& [angle, height] :
+       {std::pair{20.0, 8.5}, {135.0, 21.25}, {250.0, 33.75}, {320.0, 15.0}}) {
+    s.OnCylinder(angle, height);
+  }
+  for (const auto& [lon, lat] : {std::pair{30.0, 20.0}, {160.0, 45.0}, {275.0, 65.0}}) {
+    s.OnSphere(lon, lat);
+  }
+  for (const auto& [u, v] :
+       {std::pair{0.22, 0.31}, {0.47, 0.68}, {0.71, 0.24}, {0.86, 0.83}, {0.35, 0.9}}) {
+    s.OnFreeForm(u, v);
+  }
+  for (const auto& [y, z] : {std::pair{12.5, 6.5}, {45.25, 13.75}}) {
+    s.OnPlane("ｻｰﾌｪｽ.6", 0, 0.0, -1.0, gp_Pnt(0, y, z));
+  }
+  // Just under the hidden bottom face: the top face, 20.55 mm away, is the nearest shown one.
+  s.UnderTop(gp_Pnt(50.5, 30.25, -0.55));
+  // Beyond every face: no surface reaches it along its normal.
+  s.Unreachable(gp_Pnt(-50.0, 120.0, -30.0));
+  return s.points();
+}
+
+std::vector<Measured> HolePoints() {
+  struct Raw {
+    gp_Pnt p;
+    std::string line;
+    gp_Pnt axis;
+  };
+  const std::vector<Raw> raw = {
+      {gp_Pnt(25.012, 29.991, 5.0), "Line.1", gp_Pnt(25, 30, 0)},
+      {gp_Pnt(24.978, 30.034, 12.5), "Line.1", gp_Pnt(25, 30, 0)},
+      {gp_Pnt(25.101, 30.057, 18.0), "Line.1", gp_Pnt(25, 30, 0)},
+      {gp_Pnt(50.004, 30.002, 4.0), "Line.2", gp_Pnt(50, 30, 0)},
+      {gp_Pnt(49.93, 29.95, 15.0), "Line.2", gp_Pnt(50, 30, 0)},
+      {gp_Pnt(75.0, 30.0, 10.0), "Line.3", gp_Pnt(75, 30, 0)},
+      {gp_Pnt(75.15, 29.9, 6.0), "Line.3", gp_Pnt(75, 30, 0)},
+  };
+  std::vector<Measured> points;
+  for (const Raw& r : raw) {
+    const gp_Pnt written = AsWritten(r.p);
+    points.push_back(
+        {written, r.line, std::hypot(written.X() - r.axis.X(), written.Y() - r.axis.Y())});
+  }
+  return points;
+}
+
+// --- Files.
+
+void WritePointFile(const fs::path& path, const std::vector<Measured>& points) {
+  std::ofstream out(path, std::ios::binary);
+  for (const Measured& m : points) {
+    out << Fixed(m.point.X()) << ',' << Fixed(m.point.Y()) << ',' << Fixed(m.point.Z()) << "\r\n";
+  }
+}
+
+void WriteTruthFile(const fs::path& path, const std::vector<Measured>& points,
+                    const std::string& header, const std::string& what) {
+  std::ofstream out(path, std::ios::binary);
+  out << header << "point," << what << '\n';
+  int number = 0;
+  for (const Measured& m : points) {
+    char value[64];
+    std::snprintf(value, sizeof value, "%.9f", m.expected);
+    out << ++number << ',' << m.surface << ',' << value << '\n';
+  }
+}
+
+void WriteAll(const fs::path& folder) {
+  const Handle(Geom_BSplineSurface) freeForm = FreeFormSurface();
+  const std::unique_ptr<Model> part = SamplePart(freeForm);
+
+  WriteOptions mm;
+  mm.stepTimeStamp = kTimeStamp;
+  WriteModelFile(*part, (folder / "verolin-sample.step").string(), mm);
+  WriteOptions inch = mm;
+  inch.stepUnit = "INCH";
+  WriteModelFile(*part, (folder / "verolin-sample-inch.step").string(), inch);
+
+  const Run mmRun{1.0, 0.5,
+                  {0.0, 0.042, -0.063, 0.095, -0.098, 0.124, -0.137, 0.21, -0.18, 0.018, -0.025,
+                   0.071}};
+  const std::vector<Measured> shape = ShapePoints(mmRun, freeForm);
+  WritePointFile(folder / "verolin-sample-points.txt", shape);
+  WriteTruthFile(folder / "verolin-sample-points-truth.csv", shape,
+                 "# Expected results of verolin-sample-points.txt on verolin-sample.step:\n"
+                 "# nearest surface and deviation (distance minus probe radius 0.5), mm.\n"
+                 "# Exact for the analytic faces; Surface.5 (free-form) within 1e-6 mm.\n"
+                 "# No surface: empty name and 9999.\n",
+                 "surface,deviation");
+
+  const Run inchRun{1.0 / kMmPerInch, 0.02,
+                    {0.0, 0.0017, -0.0025, 0.0037, -0.0039, 0.0049, -0.0054, 0.0083, -0.0071,
+                     0.0007, -0.001, 0.0028}};
+  const std::vector<Measured> shapeInch = ShapePoints(inchRun, freeForm);
+  WritePointFile(folder / "verolin-sample-inch-points.txt", shapeInch);
+  WriteTruthFile(folder / "verolin-sample-inch-points-truth.csv", shapeInch,
+                 "# Expected results of verolin-sample-inch-points.txt on verolin-sample-inch.step\n"
+                 "# with the engine set to inch: nearest surface and deviation (distance minus\n"
+                 "# probe radius 0.02), inch. Exact for the analytic faces; Surface.5 within\n"
+                 "# 1e-6 inch. No surface: empty name and 9999.\n",
+                 "surface,deviation");
+
+  const std::vector<Measured> holes = HolePoints();
+  WritePointFile(folder / "verolin-sample-holes.txt", holes);
+  WriteTruthFile(folder / "verolin-sample-holes-truth.csv", holes,
+                 "# Expected results of verolin-sample-holes.txt on verolin-sample.step:\n"
+                 "# nearest line and distance to it, mm.\n",
+                 "line,distance");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::current_path();
+  try {
+    fs::create_directories(folder);
+    WriteAll(folder);
+  } catch (const verolin::HostError& e) {
+    std::cerr << "make_examples: " << e.description() << '\n';
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "make_examples: " << e.what() << '\n';
+    return 1;
+  }
+  std::cout << "Examples written to " << folder.string() << '\n';
+  return 0;
+}
