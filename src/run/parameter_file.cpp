@@ -88,8 +88,8 @@ void WriteParameterFile(const std::string& path, const RunSettings& settings,
   WriteFileAtomically(path, ParameterFileText(settings, attributes));
 }
 
-std::map<std::string, std::string> ReadParameterFile(const std::string& path) {
-  std::map<std::string, std::string> values;
+ParameterEntries ReadParameterFile(const std::string& path) {
+  ParameterEntries values;
   std::ifstream in(path, std::ios::binary);
   if (!in) return values;
   std::ostringstream bytes;
@@ -98,41 +98,36 @@ std::map<std::string, std::string> ReadParameterFile(const std::string& path) {
     for (const char* key : kKeys) {
       if (line.compare(0, std::strlen(key), key) != 0) continue;
       const std::u32string chars = Utf8ToCodePoints(line);
-      values[key] = chars.size() > kKeyWidth ? CodePointsToUtf8(chars.substr(kKeyWidth)) : "";
+      values.emplace_back(
+          key, chars.size() > kKeyWidth ? CodePointsToUtf8(chars.substr(kKeyWidth)) : "");
       break;
     }
   }
   return values;
 }
 
-void ApplyParameterValues(const std::map<std::string, std::string>& values, RunSettings& s,
-                          TextAttributes& a) {
-  const auto take = [&](const char* key, std::string& field) {
-    if (auto it = values.find(key); it != values.end()) field = it->second;
+void ApplyParameterValues(const ParameterEntries& entries, RunSettings& s, TextAttributes& a) {
+  const std::pair<const char*, std::string*> texts[] = {
+      {"OperatorName", &s.tKensa},           {"DrawingNumber", &s.tPartsNo},
+      {"InputPoints", &s.tPointFile},        {"InputCatiaModel", &s.tModelName},
+      {"OutputCatiaModel", &s.tUpModelName}, {"MinimumLimit", &s.tLimitMin},
+      {"MaximumLimit", &s.tLimitMax},        {"ProbeR", &s.tProbe},
+      {"ResultFile", &s.tResultFile},        {"AxisTransX", &s.tZahyouTrans[0]},
+      {"AxisTransY", &s.tZahyouTrans[1]},    {"AxisTransZ", &s.tZahyouTrans[2]},
+      {"AxisRotatX", &s.tZahyouAng[0]},      {"AxisRotatY", &s.tZahyouAng[1]},
+      {"AxisRotatZ", &s.tZahyouAng[2]},      {"FontType", &a.FontType},
   };
-  take("OperatorName", s.tKensa);
-  take("DrawingNumber", s.tPartsNo);
-  take("InputPoints", s.tPointFile);
-  take("InputCatiaModel", s.tModelName);
-  take("OutputCatiaModel", s.tUpModelName);
-  take("MinimumLimit", s.tLimitMin);
-  take("MaximumLimit", s.tLimitMax);
-  take("ProbeR", s.tProbe);
-  take("ResultFile", s.tResultFile);
-  take("AxisTransX", s.tZahyouTrans[0]);
-  take("AxisTransY", s.tZahyouTrans[1]);
-  take("AxisTransZ", s.tZahyouTrans[2]);
-  take("AxisRotatX", s.tZahyouAng[0]);
-  take("AxisRotatY", s.tZahyouAng[1]);
-  take("AxisRotatZ", s.tZahyouAng[2]);
-  take("FontType", a.FontType);
-  if (auto it = values.find("FontSize"); it != values.end()) {
-    if (const auto v = ParseNumber(it->second)) a.FontSize = *v;
-  }
-  if (auto it = values.find("Hikidasi"); it != values.end()) {
-    const auto v = ParseNumber(it->second);
-    if (v && std::nearbyint(*v) >= -32768 && std::nearbyint(*v) <= 32767) {
-      a.Hikidasi = static_cast<std::int16_t>(std::nearbyint(*v));
+  for (const auto& [key, value] : entries) {
+    for (const auto& [name, field] : texts) {
+      if (key == name) *field = value;
+    }
+    if (key == "FontSize") {
+      if (const auto v = ParseNumber(value)) a.FontSize = *v;
+    } else if (key == "Hikidasi") {
+      const auto v = ParseNumber(value);
+      if (v && std::nearbyint(*v) >= -32768 && std::nearbyint(*v) <= 32767) {
+        a.Hikidasi = static_cast<std::int16_t>(std::nearbyint(*v));
+      }
     }
   }
 }

@@ -2,8 +2,9 @@
 // The parameter file: the text entries of the last run that passed validation, 43 fixed lines,
 // CR LF, written as UTF-8 (CP932 is also read). It doubles as the memory of the last entries.
 
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "run/run_settings.h"
 
@@ -16,12 +17,15 @@ void WriteParameterFile(const std::string& path, const RunSettings& settings,
 // The 43 lines as one text, for writing and for tests.
 std::string ParameterFileText(const RunSettings& settings, const TextAttributes& attributes);
 
-// Key (without padding) -> value text of its last line. Empty when the file is missing.
-std::map<std::string, std::string> ReadParameterFile(const std::string& path);
+// (key without padding, value text) for every entry line, in file order. Empty when the file is
+// missing or unreadable.
+using ParameterEntries = std::vector<std::pair<std::string, std::string>>;
+ParameterEntries ReadParameterFile(const std::string& path);
 
-// Puts the values read into the text entries and the text attributes, as the program does at
-// start-up. FontSize and Hikidasi keep their value when the text does not convert.
-void ApplyParameterValues(const std::map<std::string, std::string>& values, RunSettings& settings,
+// Puts the entries into the text entries and the text attributes line by line, as the program
+// does at start-up: a later line of the same key wins, except that a FontSize or Hikidasi text
+// that does not convert is ignored and the value before it stays.
+void ApplyParameterValues(const ParameterEntries& entries, RunSettings& settings,
                           TextAttributes& attributes);
 
 }  // namespace verolin

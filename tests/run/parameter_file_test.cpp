@@ -124,7 +124,8 @@ TEST_F(ParameterFileTest, ReadingRules) {
          "OperatorName            second\r\n"
          "ProbeRadius_Extra       0.75\r\n"  // a longer key still counts as ProbeR
          "Font\r\n"
-         "FontSize                abc\r\n"  // does not convert: the old value stays
+         "FontSize                2.5\r\n"
+         "FontSize                abc\r\n"  // does not convert: the value before it stays
          "Hikidasi                1\r\n"
          "DrawingNumber\r\n"  // shorter than the key width: empty value
          "operatorname            lower\r\n";
@@ -136,9 +137,9 @@ TEST_F(ParameterFileTest, ReadingRules) {
   EXPECT_EQ(s.tKensa, "second");
   EXPECT_EQ(s.tProbe, "0.75");
   EXPECT_EQ(s.tPartsNo, "");
-  EXPECT_EQ(a.FontSize, 7.5);
+  EXPECT_EQ(a.FontSize, 2.5);
   EXPECT_EQ(a.Hikidasi, 1);
-  EXPECT_EQ(values.count("FontType"), 0u);
+  for (const auto& [key, value] : values) EXPECT_NE(key, "FontType");
 }
 
 TEST_F(ParameterFileTest, ReadsCp932FromOlderInstallations) {
