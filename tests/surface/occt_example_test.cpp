@@ -157,10 +157,8 @@ TEST(OcctExample, FreeFormFootPointsLieOnTheSurfaceAlongItsNormal) {
     ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
 
     const occt::Model& model = run.host.ModelOf(ctx.model.modelDoc);
-    const occt::ElementRecord* freeForm = nullptr;
-    for (const auto& [id, e] : model.elements) {
-      if (e.name == kFreeFormSurface) freeForm = &e;
-    }
+    const occt::ElementRecord* freeForm =
+        model.Find(occt::FindElementByName(model, kFreeFormSurface));
     ASSERT_NE(freeForm, nullptr);
     // STEP wraps the face in a compound.
     TopExp_Explorer faces(freeForm->geometry.shape, TopAbs_FACE);

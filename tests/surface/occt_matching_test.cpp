@@ -51,6 +51,14 @@ Vec3 ToVec3(const gp_XYZ& p) {
   return {p.X(), p.Y(), p.Z()};
 }
 
+// Every element of a model, in id order.
+template <class Visit>
+void ForEachElement(const occt::Model& model, Visit visit) {
+  for (std::uint64_t id = 0; id < model.nextId; ++id) {
+    if (const occt::ElementRecord* e = model.Find(id)) visit(*e);
+  }
+}
+
 // One measured point with its exact foot point and outward unit normal there.
 struct Truth {
   Vec3 point;
@@ -199,29 +207,29 @@ TEST_F(OcctMatchingTest, SavedResultModelReadsBackWithItsMarks) {
 
   const auto pointAt = [&](const Vec3& p, int symbol) -> const occt::ElementRecord* {
     const occt::ElementRecord* found = nullptr;
-    for (const auto& [id, e] : saved.elements) {
-      if (e.geometry.type != occt::GeometryType::kPoint || e.pointSymbol != symbol) continue;
+    ForEachElement(saved, [&](const occt::ElementRecord& e) {
+      if (e.geometry.type != occt::GeometryType::kPoint || e.pointSymbol != symbol) return;
       if (Vec3Near(ToVec3(e.geometry.point.XYZ()), p, kAnalyticTol)) found = &e;
-    }
+    });
     return found;
   };
   const auto lineFrom = [&](const Vec3& start) -> const occt::ElementRecord* {
     const occt::ElementRecord* found = nullptr;
-    for (const auto& [id, e] : saved.elements) {
-      if (e.geometry.type != occt::GeometryType::kLine) continue;
+    ForEachElement(saved, [&](const occt::ElementRecord& e) {
+      if (e.geometry.type != occt::GeometryType::kLine) return;
       if (Vec3Near(ToVec3(e.geometry.point.XYZ()), start, kAnalyticTol)) found = &e;
-    }
+    });
     return found;
   };
 
   std::size_t linesAndPoints = 0;
-  for (const auto& [id, e] : saved.elements) {
+  ForEachElement(saved, [&](const occt::ElementRecord& e) {
     const auto type = e.geometry.type;
     if ((type == occt::GeometryType::kPoint && e.name != "Point.1") ||
         type == occt::GeometryType::kLine) {
       ++linesAndPoints;
     }
-  }
+  });
   // Result point, deviation line and its end point per point; no foot point, projection or
   // construction line is left.
   EXPECT_EQ(linesAndPoints, 3 * truth.size());
