@@ -11,11 +11,11 @@ here=$(pwd)
 # The parameter file and log of a run live in the application folder, here build/bin.
 build/bin/verolin-cli \
   --tKensa="検査 太郎" --tPartsNo="VR-0001" \
-  --tPointFile="$here/examples/example-part-points.csv" \
-  --tModelName="$here/examples/example-part.step" \
-  --tUpModelName="$here/out/example-part-Verolin.step" \
+  --tPointFile="$here/examples/verolin-sample-points.txt" \
+  --tModelName="$here/examples/verolin-sample.step" \
+  --tUpModelName="$here/out/verolin-sample-Verolin.step" \
   --tLimitMin=-0.1 --tLimitMax=0.1 --tProbe=0.5 \
-  --tResultFile="$here/out/example-result" \
+  --tResultFile="$here/out/verolin-sample-result" \
   --cSyubetu=形状測定 --cKitaiti=出力する --cGosahojyo=表示する --tThickness=2 --tScale=10 \
   --cDispUpdate=更新する --cZahyou=変更しない --cBestfit=自動補正しない
 echo "Run log: build/bin/verolin.log"
