@@ -63,24 +63,23 @@ TopoDS_Shape PlaneFace(const gp_Pnt& origin, const gp_Dir& normal, const gp_Dir&
   return BRepBuilderAPI_MakeFace(gp_Pln(gp_Ax3(origin, normal, x)), u0, u1, v0, v1).Shape();
 }
 
-std::unique_ptr<Model> SamplePart(const Handle(Geom_BSplineSurface)& freeForm) {
+std::unique_ptr<Model> SamplePart(const Handle(Geom_BSplineSurface) & freeForm) {
   const Rgb surfaceColour{170, 190, 210};
   const Rgb hiddenColour{120, 120, 120};
   const Rgb lineColour{220, 40, 40};
   const Rgb pointColour{250, 200, 0};
   std::vector<ModelShape> shapes = {
       // Top face z = 20, normal +Z.
-      {"Surface.1",
-       PlaneFace(gp_Pnt(0, 0, kTopZ), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0), 0, 100, 0, 60), true,
-       surfaceColour},
+      {"Surface.1", PlaneFace(gp_Pnt(0, 0, kTopZ), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0), 0, 100, 0, 60),
+       true, surfaceColour},
       // Front face y = 0, normal -Y (u along X, v along Z).
       {"Surface.2", PlaneFace(gp_Pnt(0, 0, 0), gp_Dir(0, -1, 0), gp_Dir(1, 0, 0), 0, 100, 0, 20),
        true, surfaceColour},
       // Boss: cylinder around the axis through (150, 30) along Z.
       {"Surface.3",
-       BRepBuilderAPI_MakeFace(new Geom_CylindricalSurface(gp_Ax3(kCylinderAxis, gp_Dir(0, 0, 1)),
-                                                           kCylinderRadius),
-                               0, 2 * kPi, 0, kCylinderHeight, 1e-7)
+       BRepBuilderAPI_MakeFace(
+           new Geom_CylindricalSurface(gp_Ax3(kCylinderAxis, gp_Dir(0, 0, 1)), kCylinderRadius), 0,
+           2 * kPi, 0, kCylinderHeight, 1e-7)
            .Shape(),
        true, surfaceColour},
       // Dome: upper half of a sphere.
@@ -93,13 +92,11 @@ std::unique_ptr<Model> SamplePart(const Handle(Geom_BSplineSurface)& freeForm) {
       // Free-form patch beside the plate.
       {"Surface.5", BRepBuilderAPI_MakeFace(freeForm, 1e-7).Shape(), true, surfaceColour},
       // Left face x = 0, normal -X; named in half-width katakana.
-      {"ｻｰﾌｪｽ.6",
-       PlaneFace(gp_Pnt(0, 0, 0), gp_Dir(-1, 0, 0), gp_Dir(0, 1, 0), 0, 60, -20, 0), true,
-       surfaceColour},
+      {"ｻｰﾌｪｽ.6", PlaneFace(gp_Pnt(0, 0, 0), gp_Dir(-1, 0, 0), gp_Dir(0, 1, 0), 0, 60, -20, 0),
+       true, surfaceColour},
       // Bottom face z = 0, normal -Z: hidden, so it takes no part in a run.
-      {"Surface.7",
-       PlaneFace(gp_Pnt(0, 0, 0), gp_Dir(0, 0, -1), gp_Dir(1, 0, 0), 0, 100, -60, 0), false,
-       hiddenColour},
+      {"Surface.7", PlaneFace(gp_Pnt(0, 0, 0), gp_Dir(0, 0, -1), gp_Dir(1, 0, 0), 0, 100, -60, 0),
+       false, hiddenColour},
       // Hole axes through the top face.
       {"Line.1", BRepBuilderAPI_MakeEdge(gp_Pnt(25, 30, -5), gp_Pnt(25, 30, 25)).Shape(), true,
        lineColour},
@@ -142,7 +139,7 @@ struct Run {
 
 class SurfacePoints {
  public:
-  SurfacePoints(const Run& run, const Handle(Geom_BSplineSurface)& freeForm)
+  SurfacePoints(const Run& run, const Handle(Geom_BSplineSurface) & freeForm)
       : run_(run), freeForm_(freeForm) {}
 
   // Points on the axis-aligned planes: `coordinate` of the plane (mm), its outward axis sign.
@@ -159,8 +156,8 @@ class SurfacePoints {
     const double a = angleDeg * kPi / 180.0;
     const double r = kCylinderRadius * run_.scale + run_.probe + NextDeviation();
     const gp_Pnt axis = Scaled(kCylinderAxis);
-    const gp_Pnt written = AsWritten(gp_Pnt(axis.X() + r * std::cos(a), axis.Y() + r * std::sin(a),
-                                            heightMm * run_.scale));
+    const gp_Pnt written = AsWritten(
+        gp_Pnt(axis.X() + r * std::cos(a), axis.Y() + r * std::sin(a), heightMm * run_.scale));
     const double distance = std::hypot(written.X() - axis.X(), written.Y() - axis.Y());
     Add(written, "Surface.3", distance - kCylinderRadius * run_.scale - run_.probe);
   }
@@ -210,10 +207,10 @@ class SurfacePoints {
   std::size_t next_ = 0;
 };
 
-std::vector<Measured> ShapePoints(const Run& run, const Handle(Geom_BSplineSurface)& freeForm) {
+std::vector<Measured> ShapePoints(const Run& run, const Handle(Geom_BSplineSurface) & freeForm) {
   SurfacePoints s(run, freeForm);
-  for (const auto& [x, y] : {std::pair{12.5, 10.25}, {37.75, 44.5}, {63.125, 18.5}, {88.5, 52.0},
-                             {50.25, 30.75}}) {
+  for (const auto& [x, y] :
+       {std::pair{12.5, 10.25}, {37.75, 44.5}, {63.125, 18.5}, {88.5, 52.0}, {50.25, 30.75}}) {
     s.OnPlane("Surface.1", 2, kTopZ, +1.0, gp_Pnt(x, y, 0));
   }
   for (const auto& [x, z] : {std::pair{15.5, 5.25}, {48.75, 14.5}, {82.25, 9.75}}) {
@@ -296,9 +293,10 @@ void WriteAll(const fs::path& folder) {
   inch.stepUnit = "INCH";
   WriteModelFile(*part, (folder / "verolin-sample-inch.step").string(), inch);
 
-  const Run mmRun{1.0, 0.5,
-                  {0.0, 0.042, -0.063, 0.095, -0.098, 0.124, -0.137, 0.21, -0.18, 0.018, -0.025,
-                   0.071}};
+  const Run mmRun{
+      1.0,
+      0.5,
+      {0.0, 0.042, -0.063, 0.095, -0.098, 0.124, -0.137, 0.21, -0.18, 0.018, -0.025, 0.071}};
   const std::vector<Measured> shape = ShapePoints(mmRun, freeForm);
   WritePointFile(folder / "verolin-sample-points.txt", shape);
   WriteTruthFile(folder / "verolin-sample-points-truth.csv", shape,
@@ -308,17 +306,19 @@ void WriteAll(const fs::path& folder) {
                  "# No surface: empty name and 9999.\n",
                  "surface,deviation");
 
-  const Run inchRun{1.0 / kMmPerInch, 0.02,
+  const Run inchRun{1.0 / kMmPerInch,
+                    0.02,
                     {0.0, 0.0017, -0.0025, 0.0037, -0.0039, 0.0049, -0.0054, 0.0083, -0.0071,
                      0.0007, -0.001, 0.0028}};
   const std::vector<Measured> shapeInch = ShapePoints(inchRun, freeForm);
   WritePointFile(folder / "verolin-sample-inch-points.txt", shapeInch);
-  WriteTruthFile(folder / "verolin-sample-inch-points-truth.csv", shapeInch,
-                 "# Expected results of verolin-sample-inch-points.txt on verolin-sample-inch.step\n"
-                 "# with the engine set to inch: nearest surface and deviation (distance minus\n"
-                 "# probe radius 0.02), inch. Exact for the analytic faces; Surface.5 within\n"
-                 "# 1e-6 inch. No surface: empty name and 9999.\n",
-                 "surface,deviation");
+  WriteTruthFile(
+      folder / "verolin-sample-inch-points-truth.csv", shapeInch,
+      "# Expected results of verolin-sample-inch-points.txt on verolin-sample-inch.step\n"
+      "# with the engine set to inch: nearest surface and deviation (distance minus\n"
+      "# probe radius 0.02), inch. Exact for the analytic faces; Surface.5 within\n"
+      "# 1e-6 inch. No surface: empty name and 9999.\n",
+      "surface,deviation");
 
   const std::vector<Measured> holes = HolePoints();
   WritePointFile(folder / "verolin-sample-holes.txt", holes);

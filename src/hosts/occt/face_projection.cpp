@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace verolin::occt {
 namespace {
@@ -118,20 +120,29 @@ std::optional<SurfaceFoot> CheckCandidate(const PreparedFace& face, const gp_Pnt
   return foot;
 }
 
-// The nearest valid foot among the extrema of one search.
+// The nearest valid foot among the extrema of one search: candidates in order of distance, so
+// the first valid one is the answer.
 template <class Extrema>
 std::optional<SurfaceFoot> BestOf(const PreparedFace& face, const Extrema& extrema,
                                   const gp_Pnt& p) {
-  std::optional<SurfaceFoot> best;
-  if (!extrema.IsDone()) return best;
-  for (int i = 1; i <= extrema.NbExt(); ++i) {
-    if (best && extrema.SquareDistance(i) >= best->distance * best->distance) continue;
-    double u = 0.0, v = 0.0;
-    extrema.Point(i).Parameter(u, v);
-    std::optional<SurfaceFoot> foot = CheckCandidate(face, p, u, v);
-    if (foot && (!best || foot->distance < best->distance)) best = foot;
+  if (!extrema.IsDone()) return std::nullopt;
+  constexpr int kInline = 8;
+  std::pair<double, int> inlineOrder[kInline];
+  std::vector<std::pair<double, int>> manyOrder;
+  const int n = extrema.NbExt();
+  std::pair<double, int>* order = inlineOrder;
+  if (n > kInline) {
+    manyOrder.resize(static_cast<std::size_t>(n));
+    order = manyOrder.data();
   }
-  return best;
+  for (int i = 1; i <= n; ++i) order[i - 1] = {extrema.SquareDistance(i), i};
+  std::sort(order, order + n);
+  for (int k = 0; k < n; ++k) {
+    double u = 0.0, v = 0.0;
+    extrema.Point(order[k].second).Parameter(u, v);
+    if (std::optional<SurfaceFoot> foot = CheckCandidate(face, p, u, v)) return foot;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -162,7 +173,8 @@ std::unique_ptr<PreparedFace> PrepareFace(const TopoDS_Face& face) {
     prepared->nearest.SetAlgo(Extrema_ExtAlgo_Tree);
     prepared->nearest.Initialize(prepared->surface, nu, nv, prepared->uMin, prepared->uMax,
                                  prepared->vMin, prepared->vMax, tolU, tolV);
-    prepared->all.SetFlag(Extrema_ExtFlag_MINMAX);
+    // Every local minimum of the sampled distance; maxima are never feet.
+    prepared->all.SetFlag(Extrema_ExtFlag_MIN);
     prepared->all.SetAlgo(Extrema_ExtAlgo_Grad);
     prepared->all.Initialize(prepared->surface, nu, nv, prepared->uMin, prepared->uMax,
                              prepared->vMin, prepared->vMax, tolU, tolV);

@@ -36,8 +36,8 @@ struct PreparedFace {
   bool reversed = false;  // face orientation REVERSED: normals flip
   bool analytic = false;  // plane, cylinder, cone, sphere, torus, extrusion, revolution
   Extrema_ExtPS exact;    // analytic surfaces: every extremum in closed form
-  // Free-form surfaces: nearest sample then Newton (fast path), and every extremum of the
-  // sampled grid (used when the nearest one is not a valid foot).
+  // Free-form surfaces: nearest sample then Newton (fast path), and every local minimum of the
+  // sampled grid (used when the nearest point is not a valid foot).
   Extrema_GenExtPS nearest;
   Extrema_GenExtPS all;
   Bnd_Box box;  // enlarged by the face tolerance

@@ -3,10 +3,16 @@
 #include <TopoDS_Iterator.hxx>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
+#include <string_view>
 
 namespace verolin::occt {
 namespace {
+
+constexpr std::array<std::string_view, kNamePrefixCount> kPrefixes = {"Point", "Project", "Line",
+                                                                      "Axis System"};
 
 void Detach(std::vector<std::uint64_t>& list, std::uint64_t id) {
   // Elements are usually removed soon after being appended: search from the back.
@@ -28,15 +34,19 @@ std::uint64_t SearchDepthFirst(const Model& model, const std::vector<std::uint64
 }  // namespace
 
 std::uint64_t AddElement(Model& model, ElementRecord element) {
-  const std::uint64_t id = model.NewId();
-  model.elements.emplace(id, std::move(element));
+  const std::uint64_t id = model.elements.Insert();
+  model.elements.at(id) = std::move(element);
   return id;
 }
 
-std::string NextName(Model& model, const std::string& prefix) {
-  int& last = model.lastNumber[prefix];
-  ++last;
-  return prefix + "." + std::to_string(last);
+std::string NextName(Model& model, NamePrefix prefix) {
+  const auto index = static_cast<std::size_t>(prefix);
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, ++model.lastNumber[index]).ptr;
+  std::string name;
+  name.reserve(kPrefixes[index].size() + 1 + static_cast<std::size_t>(end - digits));
+  name.append(kPrefixes[index]).append(1, '.').append(digits, end);
+  return name;
 }
 
 void NoteName(Model& model, const std::string& name) {
@@ -49,8 +59,10 @@ void NoteName(Model& model, const std::string& name) {
     if (!std::isdigit(static_cast<unsigned char>(name[i]))) return;
     number = number * 10 + (name[i] - '0');
   }
-  int& last = model.lastNumber[name.substr(0, dot)];
-  last = std::max(last, number);
+  const std::string_view prefix(name.data(), dot);
+  for (std::size_t i = 0; i < kPrefixes.size(); ++i) {
+    if (kPrefixes[i] == prefix) model.lastNumber[i] = std::max(model.lastNumber[i], number);
+  }
 }
 
 void AppendChild(Model& model, std::uint64_t set, std::uint64_t child) {

@@ -3,6 +3,7 @@
 // annotation set and the bookkeeping of one open document. Ids are local to the model; the host
 // turns them into handles.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 #include "hosts/occt/annotation_record.h"
 #include "hosts/occt/axis_system_record.h"
 #include "hosts/occt/element_record.h"
+#include "hosts/occt/element_table.h"
 
 namespace verolin::occt {
 
@@ -32,6 +34,10 @@ enum FixedObjectId : std::uint64_t {
   kFirstDynamicObject = 100,
 };
 
+// Name prefixes of the elements and axis systems the engine makes ("Point.7").
+enum class NamePrefix { kPoint, kProject, kLine, kAxisSystem };
+inline constexpr int kNamePrefixCount = 4;
+
 struct SelectedItem {
   bool annotation = false;  // false: an element
   std::uint64_t id = 0;
@@ -41,7 +47,7 @@ struct SelectedItem {
 struct Model {
   std::uint64_t serial = 0;  // given by the host when the model becomes an open document
   std::string path;          // file the model was read from; empty for a model built in memory
-  std::unordered_map<std::uint64_t, ElementRecord> elements;
+  ElementTable elements;
   std::vector<std::uint64_t> roots;                       // top-level elements in document order
   std::map<std::uint64_t, AxisSystemRecord> axisSystems;  // by id, which is creation order
   std::uint64_t inWorkObject = 0;
@@ -52,26 +58,22 @@ struct Model {
   std::unordered_map<std::uint64_t, LeaderRecord> leaders;
   std::vector<std::uint64_t> pending;  // elements created but not computed yet
   std::vector<SelectedItem> selection;
-  std::unordered_map<std::string, int> lastNumber;  // highest "Prefix.N" number by prefix
+  std::array<int, kNamePrefixCount> lastNumber{};  // highest number used, by NamePrefix
+  std::vector<std::uint64_t> updating;  // reused by part updates, so they allocate nothing
   std::uint64_t nextId = kFirstDynamicObject;
 
+  // Ids of objects other than elements (axis systems, annotations, ...), in creation order.
   std::uint64_t NewId() { return nextId++; }
-  ElementRecord* Find(std::uint64_t id) {
-    auto it = elements.find(id);
-    return it == elements.end() ? nullptr : &it->second;
-  }
-  const ElementRecord* Find(std::uint64_t id) const {
-    auto it = elements.find(id);
-    return it == elements.end() ? nullptr : &it->second;
-  }
+  ElementRecord* Find(std::uint64_t id) { return elements.Find(id); }
+  const ElementRecord* Find(std::uint64_t id) const { return elements.Find(id); }
 };
 
 // Adds an element to the table (not to the tree); returns its id.
 std::uint64_t AddElement(Model& model, ElementRecord element);
 
 // "Prefix.N" with N one above every number used so far with that prefix.
-std::string NextName(Model& model, const std::string& prefix);
-// Raises the counters past a name of the form "Prefix.N" read from a file.
+std::string NextName(Model& model, NamePrefix prefix);
+// Raises the counters past a name "Prefix.N" of one of the engine's prefixes read from a file.
 void NoteName(Model& model, const std::string& name);
 
 // Puts the element at the end of the set's children (leaving any set it was in).

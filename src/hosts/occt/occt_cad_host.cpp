@@ -44,9 +44,14 @@ std::uint64_t OcctCadHost::Compose(std::uint64_t serial, std::uint64_t local) {
 }
 
 OcctCadHost::Located OcctCadHost::Locate(std::uint64_t id) const {
-  const auto it = models_.find(id >> kLocalBits);
-  if (it == models_.end()) return {};
-  return {it->second.get(), id & kLocalMask};
+  const std::uint64_t serial = id >> kLocalBits;
+  if (serial != lastSerial_ || lastModel_ == nullptr) {
+    const auto it = models_.find(serial);
+    if (it == models_.end()) return {};
+    lastSerial_ = serial;
+    lastModel_ = it->second.get();
+  }
+  return {lastModel_, id & kLocalMask};
 }
 
 Model& OcctCadHost::FixedObject(std::uint64_t id, FixedObjectId which, const char* what) const {
@@ -71,11 +76,16 @@ OcctCadHost::ElementRef OcctCadHost::SetElement(std::uint64_t id) const {
   return ref;
 }
 
-ElementHandle OcctCadHost::AddCreated(Model& model, ElementRecord element, bool pending) {
-  element.state = pending ? UpdateState::kPending : UpdateState::kComputed;
-  const std::uint64_t local = AddElement(model, std::move(element));
+ElementRecord& OcctCadHost::NewElement(Model& model, ElementKind kind, NamePrefix prefix,
+                                       bool pending, ElementHandle& handle) {
+  const std::uint64_t local = model.elements.Insert();
+  ElementRecord& e = model.elements.at(local);
+  e.kind = kind;
+  e.name = NextName(model, prefix);
+  e.state = pending ? UpdateState::kPending : UpdateState::kComputed;
   if (pending) model.pending.push_back(local);
-  return ElementHandle{Compose(model.serial, local)};
+  handle = ElementHandle{Compose(model.serial, local)};
+  return e;
 }
 
 DocumentHandle OcctCadHost::AdoptModel(std::unique_ptr<Model> model) {
@@ -128,8 +138,8 @@ PartHandle OcctCadHost::PartOf(DocumentHandle doc) {
 void OcctCadHost::SaveModelAs(DocumentHandle doc, const std::string& path) {
   Model& model = FixedObject(doc.id, kDocumentObject, "document");
   // What is still pending is computed now; what cannot be computed holds no geometry to save.
-  const std::vector<std::uint64_t> pending = std::exchange(model.pending, {});
-  for (std::uint64_t id : pending) {
+  model.updating.swap(model.pending);
+  for (std::uint64_t id : model.updating) {
     const ElementRecord* e = model.Find(id);
     if (e == nullptr || e->state != UpdateState::kPending) continue;
     try {
@@ -137,11 +147,13 @@ void OcctCadHost::SaveModelAs(DocumentHandle doc, const std::string& path) {
     } catch (const HostError&) {
     }
   }
+  model.updating.clear();
   WriteModelFile(model, path);
 }
 
 void OcctCadHost::CloseModel(DocumentHandle doc) {
   const Model& model = FixedObject(doc.id, kDocumentObject, "document");
+  lastModel_ = nullptr;
   models_.erase(model.serial);
 }
 
@@ -287,7 +299,7 @@ AxisSystemHandle OcctCadHost::AxisSystemAt(AxisSystemsHandle systems, int number
 AxisSystemHandle OcctCadHost::AddAxisSystem(AxisSystemsHandle systems) {
   Model& model = FixedObject(systems.id, kAxisSystemsObject, "axis system collection");
   AxisSystemRecord axis;
-  axis.name = NextName(model, "Axis System");
+  axis.name = NextName(model, NamePrefix::kAxisSystem);
   const std::uint64_t local = model.NewId();
   model.axisSystems.emplace(local, axis);
   return AxisSystemHandle{Compose(model.serial, local)};

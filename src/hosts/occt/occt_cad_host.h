@@ -157,7 +157,9 @@ class OcctCadHost final : public CadHost {
   AnnotationRef Annotation(std::uint64_t id) const;
   // An element handed to the factory of the same model.
   ElementRef FactoryInput(ShapeFactoryHandle factory, std::uint64_t reference) const;
-  ElementHandle AddCreated(Model& model, ElementRecord element, bool pending);
+  // A new element of the model, made in place; `handle` receives its handle.
+  ElementRecord& NewElement(Model& model, ElementKind kind, NamePrefix prefix, bool pending,
+                            ElementHandle& handle);
   void ForEachSelected(VisPropertiesHandle vis,
                        const std::function<void(Model&, const SelectedItem&)>& apply);
   static std::uint64_t Compose(std::uint64_t serial, std::uint64_t local);
@@ -167,6 +169,9 @@ class OcctCadHost final : public CadHost {
   bool displayFileAlerts_ = true;
   std::unordered_map<std::uint64_t, std::unique_ptr<Model>> models_;  // by serial
   std::uint64_t nextSerial_ = 1;
+  // The model of the last handle looked up: runs work on one document.
+  mutable std::uint64_t lastSerial_ = 0;
+  mutable Model* lastModel_ = nullptr;
 };
 
 }  // namespace verolin::occt

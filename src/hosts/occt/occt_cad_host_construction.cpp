@@ -49,24 +49,23 @@ ReferenceHandle OcctCadHost::MakeReference(PartHandle part, ElementHandle elemen
 ElementHandle OcctCadHost::CreatePointXYZ(ShapeFactoryHandle factory, double x, double y,
                                           double z) {
   Model& model = FixedObject(factory.id, kShapeFactoryObject, "shape factory");
-  ElementRecord e;
-  e.kind = ElementKind::kPointXYZ;
-  e.name = NextName(model, "Point");
+  ElementHandle handle;
+  ElementRecord& e = NewElement(model, ElementKind::kPointXYZ, NamePrefix::kPoint, false, handle);
   e.geometry.type = GeometryType::kPoint;
   e.geometry.point = gp_Pnt(x, y, z);
-  return AddCreated(model, std::move(e), false);
+  return handle;
 }
 
 ElementHandle OcctCadHost::CreateProjection(ShapeFactoryHandle factory, ReferenceHandle point,
                                             ReferenceHandle surface) {
   const ElementRef p = FactoryInput(factory, point.id);
   const ElementRef s = FactoryInput(factory, surface.id);
-  ElementRecord e;
-  e.kind = ElementKind::kProjection;
-  e.name = NextName(*p.model, "Project");
+  ElementHandle handle;
+  ElementRecord& e =
+      NewElement(*p.model, ElementKind::kProjection, NamePrefix::kProject, true, handle);
   e.input1 = p.local;
   e.input2 = s.local;
-  return AddCreated(*p.model, std::move(e), true);
+  return handle;
 }
 
 void OcctCadHost::SetProjectionOptions(ElementHandle projection, int solutionType, bool normal,
@@ -92,12 +91,13 @@ ElementHandle OcctCadHost::CreateDatumPoint(ShapeFactoryHandle factory, Referenc
   if (computed.geometry.type != GeometryType::kPoint) {
     Fail(computed.name + " is not a point", kErrorBadArgument);
   }
-  ElementRecord e;
-  e.kind = ElementKind::kDatumPoint;
-  e.name = NextName(*src.model, "Point");
+  const gp_Pnt point = computed.geometry.point;
+  ElementHandle handle;
+  ElementRecord& e =
+      NewElement(*src.model, ElementKind::kDatumPoint, NamePrefix::kPoint, false, handle);
   e.geometry.type = GeometryType::kPoint;
-  e.geometry.point = computed.geometry.point;
-  return AddCreated(*src.model, std::move(e), false);
+  e.geometry.point = point;
+  return handle;
 }
 
 ElementHandle OcctCadHost::CreateDatumLine(ShapeFactoryHandle factory, ReferenceHandle source) {
@@ -106,24 +106,24 @@ ElementHandle OcctCadHost::CreateDatumLine(ShapeFactoryHandle factory, Reference
   if (computed.geometry.type != GeometryType::kLine) {
     Fail(computed.name + " is not a straight line", kErrorBadArgument);
   }
-  ElementRecord e;
-  e.kind = ElementKind::kDatumLine;
-  e.name = NextName(*src.model, "Line");
-  e.geometry = computed.geometry;
-  e.geometry.shape.Nullify();  // a copy: its edge is built from the values when needed
-  return AddCreated(*src.model, std::move(e), false);
+  ElementGeometry line = computed.geometry;
+  line.shape.Nullify();  // a copy: its edge is built from the values when needed
+  ElementHandle handle;
+  ElementRecord& e =
+      NewElement(*src.model, ElementKind::kDatumLine, NamePrefix::kLine, false, handle);
+  e.geometry = line;
+  return handle;
 }
 
 ElementHandle OcctCadHost::CreateLinePtPt(ShapeFactoryHandle factory, ReferenceHandle from,
                                           ReferenceHandle to) {
   const ElementRef a = FactoryInput(factory, from.id);
   const ElementRef b = FactoryInput(factory, to.id);
-  ElementRecord e;
-  e.kind = ElementKind::kLinePtPt;
-  e.name = NextName(*a.model, "Line");
+  ElementHandle handle;
+  ElementRecord& e = NewElement(*a.model, ElementKind::kLinePtPt, NamePrefix::kLine, true, handle);
   e.input1 = a.local;
   e.input2 = b.local;
-  return AddCreated(*a.model, std::move(e), true);
+  return handle;
 }
 
 ElementHandle OcctCadHost::CreateNormalLine(ShapeFactoryHandle factory, ReferenceHandle surface,
@@ -131,15 +131,15 @@ ElementHandle OcctCadHost::CreateNormalLine(ShapeFactoryHandle factory, Referenc
                                             bool reverse) {
   const ElementRef s = FactoryInput(factory, surface.id);
   const ElementRef p = FactoryInput(factory, point.id);
-  ElementRecord e;
-  e.kind = ElementKind::kNormalLine;
-  e.name = NextName(*s.model, "Line");
+  ElementHandle handle;
+  ElementRecord& e =
+      NewElement(*s.model, ElementKind::kNormalLine, NamePrefix::kLine, true, handle);
   e.input1 = s.local;
   e.input2 = p.local;
   e.start = start;
   e.end = end;
   e.reverse = reverse;
-  return AddCreated(*s.model, std::move(e), true);
+  return handle;
 }
 
 void OcctCadHost::DeleteShape(ShapeFactoryHandle factory, ElementHandle element) {
@@ -173,9 +173,9 @@ void OcctCadHost::UpdatePart(PartHandle part) {
   Model& model = FixedObject(part.id, kPartObject, "part");
   // Only what was created or changed since the last update is computed; an element that fails
   // reports once and is not retried by later part updates.
-  const std::vector<std::uint64_t> pending = std::exchange(model.pending, {});
+  model.updating.swap(model.pending);
   std::string firstFailure;
-  for (std::uint64_t id : pending) {
+  for (std::uint64_t id : model.updating) {
     const ElementRecord* e = model.Find(id);
     if (e == nullptr || e->state != UpdateState::kPending) continue;
     try {
@@ -184,6 +184,7 @@ void OcctCadHost::UpdatePart(PartHandle part) {
       if (firstFailure.empty()) firstFailure = error.description();
     }
   }
+  model.updating.clear();
   for (auto& [id, axis] : model.axisSystems) {
     if (axis.originType != 0 || axis.originPoint == 0) continue;
     const ElementRecord* point = model.Find(axis.originPoint);

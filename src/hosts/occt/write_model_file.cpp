@@ -4,8 +4,8 @@
 #include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Writer.hxx>
-#include <StepData_StepModel.hxx>
 #include <Standard_Failure.hxx>
+#include <StepData_StepModel.hxx>
 
 #include <unistd.h>
 #include <cerrno>

@@ -76,7 +76,7 @@ void AddAxisSystem(Reader& r, const std::string& instanceName, const std::string
   AxisSystemRecord axis;
   ReadAxisMarker(placement, axis);
   axis.current = productName == kCurrentAxisMarkerProduct;
-  axis.name = instanceName.empty() ? NextName(r.model, "Axis System") : instanceName;
+  axis.name = instanceName.empty() ? NextName(r.model, NamePrefix::kAxisSystem) : instanceName;
   NoteName(r.model, axis.name);
   r.model.axisSystems.emplace(r.model.NewId(), axis);
 }

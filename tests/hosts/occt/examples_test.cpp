@@ -89,10 +89,10 @@ TEST(Examples, ShapesOfTheSampleSet) {
       int type;
       bool shown;
     } expected[] = {
-        {"Surface.1", 5, true}, {"Surface.2", 5, true}, {"Surface.3", 5, true},
-        {"Surface.4", 5, true}, {"Surface.5", 5, true}, {"ｻｰﾌｪｽ.6", 5, true},
-        {"Surface.7", 5, false}, {"Line.1", 3, true},   {"Line.2", 3, true},
-        {"Line.3", 3, true},    {"Point.1", 1, true},
+        {"Surface.1", 5, true},  {"Surface.2", 5, true}, {"Surface.3", 5, true},
+        {"Surface.4", 5, true},  {"Surface.5", 5, true}, {"ｻｰﾌｪｽ.6", 5, true},
+        {"Surface.7", 5, false}, {"Line.1", 3, true},    {"Line.2", 3, true},
+        {"Line.3", 3, true},     {"Point.1", 1, true},
     };
     ASSERT_EQ(m.host.ShapeCount(m.shapes), 11);
     for (int i = 1; i <= 11; ++i) {
@@ -123,8 +123,8 @@ Nearest NearestSurface(Opened& m, const Vec3& pMm, double unitScale) {
   for (int i = 1; i <= m.host.ShapeCount(m.shapes); ++i) {
     const ElementHandle s = m.host.ShapeAt(m.shapes, i);
     const std::string name = m.host.NameOf(s);
-    const bool named = name.find("Surface") != std::string::npos ||
-                       name.find("ｻｰﾌｪｽ") != std::string::npos;
+    const bool named =
+        name.find("Surface") != std::string::npos || name.find("ｻｰﾌｪｽ") != std::string::npos;
     if (named && m.Shown(s)) surfaces.push_back(name);
   }
   const ElementHandle point = m.host.CreatePointXYZ(m.factory, pMm.X, pMm.Y, pMm.Z);
@@ -155,8 +155,8 @@ Nearest NearestSurface(Opened& m, const Vec3& pMm, double unitScale) {
   return best;
 }
 
-void CheckShapeRun(const std::string& unit, double unitScale, const char* model,
-                   const char* points, const char* truth, double probe, double tolerance) {
+void CheckShapeRun(const std::string& unit, double unitScale, const char* model, const char* points,
+                   const char* truth, double probe, double tolerance) {
   Opened m(unit, Examples() / model);
   const std::vector<Vec3> measured = ReadPoints(Examples() / points);
   const std::vector<Truth> expected = ReadTruth(Examples() / truth);

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <TopoDS.hxx>
 
 #include <cmath>
@@ -180,6 +185,37 @@ TEST(ProjectOnFace, BeyondAFreeFormBoundaryTheClampedPointIsRejected) {
         edge.Translated(du.Normalized() * 3.0).Translated(gp_Vec(freeForm.Normal(1.0, v)) * 0.4);
     EXPECT_FALSE(ProjectOnFace(*face, beyond).has_value());
   }
+}
+
+TEST(ProjectOnFace, FreeFormFootBehindAClampedNearestPoint) {
+  // A U-shaped channel as one free-form face (degree 1 across, so its walls and floor are exact
+  // planes): walls x = 0 and x = 30 up to z = 20, floor z = 0, along y from 0 to 100. Above the
+  // top of the left wall the nearest point of the patch is the wall's clamped top edge; the
+  // answer is the floor below.
+  TColgp_Array2OfPnt poles(1, 4, 1, 2);
+  const double profile[4][2] = {{0, 20}, {0, 0}, {30, 0}, {30, 20}};
+  for (int i = 1; i <= 4; ++i) {
+    for (int j = 1; j <= 2; ++j) {
+      poles(i, j) = gp_Pnt(profile[i - 1][0], (j - 1) * 100.0, profile[i - 1][1]);
+    }
+  }
+  TColStd_Array1OfReal uKnots(1, 4), vKnots(1, 2);
+  TColStd_Array1OfInteger uMults(1, 4), vMults(1, 2);
+  for (int i = 1; i <= 4; ++i) {
+    uKnots(i) = i - 1;
+    uMults(i) = (i == 1 || i == 4) ? 2 : 1;
+  }
+  vKnots(1) = 0;
+  vKnots(2) = 1;
+  vMults(1) = vMults(2) = 2;
+  Handle(Geom_BSplineSurface) channel =
+      new Geom_BSplineSurface(poles, uKnots, vKnots, uMults, vMults, 1, 1);
+  auto face = PrepareFace(BRepBuilderAPI_MakeFace(channel, 1e-7).Face());
+  const auto foot = ProjectOnFace(*face, gp_Pnt(2.0, 50.0, 23.0));
+  ASSERT_TRUE(foot.has_value());
+  EXPECT_TRUE(PointNear(foot->point, gp_Pnt(2.0, 50.0, 0.0), kFreeFormTol));
+  EXPECT_NEAR(foot->distance, 23.0, kFreeFormTol);
+  EXPECT_NEAR(std::abs(foot->normal.Z()), 1.0, kFreeFormTol);
 }
 
 TEST(ProjectOnSurface, ShellTakesTheNearestFace) {
