@@ -95,6 +95,25 @@ std::uint64_t FindElementByName(const Model& model, const std::string& name) {
   return SearchDepthFirst(model, model.roots, name);
 }
 
+namespace {
+
+// The shape and the shapes it merely wraps (a shell of one face, a compound of one edge).
+std::vector<TopoDS_Shape> WrappedChain(TopoDS_Shape shape) {
+  std::vector<TopoDS_Shape> chain{shape};
+  for (;;) {
+    TopoDS_Iterator it(shape);
+    if (!it.More()) break;
+    TopoDS_Shape inner = it.Value();
+    it.Next();
+    if (it.More() || inner.ShapeType() == TopAbs_VERTEX) break;
+    chain.push_back(inner);
+    shape = inner;
+  }
+  return chain;
+}
+
+}  // namespace
+
 void MakeSet(Model& model, std::uint64_t id) {
   ElementRecord& part = model.elements.at(id);
   if (part.isAssembly) return;
@@ -113,15 +132,18 @@ void MakeSet(Model& model, std::uint64_t id) {
   part.geometry = ElementGeometry{};
   part.subShapeNames.clear();
   if (shape.IsNull()) return;
+  int position = 0;
   for (TopoDS_Iterator it(shape); it.More(); it.Next()) {
+    ++position;
     ElementRecord child;
     child.geometry = ClassifyShape(it.Value());
-    for (const auto& [sub, subName] : names) {
-      if (sub.IsPartner(it.Value())) {
-        child.name = subName;
-        break;
+    for (const TopoDS_Shape& candidate : WrappedChain(it.Value())) {
+      for (const auto& [sub, subName] : names) {
+        if (child.name.empty() && sub.IsPartner(candidate)) child.name = subName;
       }
     }
+    // Shapes the file left unnamed still need a name of their own to be found by name.
+    if (child.name.empty()) child.name = "Shape." + std::to_string(position);
     child.productName = child.name;
     NoteName(model, child.name);
     const std::uint64_t childId = AddElement(model, std::move(child));

@@ -84,8 +84,8 @@ void RemoveElement(Model& model, std::uint64_t id);
 // The first element, depth first in document order, whose shown or product name is `name`.
 std::uint64_t FindElementByName(const Model& model, const std::string& name);
 
-// Turns a loaded part into a set whose children are the direct shapes of its compound (named
-// after their sub-shape names). Assemblies are left as they are.
+// Turns a loaded part into a set whose children are the direct shapes of its compound, named
+// after their sub-shape names, else "Shape.<position>". Assemblies are left as they are.
 void MakeSet(Model& model, std::uint64_t id);
 
 // Gives a model without axis systems the absolute one at the origin, current.

@@ -2,6 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <BRep_Builder.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Static.hxx>
+#include <STEPCAFControl_Writer.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopoDS_Compound.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+
 #include <unistd.h>
 #include <cerrno>
 #include <filesystem>
@@ -219,6 +230,84 @@ TEST_F(RoundTrip, SavingReplacesTheFileAndLeavesNoTemporaryFile) {
   host.SaveModelAs(doc, path.string());
   EXPECT_GT(fs::file_size(path), 1000u);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// A STEP file as another program might write it: components without instance names, and a set
+// that is a single part whose faces carry the names (OCCT keeps no name of a curve set).
+TEST(ForeignStep, UnnamedInstancesShowProductNamesAndAPartCanBeTheSet) {
+  const fs::path folder = FreshFolder("foreign");
+  Handle(TDocStd_Document) doc;
+  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+  const Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+  const TopoDS_Shape face = PlaneFixture().Face();
+  const TopoDS_Shape line = LineEdge(gp_Pnt(1, 2, 3), gp_Pnt(1, 2, 13));
+  TopoDS_Compound compound;
+  BRep_Builder builder;
+  builder.MakeCompound(compound);
+  builder.Add(compound, face);
+  builder.Add(compound, line);
+  const TDF_Label assembly = tool->NewShape();
+  TDataStd_Name::Set(assembly, "Product1");
+  const TDF_Label set = tool->AddShape(compound, false);
+  TDataStd_Name::Set(set, "Verolin");
+  TDataStd_Name::Set(tool->AddSubShape(set, face), "Surface.1");
+  TDataStd_Name::Set(tool->AddSubShape(set, line), "Line.1");
+  tool->AddComponent(assembly, set, TopLoc_Location());  // no instance name
+  tool->UpdateAssemblies();
+  STEPCAFControl_Writer writer;
+  Interface_Static::SetIVal("write.stepcaf.subshapes.name", 1);
+  ASSERT_TRUE(writer.Transfer(doc, STEPControl_AsIs));
+  Interface_Static::SetIVal("write.stepcaf.subshapes.name", 0);
+  const fs::path path = folder / "foreign.step";
+  ASSERT_EQ(writer.Write(path.string().c_str()), IFSelect_RetDone);
+  XCAFApp_Application::GetApplication()->Close(doc);
+
+  OcctCadHost host{"Millimeter"};
+  const DocumentHandle opened = host.OpenDocument(path.string());
+  // The reader names an unnamed occurrence after its id; the product's name shows instead.
+  const Model& model = host.ModelOf(opened);
+  ASSERT_EQ(model.roots.size(), 1u);
+  const ElementRecord& root = model.elements.at(model.roots[0]);
+  ASSERT_EQ(root.children.size(), 1u);
+  EXPECT_EQ(model.elements.at(root.children[0]).name, "Verolin");
+  const PartHandle part = host.PartOf(opened);
+  const ShapesHandle shapes = host.GetShapes(host.FindGeometricSet(part, "Verolin"));
+  ASSERT_EQ(host.ShapeCount(shapes), 2);
+  EXPECT_EQ(host.NameOf(host.ShapeAt(shapes, 1)), "Surface.1");
+  EXPECT_EQ(host.ShapeGeometryType(host.ShapeAt(shapes, 1)), 5);
+  EXPECT_EQ(host.NameOf(host.ShapeAt(shapes, 2)), "Shape.2");
+  EXPECT_EQ(host.ShapeGeometryType(host.ShapeAt(shapes, 2)), 3);
+  EXPECT_TRUE(Vec3Near(host.GetOrigin(host.ShapeAt(shapes, 2)), {1, 2, 3}, 1e-9));
+  fs::remove_all(folder);
+}
+
+// Without a top-level assembly the axis systems travel in an assembly of their own, which is
+// gone again when the file is read.
+TEST(ForeignStep, AxisSystemsOfAModelWithoutAssembly) {
+  const fs::path folder = FreshFolder("no-assembly");
+  auto model = std::make_unique<Model>();
+  ElementRecord part;
+  part.name = part.productName = "Bracket";
+  part.geometry = ClassifyShape(PlaneFixture().Face());
+  model->roots.push_back(AddElement(*model, std::move(part)));
+  OcctCadHost host{"Millimeter"};
+  const DocumentHandle doc = host.AdoptModel(std::move(model));
+  const AxisSystemHandle axis = host.AddAxisSystem(host.AxisSystemsOf(host.PartOf(doc)));
+  host.PutOrigin(axis, {1.5, -2.5, 4.0});
+  host.SetCurrent(axis, true);
+  const fs::path path = folder / "bracket.step";
+  host.SaveModelAs(doc, path.string());
+
+  const DocumentHandle back = host.OpenDocument(path.string());
+  const Model& read = host.ModelOf(back);
+  ASSERT_EQ(read.roots.size(), 1u);
+  EXPECT_EQ(read.elements.at(read.roots[0]).name, "Bracket");
+  const AxisSystemsHandle systems = host.AxisSystemsOf(host.PartOf(back));
+  ASSERT_EQ(host.AxisSystemCount(systems), 2);
+  EXPECT_EQ(read.axisSystems.rbegin()->second.name, "Axis System.1");
+  EXPECT_TRUE(host.IsCurrent(host.AxisSystemAt(systems, 2)));
+  EXPECT_TRUE(Vec3Near(host.GetOrigin(host.AxisSystemAt(systems, 2)), {1.5, -2.5, 4.0}, 1e-9));
+  fs::remove_all(folder);
 }
 
 TEST(ModelFileErrors, OpeningBadFilesFailsWithAClearError) {
