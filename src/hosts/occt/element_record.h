@@ -67,6 +67,35 @@ struct ElementRecord {
   std::shared_ptr<PreparedSurface> prepared;
   // Named sub-shapes of a loaded part (used when the part itself is taken as a set).
   std::vector<std::pair<TopoDS_Shape, std::string>> subShapeNames;
+
+  // Back to a default record for reuse, keeping the capacity of its texts and lists. Every field
+  // above is reset here (the element table test checks it against a fresh record).
+  void Reset() {
+    kind = ElementKind::kLoaded;
+    name.clear();
+    productName.clear();
+    parent = 0;
+    isAssembly = false;
+    children.clear();
+    placement = TopLoc_Location();
+    geometry.type = GeometryType::kUnknown;
+    geometry.point = gp_Pnt();
+    geometry.direction = gp_Dir();
+    geometry.length = 0.0;
+    geometry.shape.Nullify();
+    state = UpdateState::kComputed;
+    input1 = input2 = 0;
+    start = end = 0.0;
+    reverse = false;
+    solutionType = 0;
+    alongNormal = true;
+    smoothing = 0;
+    shown = true;
+    colour.reset();
+    pointSymbol = lineType = lineWidth = 0;
+    prepared.reset();
+    subShapeNames.clear();
+  }
 };
 
 }  // namespace verolin::occt

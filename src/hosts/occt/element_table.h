@@ -1,11 +1,11 @@
 #pragma once
-// The elements of a model by local id. An id is a slot number and the slot's generation, so a
-// look-up is an index and a comparison, the slots of deleted elements are reused (runs create
-// and delete construction elements by the thousand), and the id of a deleted element never finds
-// the element that took its slot.
+// The elements of a model by local id. Ids are handed out in increasing order and never reused,
+// so the id of a deleted element never finds another one. A look-up is two indexings: id ->
+// record slot -> record; the records of deleted elements are reused, since runs create and
+// delete construction elements by the thousand.
 
+#include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -16,12 +16,9 @@ namespace verolin::occt {
 
 class ElementTable {
  public:
-  static constexpr int kSlotBits = 20;  // up to 1,048,576 elements at a time
-  static constexpr int kGenerationBits = 20;
-
   ElementRecord* Find(std::uint64_t id) {
-    Slot* slot = SlotOf(id);
-    return slot == nullptr ? nullptr : slot->record.get();
+    if (id >= slotOf_.size() || slotOf_[static_cast<std::size_t>(id)] == 0) return nullptr;
+    return records_[slotOf_[static_cast<std::size_t>(id)] - 1].get();
   }
   const ElementRecord* Find(std::uint64_t id) const {
     return const_cast<ElementTable*>(this)->Find(id);
@@ -35,61 +32,48 @@ class ElementTable {
     return const_cast<ElementTable*>(this)->at(id);
   }
 
-  // A fresh default element; returns its id (never 0). Throws std::length_error when the table
-  // is full.
-  std::uint64_t Insert() {
-    std::size_t index = 0;
-    if (free_.size() > kReuseAfter) {
-      // The oldest free slot first, so that a slot is reused as seldom as possible.
-      index = free_.front();
-      free_.pop_front();
-    } else {
-      if (slots_.size() >= kMaxSlots) throw std::length_error("too many elements");
-      index = slots_.size();
-      slots_.emplace_back();
+  // A fresh default element under `id`, which must be new.
+  ElementRecord& Insert(std::uint64_t id) {
+    if (id >= slotOf_.size()) {
+      slotOf_.resize(std::max<std::size_t>(static_cast<std::size_t>(id) + 1, 2 * slotOf_.size()),
+                     0);
     }
-    Slot& slot = slots_[index];
-    if (!slot.record) slot.record = std::make_unique<ElementRecord>();
-    slot.live = true;
+    std::uint32_t slot = 0;
+    if (!freeSlots_.empty()) {
+      slot = freeSlots_.back();
+      freeSlots_.pop_back();
+    } else {
+      slot = static_cast<std::uint32_t>(records_.size());
+      records_.push_back(std::make_unique<ElementRecord>());
+    }
+    slotOf_[static_cast<std::size_t>(id)] = slot + 1;
     ++count_;
-    return (static_cast<std::uint64_t>(slot.generation) << kSlotBits) | index;
+    return *records_[slot];
   }
 
   void erase(std::uint64_t id) {
-    Slot* slot = SlotOf(id);
-    if (slot == nullptr) return;
-    *slot->record = ElementRecord{};
-    slot->live = false;
-    slot->generation = slot->generation % kMaxGeneration + 1;
-    free_.push_back(static_cast<std::size_t>(id & kSlotMask));
+    if (Find(id) == nullptr) return;
+    const std::uint32_t slot = slotOf_[static_cast<std::size_t>(id)] - 1;
+    records_[slot]->Reset();
+    freeSlots_.push_back(slot);
+    slotOf_[static_cast<std::size_t>(id)] = 0;
     --count_;
   }
 
   std::size_t size() const { return count_; }
 
- private:
-  static constexpr std::uint64_t kSlotMask = (std::uint64_t{1} << kSlotBits) - 1;
-  static constexpr std::size_t kMaxSlots = std::size_t{1} << kSlotBits;
-  static constexpr std::uint32_t kMaxGeneration = (std::uint32_t{1} << kGenerationBits) - 1;
-  // Free slots wait for a few others before reuse, spreading the generations over them.
-  static constexpr std::size_t kReuseAfter = 16;
-
-  struct Slot {
-    std::unique_ptr<ElementRecord> record;  // kept while free, to be reused
-    std::uint32_t generation = 1;           // never 0, so no id is 0
-    bool live = false;
-  };
-
-  Slot* SlotOf(std::uint64_t id) {
-    const std::uint64_t index = id & kSlotMask;
-    if (index >= slots_.size()) return nullptr;
-    Slot& slot = slots_[static_cast<std::size_t>(index)];
-    if (!slot.live || slot.generation != (id >> kSlotBits)) return nullptr;
-    return &slot;
+  // Calls visit(id, record) for every element, in id order.
+  template <class Visit>
+  void ForEach(Visit visit) const {
+    for (std::size_t id = 0; id < slotOf_.size(); ++id) {
+      if (slotOf_[id] != 0) visit(static_cast<std::uint64_t>(id), *records_[slotOf_[id] - 1]);
+    }
   }
 
-  std::vector<Slot> slots_;
-  std::deque<std::size_t> free_;
+ private:
+  std::vector<std::uint32_t> slotOf_;  // by id: record slot + 1, 0 = no element
+  std::vector<std::unique_ptr<ElementRecord>> records_;
+  std::vector<std::uint32_t> freeSlots_;
   std::size_t count_ = 0;
 };
 

@@ -181,6 +181,7 @@ std::unique_ptr<PreparedFace> PrepareFace(const TopoDS_Face& face) {
   }
   BRepBndLib::Add(face, prepared->box, false);
   prepared->box.Enlarge(BRep_Tool::Tolerance(face));
+  if (!prepared->box.IsVoid()) prepared->nearZone = 0.1 * std::sqrt(prepared->box.SquareExtent());
   return prepared;
 }
 
@@ -191,9 +192,13 @@ std::optional<SurfaceFoot> ProjectOnFace(PreparedFace& face, const gp_Pnt& p) {
       return BestOf(face, face.exact, p);
     }
     // The nearest point of the untrimmed patch, when it is a valid foot, is the answer: every
-    // other foot lies on the same patch and is farther.
-    face.nearest.Perform(p);
-    if (std::optional<SurfaceFoot> foot = BestOf(face, face.nearest, p)) return foot;
+    // other foot lies on the same patch and is farther. Far from the face that nearest point
+    // is mostly clamped to the boundary, and the tree search is slow there: go straight to all
+    // local minima.
+    if (SquareDistanceToBox(face, p) <= face.nearZone * face.nearZone) {
+      face.nearest.Perform(p);
+      if (std::optional<SurfaceFoot> foot = BestOf(face, face.nearest, p)) return foot;
+    }
     face.all.Perform(p);
     return BestOf(face, face.all, p);
   } catch (const Standard_Failure&) {

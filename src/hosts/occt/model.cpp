@@ -34,8 +34,8 @@ std::uint64_t SearchDepthFirst(const Model& model, const std::vector<std::uint64
 }  // namespace
 
 std::uint64_t AddElement(Model& model, ElementRecord element) {
-  const std::uint64_t id = model.elements.Insert();
-  model.elements.at(id) = std::move(element);
+  const std::uint64_t id = model.NewId();
+  model.elements.Insert(id) = std::move(element);
   return id;
 }
 

@@ -62,7 +62,8 @@ struct Model {
   std::vector<std::uint64_t> updating;  // reused by part updates, so they allocate nothing
   std::uint64_t nextId = kFirstDynamicObject;
 
-  // Ids of objects other than elements (axis systems, annotations, ...), in creation order.
+  // Ids of elements and of every other object (axis systems, annotations, ...), in creation
+  // order; an id is never used twice.
   std::uint64_t NewId() { return nextId++; }
   ElementRecord* Find(std::uint64_t id) { return elements.Find(id); }
   const ElementRecord* Find(std::uint64_t id) const { return elements.Find(id); }

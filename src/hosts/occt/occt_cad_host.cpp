@@ -78,8 +78,8 @@ OcctCadHost::ElementRef OcctCadHost::SetElement(std::uint64_t id) const {
 
 ElementRecord& OcctCadHost::NewElement(Model& model, ElementKind kind, NamePrefix prefix,
                                        bool pending, ElementHandle& handle) {
-  const std::uint64_t local = model.elements.Insert();
-  ElementRecord& e = model.elements.at(local);
+  const std::uint64_t local = model.NewId();
+  ElementRecord& e = model.elements.Insert(local);
   e.kind = kind;
   e.name = NextName(model, prefix);
   e.state = pending ? UpdateState::kPending : UpdateState::kComputed;
