@@ -31,6 +31,12 @@ std::string NameOfLabel(const TDF_Label& label) {
   return ToUtf8(name->Get());
 }
 
+// OCCT names a component it was given no name for "=>[0:1:1:2]" (its label entry); files
+// written by OCCT-based programs carry that as the instance name.
+bool IsAutomaticReferenceName(const std::string& name) {
+  return name.size() > 4 && name.compare(0, 3, "=>[") == 0 && name.back() == ']';
+}
+
 std::optional<Rgb> ColourOfLabel(const Reader& r, const TDF_Label& label) {
   Quantity_Color c;
   for (XCAFDoc_ColorType type : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv}) {
@@ -93,7 +99,9 @@ std::uint64_t AddNode(Reader& r, const TDF_Label& label, const TopLoc_Location& 
   }
   const std::string productName = NameOfLabel(product);
   std::string instanceName = instance.IsNull() ? std::string() : NameOfLabel(instance);
-  if (r.placeholders.count(instanceName) != 0) instanceName.clear();
+  if (r.placeholders.count(instanceName) != 0 || IsAutomaticReferenceName(instanceName)) {
+    instanceName.clear();
+  }
 
   if (!r.engineDocument && IsAxisMarkerProduct(productName)) {
     const TopoDS_Shape marker = XCAFDoc_ShapeTool::GetShape(product);

@@ -232,52 +232,57 @@ TEST_F(RoundTrip, SavingReplacesTheFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
-// A STEP file as another program might write it: components without instance names, and a set
-// that is a single part whose faces carry the names (OCCT keeps no name of a curve set).
+// A STEP file as another program might write it: a component without instance name (or with
+// the name OCCT makes up for one), and a set that is a single part whose faces carry the names
+// (OCCT keeps no name of a curve set).
 TEST(ForeignStep, UnnamedInstancesShowProductNamesAndAPartCanBeTheSet) {
   const fs::path folder = FreshFolder("foreign");
-  Handle(TDocStd_Document) doc;
-  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
-  const Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
-  const TopoDS_Shape face = PlaneFixture().Face();
-  const TopoDS_Shape line = LineEdge(gp_Pnt(1, 2, 3), gp_Pnt(1, 2, 13));
-  TopoDS_Compound compound;
-  BRep_Builder builder;
-  builder.MakeCompound(compound);
-  builder.Add(compound, face);
-  builder.Add(compound, line);
-  const TDF_Label assembly = tool->NewShape();
-  TDataStd_Name::Set(assembly, "Product1");
-  const TDF_Label set = tool->AddShape(compound, false);
-  TDataStd_Name::Set(set, "Verolin");
-  TDataStd_Name::Set(tool->AddSubShape(set, face), "Surface.1");
-  TDataStd_Name::Set(tool->AddSubShape(set, line), "Line.1");
-  tool->AddComponent(assembly, set, TopLoc_Location());  // no instance name
-  tool->UpdateAssemblies();
-  STEPCAFControl_Writer writer;
-  Interface_Static::SetIVal("write.stepcaf.subshapes.name", 1);
-  ASSERT_TRUE(writer.Transfer(doc, STEPControl_AsIs));
-  Interface_Static::SetIVal("write.stepcaf.subshapes.name", 0);
-  const fs::path path = folder / "foreign.step";
-  ASSERT_EQ(writer.Write(path.string().c_str()), IFSelect_RetDone);
-  XCAFApp_Application::GetApplication()->Close(doc);
+  for (const bool autoNamed : {false, true}) {
+    SCOPED_TRACE(autoNamed ? "instance named =>[entry]" : "instance without name");
+    Handle(TDocStd_Document) doc;
+    XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+    const Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    XCAFDoc_ShapeTool::SetAutoNaming(autoNamed);
+    const TopoDS_Shape face = PlaneFixture().Face();
+    const TopoDS_Shape line = LineEdge(gp_Pnt(1, 2, 3), gp_Pnt(1, 2, 13));
+    TopoDS_Compound compound;
+    BRep_Builder builder;
+    builder.MakeCompound(compound);
+    builder.Add(compound, face);
+    builder.Add(compound, line);
+    const TDF_Label assembly = tool->NewShape();
+    TDataStd_Name::Set(assembly, "Product1");
+    const TDF_Label set = tool->AddShape(compound, false);
+    TDataStd_Name::Set(set, "Verolin");
+    TDataStd_Name::Set(tool->AddSubShape(set, face), "Surface.1");
+    TDataStd_Name::Set(tool->AddSubShape(set, line), "Line.1");
+    tool->AddComponent(assembly, set, TopLoc_Location());
+    tool->UpdateAssemblies();
+    XCAFDoc_ShapeTool::SetAutoNaming(false);
+    STEPCAFControl_Writer writer;
+    Interface_Static::SetIVal("write.stepcaf.subshapes.name", 1);
+    ASSERT_TRUE(writer.Transfer(doc, STEPControl_AsIs));
+    Interface_Static::SetIVal("write.stepcaf.subshapes.name", 0);
+    const fs::path path = folder / "foreign.step";
+    ASSERT_EQ(writer.Write(path.string().c_str()), IFSelect_RetDone);
+    XCAFApp_Application::GetApplication()->Close(doc);
 
-  OcctCadHost host{"Millimeter"};
-  const DocumentHandle opened = host.OpenDocument(path.string());
-  // The reader names an unnamed occurrence after its id; the product's name shows instead.
-  const Model& model = host.ModelOf(opened);
-  ASSERT_EQ(model.roots.size(), 1u);
-  const ElementRecord& root = model.elements.at(model.roots[0]);
-  ASSERT_EQ(root.children.size(), 1u);
-  EXPECT_EQ(model.elements.at(root.children[0]).name, "Verolin");
-  const PartHandle part = host.PartOf(opened);
-  const ShapesHandle shapes = host.GetShapes(host.FindGeometricSet(part, "Verolin"));
-  ASSERT_EQ(host.ShapeCount(shapes), 2);
-  EXPECT_EQ(host.NameOf(host.ShapeAt(shapes, 1)), "Surface.1");
-  EXPECT_EQ(host.ShapeGeometryType(host.ShapeAt(shapes, 1)), 5);
-  EXPECT_EQ(host.NameOf(host.ShapeAt(shapes, 2)), "Shape.2");
-  EXPECT_EQ(host.ShapeGeometryType(host.ShapeAt(shapes, 2)), 3);
-  EXPECT_TRUE(Vec3Near(host.GetOrigin(host.ShapeAt(shapes, 2)), {1, 2, 3}, 1e-9));
+    OcctCadHost host{"Millimeter"};
+    const DocumentHandle opened = host.OpenDocument(path.string());
+    const Model& model = host.ModelOf(opened);
+    ASSERT_EQ(model.roots.size(), 1u);
+    const ElementRecord& root = model.elements.at(model.roots[0]);
+    ASSERT_EQ(root.children.size(), 1u);
+    EXPECT_EQ(model.elements.at(root.children[0]).name, "Verolin");
+    const PartHandle part = host.PartOf(opened);
+    const ShapesHandle shapes = host.GetShapes(host.FindGeometricSet(part, "Verolin"));
+    ASSERT_EQ(host.ShapeCount(shapes), 2);
+    EXPECT_EQ(host.NameOf(host.ShapeAt(shapes, 1)), "Surface.1");
+    EXPECT_EQ(host.ShapeGeometryType(host.ShapeAt(shapes, 1)), 5);
+    EXPECT_EQ(host.NameOf(host.ShapeAt(shapes, 2)), "Shape.2");
+    EXPECT_EQ(host.ShapeGeometryType(host.ShapeAt(shapes, 2)), 3);
+    EXPECT_TRUE(Vec3Near(host.GetOrigin(host.ShapeAt(shapes, 2)), {1, 2, 3}, 1e-9));
+  }
   fs::remove_all(folder);
 }
 
