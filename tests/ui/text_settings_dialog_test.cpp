@@ -57,7 +57,7 @@ TEST(TextSettingsDialogTest, OkChecksInOrderAndKeepsTheDialogOpenOnEachFailure) 
     const char* type;
     const char* size;
     const char* message;  // nullptr: accepted
-    double stored;
+    double stored = 0.0;  // FontSize kept when accepted
   } cases[] = {
       {"all empty", "", "", "フォントタイプを入力して下さい。"},
       {"type empty, bad size", "", "abc", "フォントタイプを入力して下さい。"},
