@@ -10,6 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "hosts/cad_host.h"
+#include "hosts/occt/make_occt_cad_host.h"
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -75,6 +78,45 @@ TEST_F(CliRunTest, BadOptionsAndHelp) {
   r = Run("--help");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("--tKensa"), std::string::npos);
+}
+
+// The bundled sample part, inspected end to end as README's example command does.
+TEST_F(CliRunTest, InspectsTheSamplePartEndToEnd) {
+  fs::copy(VEROLIN_TEMPLATE_DIR, home_ / "excel", fs::copy_options::recursive);
+  const std::string examples = std::string(VEROLIN_SOURCE_DIR) + "/examples/";
+  const fs::path model = home_ / "out" / "sample-Verolin.step";
+  fs::create_directories(home_ / "out");
+  const ProcessResult r = Run(
+      "--tKensa=検査 --tPartsNo=VR-1 --tPointFile=" + examples + "verolin-sample-points.txt" +
+      " --tModelName=" + examples + "verolin-sample.step" + " --tUpModelName=" + model.string() +
+      " --tLimitMin=-0.1 --tLimitMax=0.1 --tProbe=0.5 --tResultFile=" +
+      (home_ / "out" / "result").string() +
+      " --cGosahojyo=表示する --tThickness=2 --tScale=10 --cDispUpdate=更新する");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "照合は正常終了しました。\n照合結果ファイル: " +
+                       (home_ / "out" / "result.xlsx").string() + "\n");
+  EXPECT_TRUE(fs::is_regular_file(home_ / "out" / "result.xlsx"));
+  const std::string log = ReadAll(home_ / "verolin.log");
+  EXPECT_NE(log.find("\r\n形状セットの存在チェック\r\nサーフェス取得\r\nEND TIME:"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(ReadAll(home_ / "verolinSet.dat").find("OperatorName            検査\r\n"),
+            std::string::npos);
+
+  // The saved model reads back with the reference shapes first, then the run's result points.
+  auto cad = verolin::MakeOcctCadHost();
+  const auto doc = cad->ReadDocument(model.string());
+  const auto shapes = cad->GetShapes(cad->FindGeometricSet(cad->PartOf(doc), "Verolin"));
+  const char* reference[] = {"Surface.1", "Surface.2", "Surface.3", "Surface.4",
+                             "Surface.5", "ｻｰﾌｪｽ.6",   "Surface.7", "Line.1",
+                             "Line.2",    "Line.3",    "Point.1"};
+  ASSERT_GE(cad->ShapeCount(shapes), 11 + 24);
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(cad->NameOf(cad->ShapeAt(shapes, i + 1)), reference[i]);
+  // The first result point sits where the first measured point was (frame = model axes, mm).
+  const verolin::Vec3 first = cad->GetCoordinates(cad->ShapeAt(shapes, 12));
+  EXPECT_NEAR(first.X, 12.5, 1e-9);
+  EXPECT_NEAR(first.Y, 10.25, 1e-9);
+  EXPECT_NEAR(first.Z, 20.5, 1e-9);
 }
 
 }  // namespace
