@@ -226,6 +226,45 @@ TEST_F(Form1Test, MenusReadAsQuotedAndTheTextEntryOpensTheDialogNotModal) {
   EXPECT_FALSE(w.isVisible());
 }
 
+// Each opening shows the record as it is then, not what was typed at the last opening.
+TEST_F(Form1Test, TextDialogReopensWithTheCurrentAttributes) {
+  Form1& w = Open();
+  w.show();
+  w.State().textAttributes = {3.5, "", 0};
+  QAction* text = w.menuBar()->actions()[1]->menu()->actions()[0];
+  struct Case {
+    const char* name;
+    const char* type;
+    const char* size;
+    bool ok;  // OK pressed; otherwise closed by the window's close box
+    QString shownType, shownSize;
+  } cases[] = {
+      {"OK with a font name", "Arial", "12", true, "System", "12"},
+      {"closed with a wrong size typed", "Gothic", "abc", false, "System", "12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    text->trigger();
+    auto* dialog = w.findChild<TextSettingsDialog*>("frm設定TEXT");
+    ASSERT_NE(dialog, nullptr);
+    dialog->tFontType->setText(c.type);
+    dialog->tFontSize->setText(c.size);
+    if (c.ok) {
+      dialog->Command1->click();
+    } else {
+      dialog->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    text->trigger();
+    dialog = w.findChild<TextSettingsDialog*>("frm設定TEXT");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->tFontType->text(), c.shownType);
+    EXPECT_EQ(dialog->tFontSize->text(), c.shownSize);
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 TEST_F(Form1Test, EnablingRulesFollowTheirListsAndKeepValues) {
   Open();
   const std::vector<const char*> bestfit = {"cTransX",  "cTransY",  "cTransZ",   "cRotateX",
