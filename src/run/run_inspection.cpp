@@ -13,6 +13,9 @@
 namespace verolin {
 namespace {
 
+// Lead text of a failure that no step names, so the user knows the run was stopped.
+const std::string kUnexpected = "処理中にエラーが発生しました。処理を中断しました。 ";
+
 // Thrown by a step to leave through the end path after its message was shown.
 struct EndRunSignal {};
 
@@ -195,10 +198,11 @@ RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterfa
     outcome = RunOutcome::Completed;
   } catch (const EndRunSignal&) {
   } catch (const HostError& e) {
-    ui.ShowMessage("Error", ErrorText(e.description(), e.code()), MessageButtons::Ok,
+    ui.ShowMessage("Error", kUnexpected + ErrorText(e.description(), e.code()), MessageButtons::Ok,
                    MessageIcon::None);
   } catch (const std::exception& e) {
-    ui.ShowMessage("Error", ErrorText(e.what(), 0), MessageButtons::Ok, MessageIcon::None);
+    ui.ShowMessage("Error", kUnexpected + ErrorText(e.what(), 0), MessageButtons::Ok,
+                   MessageIcon::None);
   }
   EndPath(ctx);
   return outcome;

@@ -208,14 +208,16 @@ TEST_F(RunInspectionTest, StopsWithTheirMessages) {
            throw HostError("projection engine lost", 42);
          };
        },
-       {"[Error] projection engine lost\rErrCode : 42"},
+       {"[Error] 処理中にエラーが発生しました。処理を中断しました。 projection engine "
+        "lost\rErrCode : 42"},
        {"workbook", "attach", "open", "surfaces"}},
       {"step not in this build",
        [](RunInspectionTest& t) {
          t.settings_.cSyubetu = kHolePosition;
          t.steps_.gatherLines = nullptr;
        },
-       {"[Error] 直線取得はこの版では使用できません。\rErrCode : 0"},
+       {"[Error] 処理中にエラーが発生しました。処理を中断しました。 "
+        "直線取得はこの版では使用できません。\rErrCode : 0"},
        {"workbook", "attach", "open"}},
   };
   for (const Case& c : cases) {
