@@ -39,6 +39,7 @@
 #include "hosts/occt/model_builder.h"
 #include "hosts/occt/occt_cad_host.h"
 #include "hosts/occt/surface_projection.h"
+#include "projection_floor.h"
 
 namespace {
 
@@ -209,56 +210,7 @@ void EngineProjection(benchmark::State& state, bool everyFace) {
 
 // --- The bare OCCT floor: extrema prepared once per face, nearest extremum, trimming check.
 
-struct FloorFace {
-  GeomAdaptor_Surface surface;
-  std::unique_ptr<BRepTopAdaptor_FClass2d> classifier;
-  bool analytic = false;
-  Extrema_ExtPS exact;
-  Extrema_GenExtPS nearest;
-
-  explicit FloorFace(const TopoDS_Face& face) {
-    double u0, u1, v0, v1;
-    BRepTools::UVBounds(face, u0, u1, v0, v1);
-    surface.Load(BRep_Tool::Surface(face), u0, u1, v0, v1);
-    classifier = std::make_unique<BRepTopAdaptor_FClass2d>(face, BRep_Tool::Tolerance(face));
-    const GeomAbs_SurfaceType t = surface.GetType();
-    analytic = t == GeomAbs_Plane || t == GeomAbs_Cylinder || t == GeomAbs_Sphere ||
-               t == GeomAbs_Cone || t == GeomAbs_Torus;
-    if (analytic) {
-      exact.Initialize(surface, u0, u1, v0, v1, 1e-9, 1e-9);
-    } else {
-      // Nearest grid sample through a tree, then Newton: OCCT's fastest route to the nearest point.
-      nearest.SetFlag(Extrema_ExtFlag_MIN);
-      nearest.SetAlgo(Extrema_ExtAlgo_Tree);
-      nearest.Initialize(surface, 13, 13, u0, u1, v0, v1, 1e-11, 1e-11);
-    }
-  }
-
-  template <class E>
-  bool Best(const E& e, const gp_Pnt& p, gp_Pnt& foot) const {
-    if (!e.IsDone() || e.NbExt() == 0) return false;
-    int best = 1;
-    for (int i = 2; i <= e.NbExt(); ++i) {
-      if (e.SquareDistance(i) < e.SquareDistance(best)) best = i;
-    }
-    double u, v;
-    e.Point(best).Parameter(u, v);
-    const TopAbs_State s = classifier->Perform(gp_Pnt2d(u, v));
-    if (s != TopAbs_IN && s != TopAbs_ON) return false;
-    foot = e.Point(best).Value();
-    benchmark::DoNotOptimize(p);
-    return true;
-  }
-
-  bool Project(const gp_Pnt& p, gp_Pnt& foot) {
-    if (analytic) {
-      exact.Perform(p);
-      return Best(exact, p, foot);
-    }
-    nearest.Perform(p);
-    return Best(nearest, p, foot);
-  }
-};
+using bench::FloorFace;
 
 void OcctFloor(benchmark::State& state, bool everyFace) {
   const Workload& w = TheWorkload();

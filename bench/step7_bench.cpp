@@ -35,6 +35,7 @@
 #include "hosts/occt/occt_cad_host.h"
 #include "hosts/occt/surface_projection.h"
 #include "hosts/open_inspection_model.h"
+#include "projection_floor.h"
 #include "run/app_state.h"
 #include "run/run_log.h"
 #include "surface/match_surface_points.h"
@@ -149,56 +150,9 @@ void Step7(benchmark::State& state, bool displayUpdate) {
   state.counters["passed"] = passed;
 }
 
-// --- The bare projection floor, as in engine_projection_bench.
+// --- The bare projection floor (projection_floor.h).
 
-struct FloorFace {
-  GeomAdaptor_Surface surface;
-  std::unique_ptr<BRepTopAdaptor_FClass2d> classifier;
-  bool analytic = false;
-  Extrema_ExtPS exact;
-  Extrema_GenExtPS nearest;
-
-  explicit FloorFace(const TopoDS_Face& face) {
-    double u0, u1, v0, v1;
-    BRepTools::UVBounds(face, u0, u1, v0, v1);
-    surface.Load(BRep_Tool::Surface(face), u0, u1, v0, v1);
-    classifier = std::make_unique<BRepTopAdaptor_FClass2d>(face, BRep_Tool::Tolerance(face));
-    const GeomAbs_SurfaceType t = surface.GetType();
-    analytic = t == GeomAbs_Plane || t == GeomAbs_Cylinder || t == GeomAbs_Sphere ||
-               t == GeomAbs_Cone || t == GeomAbs_Torus;
-    if (analytic) {
-      exact.Initialize(surface, u0, u1, v0, v1, 1e-9, 1e-9);
-    } else {
-      nearest.SetFlag(Extrema_ExtFlag_MIN);
-      nearest.SetAlgo(Extrema_ExtAlgo_Tree);
-      nearest.Initialize(surface, 13, 13, u0, u1, v0, v1, 1e-11, 1e-11);
-    }
-  }
-
-  template <class E>
-  bool Best(const E& e, gp_Pnt& foot) const {
-    if (!e.IsDone() || e.NbExt() == 0) return false;
-    int best = 1;
-    for (int i = 2; i <= e.NbExt(); ++i) {
-      if (e.SquareDistance(i) < e.SquareDistance(best)) best = i;
-    }
-    double u, v;
-    e.Point(best).Parameter(u, v);
-    const TopAbs_State s = classifier->Perform(gp_Pnt2d(u, v));
-    if (s != TopAbs_IN && s != TopAbs_ON) return false;
-    foot = e.Point(best).Value();
-    return true;
-  }
-
-  bool Project(const gp_Pnt& p, gp_Pnt& foot) {
-    if (analytic) {
-      exact.Perform(p);
-      return Best(exact, foot);
-    }
-    nearest.Perform(p);
-    return Best(nearest, foot);
-  }
-};
+using bench::FloorFace;
 
 void ProjectionFloor(benchmark::State& state) {
   const Workload& w = TheWorkload();
