@@ -1,15 +1,16 @@
 #include "app/engines.h"
 
-#include "hosts/attach_cad.h"
-#include "hosts/gather_surfaces.h"
 #include "hosts/occt/make_occt_cad_host.h"
-#include "hosts/open_inspection_model.h"
-#include "hosts/result_model.h"
 #include "hosts/xlsx/make_xlsx_sheet_host.h"
+#include "model/attach_cad.h"
+#include "model/gather_surfaces.h"
+#include "model/open_inspection_model.h"
+#include "model/result_model.h"
 #include "surface/match_surface_points.h"
 #include "workbook/create_result_workbook.h"
 #include "workbook/finish_result_workbook.h"
 #include "workbook/write_summary_row.h"
+#include "workbook/write_surface_row.h"
 
 namespace verolin {
 
@@ -26,7 +27,9 @@ RunSteps DefaultRunSteps() {
   steps.attachCad = AttachCad;
   steps.openInspectionModel = OpenInspectionModel;
   steps.gatherSurfaces = GatherSurfaces;
-  steps.matchSurfacePoints = [](RunContext& ctx) { return matchSurfacePoints(ctx); };
+  steps.matchSurfacePoints = [](RunContext& ctx) {
+    return matchSurfacePoints(ctx, WriteSurfaceRow);
+  };
   steps.writeSummary = WriteSummaryRow;
   steps.saveResultModel = SaveResultModel;
   steps.closeResultModel = CloseResultModel;

@@ -1,6 +1,9 @@
 #pragma once
 // Everything one run needs from the main window, one field per control, named after the control.
 // Text and list fields hold the control's text; the numeric values are filled by validation.
+// Control and routine names from the run's documented vocabulary (tKensa, cSyubetu, getPtData,
+// gosa) keep their original romanised spelling so that they can be traced to it; names of our
+// own are plain English.
 
 #include <array>
 #include <cstdint>

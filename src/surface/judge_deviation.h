@@ -6,7 +6,7 @@
 #include <string>
 
 #include "geometry/vec3.h"
-#include "surface/point_result.h"
+#include "run/point_result.h"
 
 namespace verolin {
 

@@ -4,11 +4,10 @@
 
 #include "geometry/vector_ops.h"
 #include "hosts/cad_host.h"
-#include "hosts/result_annotation.h"
+#include "model/result_annotation.h"
 #include "run/progress.h"
 #include "surface/find_nearest_surface.h"
 #include "surface/judge_deviation.h"
-#include "workbook/write_surface_row.h"
 
 namespace verolin {
 namespace {
@@ -86,10 +85,6 @@ StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow)
     if (CheckCancel(ctx)) return StepResult::EndRun;
   }
   return StepResult::Continue;
-}
-
-StepResult matchSurfacePoints(RunContext& ctx) {
-  return matchSurfacePoints(ctx, WriteSurfaceRow);
 }
 
 }  // namespace verolin

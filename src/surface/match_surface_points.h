@@ -5,9 +5,9 @@
 
 #include <functional>
 
+#include "run/point_result.h"
 #include "run/run_context.h"
 #include "run/run_steps.h"
-#include "surface/point_result.h"
 
 namespace verolin {
 
@@ -16,8 +16,5 @@ using SurfaceRowWriter = std::function<void(RunContext&, const PointResult&)>;
 
 // Returns EndRun when the user confirmed a cancel after a point, Continue after the last point.
 StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow);
-
-// The same with the result workbook's row writer (WriteSurfaceRow).
-StepResult matchSurfacePoints(RunContext& ctx);
 
 }  // namespace verolin

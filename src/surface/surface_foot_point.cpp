@@ -1,22 +1,8 @@
 #include "surface/surface_foot_point.h"
 
-#include "hosts/host_error.h"
+#include "hosts/ignore_host_failure.h"
 
 namespace verolin {
-namespace {
-
-template <class Call>
-bool Ignoring(Call&& call) {
-  try {
-    call();
-    return true;
-  } catch (const HostError&) {
-    return false;
-  }
-}
-
-}  // namespace
-
 std::optional<Vec3> surfaceFootPoint(CadHost& cad, const ModelObjects& model,
                                      ReferenceHandle pointRef, const std::string& surfaceName,
                                      int unitFlag) {
@@ -26,7 +12,7 @@ std::optional<Vec3> surfaceFootPoint(CadHost& cad, const ModelObjects& model,
   std::optional<Vec3> foot;
 
   // Projection along the surface normal; any failure here means the surface has no foot point.
-  bool projected = Ignoring([&] {
+  bool projected = IgnoreHostFailure([&] {
     const ElementHandle surface = cad.ShapeAt(model.shapes, surfaceName);
     const ReferenceHandle surfaceRef = cad.MakeReference(model.part, surface);
     projection = cad.CreateProjection(model.shapeFactory, pointRef, surfaceRef);
@@ -41,19 +27,20 @@ std::optional<Vec3> surfaceFootPoint(CadHost& cad, const ModelObjects& model,
     // A datum point that does not depend on the projection; the foot point is taken from it
     // only when it was made, added and computed.
     ReferenceHandle projectionRef;
-    const bool datumMade = Ignoring([&] {
+    const bool datumMade = IgnoreHostFailure([&] {
       projectionRef = cad.MakeReference(model.part, projection);
       datum = cad.CreateDatumPoint(model.shapeFactory, projectionRef);
       cad.AppendShape(model.geomSet, datum);
       cad.UpdateElement(model.part, datum);
     });
-    Ignoring([&] { cad.UpdatePart(model.part); });
+    IgnoreHostFailure([&] { cad.UpdatePart(model.part); });
     if (projectionRef) {
-      projectionDeleted = Ignoring([&] { cad.DeleteShape(model.shapeFactory, projectionRef); });
+      projectionDeleted =
+          IgnoreHostFailure([&] { cad.DeleteShape(model.shapeFactory, projectionRef); });
     }
-    Ignoring([&] { cad.UpdatePart(model.part); });
+    IgnoreHostFailure([&] { cad.UpdatePart(model.part); });
     if (datumMade) {
-      Ignoring([&] {
+      IgnoreHostFailure([&] {
         const Vec3 mm = cad.GetCoordinates(datum);
         foot = unitFlag == 2 ? Vec3{mm.X / 25.4, mm.Y / 25.4, mm.Z / 25.4} : mm;
       });
@@ -61,9 +48,9 @@ std::optional<Vec3> surfaceFootPoint(CadHost& cad, const ModelObjects& model,
   }
 
   // Clean-up, without a part update: nothing of this search stays in the model.
-  if (datum) Ignoring([&] { cad.DeleteShape(model.shapeFactory, datum); });
+  if (datum) IgnoreHostFailure([&] { cad.DeleteShape(model.shapeFactory, datum); });
   if (projection && !projectionDeleted) {
-    Ignoring([&] { cad.DeleteShape(model.shapeFactory, projection); });
+    IgnoreHostFailure([&] { cad.DeleteShape(model.shapeFactory, projection); });
   }
   return foot;
 }

@@ -1,16 +1,16 @@
 #include "workbook/row_cells.h"
 
-#include "hosts/host_error.h"
+#include "hosts/ignore_host_failure.h"
 
 namespace verolin {
 namespace {
 
 template <class Call>
 void Apply(bool ignoreFailures, Call&& call) {
-  try {
+  if (ignoreFailures) {
+    IgnoreHostFailure(call);
+  } else {
     call();
-  } catch (const HostError&) {
-    if (!ignoreFailures) throw;
   }
 }
 

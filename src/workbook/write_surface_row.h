@@ -1,8 +1,8 @@
 #pragma once
 // The result row of one point of a shape-measurement run, at ctx.resultRow.
 
+#include "run/point_result.h"
 #include "run/run_context.h"
-#include "surface/point_result.h"
 
 namespace verolin {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "hosts/model_fixture.h"
+#include "model/model_fixture.h"
 #include "support/vec3_matchers.h"
 
 namespace verolin::testing {

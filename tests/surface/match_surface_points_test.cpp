@@ -5,8 +5,9 @@
 #include <algorithm>
 
 #include "hosts/host_error.h"
-#include "hosts/model_fixture.h"
+#include "model/model_fixture.h"
 #include "support/vec3_matchers.h"
+#include "workbook/write_surface_row.h"
 
 namespace verolin::testing {
 namespace {
@@ -373,7 +374,7 @@ TEST_F(MatchSurfacePointsTest, TheWorkbookRowWriterFillsOneRowPerPointFrom15) {
   run_.Open();
   ctx.surfaceNames = {"Surface.1", "Surface.2"};
   ctx.workbook.sheet = SheetHandle{1};
-  EXPECT_EQ(matchSurfacePoints(ctx), StepResult::Continue);
+  EXPECT_EQ(matchSurfacePoints(ctx, WriteSurfaceRow), StepResult::Continue);
   EXPECT_NEAR(sheet.NumberAt(15, 5), 0.05, kTol);
   EXPECT_EQ(sheet.TextAt(15, 6), "○");
   EXPECT_EQ(sheet.TextAt(15, 7), "PT1");

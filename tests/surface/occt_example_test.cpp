@@ -16,10 +16,10 @@
 
 #include "fakes/fake_sheet_host.h"
 #include "fakes/scripted_ui.h"
-#include "hosts/attach_cad.h"
-#include "hosts/gather_surfaces.h"
 #include "hosts/occt/occt_cad_host.h"
-#include "hosts/open_inspection_model.h"
+#include "model/attach_cad.h"
+#include "model/gather_surfaces.h"
+#include "model/open_inspection_model.h"
 #include "run/app_state.h"
 #include "run/point_file.h"
 #include "run/run_log.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <set>
 
-#include "hosts/model_fixture.h"
+#include "model/model_fixture.h"
 #include "support/vec3_matchers.h"
 
 namespace verolin::testing {

@@ -1,10 +1,10 @@
-#include "hosts/open_inspection_model.h"
+#include "model/open_inspection_model.h"
 
 #include <gtest/gtest.h>
 
-#include "hosts/attach_cad.h"
 #include "hosts/host_error.h"
-#include "hosts/model_fixture.h"
+#include "model/attach_cad.h"
+#include "model/model_fixture.h"
 #include "support/vec3_matchers.h"
 
 namespace verolin::testing {

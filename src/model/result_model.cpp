@@ -1,4 +1,4 @@
-#include "hosts/result_model.h"
+#include "model/result_model.h"
 
 #include "hosts/cad_host.h"
 

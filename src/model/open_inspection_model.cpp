@@ -1,13 +1,13 @@
-#include "hosts/open_inspection_model.h"
+#include "model/open_inspection_model.h"
 
 #include <optional>
 #include <string>
 
 #include "geometry/vector_ops.h"
 #include "hosts/cad_host.h"
-#include "hosts/coordinate_change.h"
 #include "hosts/host_error.h"
-#include "hosts/stop_run.h"
+#include "model/coordinate_change.h"
+#include "model/stop_run.h"
 #include "run/progress.h"
 #include "run/run_log.h"
 

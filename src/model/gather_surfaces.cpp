@@ -1,7 +1,7 @@
-#include "hosts/gather_surfaces.h"
+#include "model/gather_surfaces.h"
 
 #include "hosts/cad_host.h"
-#include "hosts/stop_run.h"
+#include "model/stop_run.h"
 #include "run/run_log.h"
 
 namespace verolin {

@@ -1,23 +1,13 @@
-#include "hosts/result_annotation.h"
+#include "model/result_annotation.h"
 
 #include <cmath>
 
 #include "hosts/cad_host.h"
 #include "hosts/host_error.h"
+#include "hosts/ignore_host_failure.h"
 
 namespace verolin {
 namespace {
-
-// Runs one host call of a mark; a failure only leaves that mark missing.
-template <class Call>
-bool Ignoring(Call&& call) {
-  try {
-    call();
-    return true;
-  } catch (const HostError&) {
-    return false;
-  }
-}
 
 std::size_t ColumnOf(JudgeClass judgeClass) {
   switch (judgeClass) {
@@ -36,13 +26,13 @@ std::size_t ColumnOf(JudgeClass judgeClass) {
 template <class... Elements>
 VisPropertiesHandle Select(CadHost& cad, SelectionHandle selection, Elements... elements) {
   VisPropertiesHandle vis;
-  Ignoring([&] { cad.SelectionClear(selection); });
+  IgnoreHostFailure([&] { cad.SelectionClear(selection); });
   (
       [&] {
-        if (elements) Ignoring([&] { cad.SelectionAdd(selection, elements); });
+        if (elements) IgnoreHostFailure([&] { cad.SelectionAdd(selection, elements); });
       }(),
       ...);
-  Ignoring([&] { vis = cad.VisPropertiesOf(selection); });
+  IgnoreHostFailure([&] { vis = cad.VisPropertiesOf(selection); });
   return vis;
 }
 
@@ -52,11 +42,11 @@ ElementHandle PlacePoint(RunContext& ctx, const Vec3& p) {
   const ModelObjects& m = ctx.model;
   const double s = ctx.unitScale;
   ElementHandle point;
-  Ignoring([&] { point = cad.CreatePointXYZ(m.shapeFactory, p.X * s, p.Y * s, p.Z * s); });
+  IgnoreHostFailure([&] { point = cad.CreatePointXYZ(m.shapeFactory, p.X * s, p.Y * s, p.Z * s); });
   if (!point) return point;
-  Ignoring([&] { cad.AppendShape(m.geomSet, point); });
-  Ignoring([&] { cad.UpdateElement(m.part, point); });
-  Ignoring([&] { cad.UpdatePart(m.part); });
+  IgnoreHostFailure([&] { cad.AppendShape(m.geomSet, point); });
+  IgnoreHostFailure([&] { cad.UpdateElement(m.part, point); });
+  IgnoreHostFailure([&] { cad.UpdatePart(m.part); });
   return point;
 }
 
@@ -66,12 +56,12 @@ ElementHandle KeepIfComputed(RunContext& ctx, ElementHandle line) {
   CadHost& cad = ctx.cad;
   const ModelObjects& m = ctx.model;
   if (!line) return line;
-  Ignoring([&] { cad.AppendShape(m.geomSet, line); });
-  if (!Ignoring([&] { cad.UpdateElement(m.part, line); })) {
-    Ignoring([&] { cad.DeleteShape(m.shapeFactory, line); });
+  IgnoreHostFailure([&] { cad.AppendShape(m.geomSet, line); });
+  if (!IgnoreHostFailure([&] { cad.UpdateElement(m.part, line); })) {
+    IgnoreHostFailure([&] { cad.DeleteShape(m.shapeFactory, line); });
     return ElementHandle{};
   }
-  Ignoring([&] { cad.UpdatePart(m.part); });
+  IgnoreHostFailure([&] { cad.UpdatePart(m.part); });
   return line;
 }
 
@@ -93,7 +83,7 @@ std::optional<Vec3> SurfaceNormalAt(RunContext& ctx, const std::string& surfaceN
   } catch (const HostError&) {
     normal.reset();
   }
-  if (normalLine) Ignoring([&] { cad.DeleteShape(m.shapeFactory, normalLine); });
+  if (normalLine) IgnoreHostFailure([&] { cad.DeleteShape(m.shapeFactory, normalLine); });
   return normal;
 }
 
@@ -114,13 +104,13 @@ void MarkResultPoint(RunContext& ctx, ElementHandle resultPoint, JudgeClass judg
   const ModelObjects& m = ctx.model;
   const Rgb c = PointColour(judgeClass);
   VisPropertiesHandle vis = Select(cad, m.docSelection, resultPoint);
-  if (vis) Ignoring([&] { cad.SetElementColour(vis, c.red, c.green, c.blue, 1); });
-  Ignoring([&] { cad.UpdatePart(m.part); });
+  if (vis) IgnoreHostFailure([&] { cad.SetElementColour(vis, c.red, c.green, c.blue, 1); });
+  IgnoreHostFailure([&] { cad.UpdatePart(m.part); });
 
   const int symbol = judgeClass == JudgeClass::pass ? kPassSymbol : kFailSymbol;
   vis = Select(cad, m.docSelection, resultPoint);
-  if (vis) Ignoring([&] { cad.SetPointSymbol(vis, symbol); });
-  Ignoring([&] { cad.UpdatePart(m.part); });
+  if (vis) IgnoreHostFailure([&] { cad.SetPointSymbol(vis, symbol); });
+  IgnoreHostFailure([&] { cad.UpdatePart(m.part); });
 }
 
 void DrawDeviationLine(RunContext& ctx, const DeviationLine& line) {
@@ -133,7 +123,7 @@ void DrawDeviationLine(RunContext& ctx, const DeviationLine& line) {
   if (!direction && foot) direction = SurfaceNormalAt(ctx, line.surfaceName, foot);
   if (!direction) {
     // No side to draw towards: no line and no end point.
-    if (foot) Ignoring([&] { cad.DeleteShape(m.shapeFactory, foot); });
+    if (foot) IgnoreHostFailure([&] { cad.DeleteShape(m.shapeFactory, foot); });
     return;
   }
   Vec3 dir = *direction;
@@ -145,47 +135,48 @@ void DrawDeviationLine(RunContext& ctx, const DeviationLine& line) {
   const ElementHandle end = PlacePoint(ctx, endAt);
 
   ReferenceHandle footRef, endRef;
-  if (foot) Ignoring([&] { footRef = cad.MakeReference(m.part, foot); });
-  if (end) Ignoring([&] { endRef = cad.MakeReference(m.part, end); });
+  if (foot) IgnoreHostFailure([&] { footRef = cad.MakeReference(m.part, foot); });
+  if (end) IgnoreHostFailure([&] { endRef = cad.MakeReference(m.part, end); });
   ElementHandle construction;
   if (footRef && endRef) {
-    Ignoring([&] { construction = cad.CreateLinePtPt(m.shapeFactory, footRef, endRef); });
+    IgnoreHostFailure([&] { construction = cad.CreateLinePtPt(m.shapeFactory, footRef, endRef); });
   }
   construction = KeepIfComputed(ctx, construction);
 
   ElementHandle datum;
   if (construction) {
     ReferenceHandle constructionRef;
-    Ignoring([&] { constructionRef = cad.MakeReference(m.part, construction); });
+    IgnoreHostFailure([&] { constructionRef = cad.MakeReference(m.part, construction); });
     if (constructionRef) {
-      Ignoring([&] { datum = cad.CreateDatumLine(m.shapeFactory, constructionRef); });
+      IgnoreHostFailure([&] { datum = cad.CreateDatumLine(m.shapeFactory, constructionRef); });
     }
     datum = KeepIfComputed(ctx, datum);
-    const bool deleted =
-        constructionRef && Ignoring([&] { cad.DeleteShape(m.shapeFactory, constructionRef); });
-    if (!deleted) Ignoring([&] { cad.DeleteShape(m.shapeFactory, construction); });
+    const bool deleted = constructionRef && IgnoreHostFailure([&] {
+                           cad.DeleteShape(m.shapeFactory, constructionRef);
+                         });
+    if (!deleted) IgnoreHostFailure([&] { cad.DeleteShape(m.shapeFactory, construction); });
   }
 
   if (datum) {
     const VisPropertiesHandle vis = Select(cad, m.docSelection, datum);
     if (vis) {
-      Ignoring([&] { cad.SetLineType(vis, kDeviationLineType, 1); });
-      Ignoring([&] { cad.SetLineWidth(vis, ctx.settings.thickness, 1); });
+      IgnoreHostFailure([&] { cad.SetLineType(vis, kDeviationLineType, 1); });
+      IgnoreHostFailure([&] { cad.SetLineWidth(vis, ctx.settings.thickness, 1); });
     }
-    Ignoring([&] { cad.UpdatePart(m.part); });
+    IgnoreHostFailure([&] { cad.UpdatePart(m.part); });
   }
   if (end) {
     const VisPropertiesHandle vis = Select(cad, m.docSelection, end);
-    if (vis) Ignoring([&] { cad.SetPointSymbol(vis, kLineEndSymbol); });
-    Ignoring([&] { cad.UpdatePart(m.part); });
+    if (vis) IgnoreHostFailure([&] { cad.SetPointSymbol(vis, kLineEndSymbol); });
+    IgnoreHostFailure([&] { cad.UpdatePart(m.part); });
   }
   if (end || datum) {
     const Rgb c = DeviationLineColour(line.band);
     const VisPropertiesHandle vis = Select(cad, m.docSelection, end, datum);
-    if (vis) Ignoring([&] { cad.SetElementColour(vis, c.red, c.green, c.blue, 1); });
-    Ignoring([&] { cad.UpdatePart(m.part); });
+    if (vis) IgnoreHostFailure([&] { cad.SetElementColour(vis, c.red, c.green, c.blue, 1); });
+    IgnoreHostFailure([&] { cad.UpdatePart(m.part); });
   }
-  if (foot) Ignoring([&] { cad.DeleteShape(m.shapeFactory, foot); });
+  if (foot) IgnoreHostFailure([&] { cad.DeleteShape(m.shapeFactory, foot); });
 }
 
 void AnnotateResultPoint(RunContext& ctx, ReferenceHandle resultPoint, const std::string& text,
@@ -209,16 +200,16 @@ void AnnotateResultPoint(RunContext& ctx, ReferenceHandle resultPoint, const std
   cad.MoveAnnotation(text2D, x, y);
 
   // From here on a failure leaves the annotation as it is.
-  if (attributes.Hikidasi == 0) Ignoring([&] { cad.RemoveLeader(leaders, 1); });
-  Ignoring([&] { cad.SetFontName(textObject, 0, 0, attributes.FontType); });
-  Ignoring([&] { cad.SetFontSize(textObject, 0, 0, attributes.FontSize); });
-  Ignoring([&] { cad.TransferToView(annotation, m.annotView); });
+  if (attributes.Hikidasi == 0) IgnoreHostFailure([&] { cad.RemoveLeader(leaders, 1); });
+  IgnoreHostFailure([&] { cad.SetFontName(textObject, 0, 0, attributes.FontType); });
+  IgnoreHostFailure([&] { cad.SetFontSize(textObject, 0, 0, attributes.FontSize); });
+  IgnoreHostFailure([&] { cad.TransferToView(annotation, m.annotView); });
   const Rgb c = TextColour(judgeClass);
   VisPropertiesHandle vis;
-  Ignoring([&] { cad.SelectionClear(m.docSelection); });
-  Ignoring([&] { cad.SelectionAdd(m.docSelection, annotation); });
-  Ignoring([&] { vis = cad.VisPropertiesOf(m.docSelection); });
-  if (vis) Ignoring([&] { cad.SetElementColour(vis, c.red, c.green, c.blue, 1); });
+  IgnoreHostFailure([&] { cad.SelectionClear(m.docSelection); });
+  IgnoreHostFailure([&] { cad.SelectionAdd(m.docSelection, annotation); });
+  IgnoreHostFailure([&] { vis = cad.VisPropertiesOf(m.docSelection); });
+  if (vis) IgnoreHostFailure([&] { cad.SetElementColour(vis, c.red, c.green, c.blue, 1); });
 }
 
 }  // namespace verolin

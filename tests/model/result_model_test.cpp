@@ -1,9 +1,9 @@
-#include "hosts/result_model.h"
+#include "model/result_model.h"
 
 #include <gtest/gtest.h>
 
 #include "hosts/host_error.h"
-#include "hosts/model_fixture.h"
+#include "model/model_fixture.h"
 
 namespace verolin::testing {
 namespace {

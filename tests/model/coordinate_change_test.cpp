@@ -1,8 +1,8 @@
-#include "hosts/coordinate_change.h"
+#include "model/coordinate_change.h"
 
 #include <gtest/gtest.h>
 
-#include "hosts/model_fixture.h"
+#include "model/model_fixture.h"
 #include "support/vec3_matchers.h"
 
 namespace verolin::testing {

@@ -12,8 +12,8 @@
 
 #include "geometry/vec3.h"
 #include "hosts/handles.h"
+#include "run/point_result.h"
 #include "run/run_context.h"
-#include "surface/point_result.h"
 
 namespace verolin {
 

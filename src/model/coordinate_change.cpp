@@ -1,9 +1,9 @@
-#include "hosts/coordinate_change.h"
+#include "model/coordinate_change.h"
 
 #include "geometry/rigid_transform.h"
 #include "geometry/vector_ops.h"
 #include "hosts/cad_host.h"
-#include "hosts/stop_run.h"
+#include "model/stop_run.h"
 #include "run/number_text.h"
 
 namespace verolin {

@@ -1,4 +1,4 @@
-#include "hosts/result_annotation.h"
+#include "model/result_annotation.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "hosts/host_error.h"
-#include "hosts/model_fixture.h"
+#include "model/model_fixture.h"
 #include "support/vec3_matchers.h"
 
 namespace verolin::testing {

@@ -1,4 +1,4 @@
-#include "hosts/attach_cad.h"
+#include "model/attach_cad.h"
 
 #include "hosts/cad_host.h"
 #include "hosts/host_error.h"
