@@ -12,6 +12,8 @@
 
 #include "hosts/cad_host.h"
 #include "hosts/occt/make_occt_cad_host.h"
+#include "hosts/occt/model.h"
+#include "hosts/occt/occt_cad_host.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -52,8 +54,34 @@ class CliRunTest : public ::testing::Test {
     return r;
   }
 
+  // A shape-measurement run of the sample's points on `model`, deviation lines and notes on.
+  ProcessResult Inspect(const std::string& model, const fs::path& result) {
+    if (!fs::exists(home_ / "excel")) {
+      fs::copy(VEROLIN_TEMPLATE_DIR, home_ / "excel", fs::copy_options::recursive);
+    }
+    fs::create_directories(home_ / "out");
+    const std::string examples = std::string(VEROLIN_SOURCE_DIR) + "/examples/";
+    return Run("--tKensa=検査 --tPartsNo=VR-1 --tPointFile=" + examples +
+               "verolin-sample-points.txt --tModelName=" + model + " --tUpModelName=" +
+               result.string() + " --tLimitMin=-0.1 --tLimitMax=0.1 --tProbe=0.5 --tResultFile=" +
+               (home_ / "out" / "result").string() +
+               " --cGosahojyo=表示する --tThickness=2 --tScale=10 --cDispUpdate=更新する");
+  }
+
   fs::path home_;
 };
+
+// Counts the elements below `id` (itself included) that are points or lines, and those of them
+// without a colour.
+void CountMarks(const verolin::occt::Model& model, std::uint64_t id, int& marks, int& uncoloured) {
+  const verolin::occt::ElementRecord* e = model.Find(id);
+  if (e == nullptr) return;
+  for (std::uint64_t child : e->children) CountMarks(model, child, marks, uncoloured);
+  using verolin::occt::GeometryType;
+  if (e->geometry.type != GeometryType::kPoint && e->geometry.type != GeometryType::kLine) return;
+  ++marks;
+  if (!e->colour) ++uncoloured;
+}
 
 TEST_F(CliRunTest, EmptyEntriesGiveTheFirstInputErrorAndTouchNothing) {
   const ProcessResult r = Run("");
@@ -117,6 +145,38 @@ TEST_F(CliRunTest, InspectsTheSamplePartEndToEnd) {
   EXPECT_NEAR(first.X, 12.5, 1e-9);
   EXPECT_NEAR(first.Y, 10.25, 1e-9);
   EXPECT_NEAR(first.Z, 20.5, 1e-9);
+}
+
+// A result model taken as the input model of a second run: the second result holds the marks of
+// both runs, each still coloured (the sample's reference shapes are all coloured too).
+TEST_F(CliRunTest, AResultModelRunAgainKeepsTheColoursOfEveryMark) {
+  const fs::path first = home_ / "out" / "first.step", second = home_ / "out" / "second.step";
+  const std::string examples = std::string(VEROLIN_SOURCE_DIR) + "/examples/";
+  ProcessResult r = Inspect(examples + "verolin-sample.step", first);
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = Inspect(first.string(), second);
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  const auto count = [](const std::string& path, int& marks, int& uncoloured) {
+    verolin::occt::OcctCadHost cad{"Millimeter"};
+    const auto doc = cad.ReadDocument(path);
+    const verolin::occt::Model& model = cad.ModelOf(doc);
+    marks = uncoloured = 0;
+    for (std::uint64_t root : model.roots) CountMarks(model, root, marks, uncoloured);
+  };
+  int sampleMarks = 0, sampleUncoloured = 0, firstMarks = 0, firstUncoloured = 0;
+  int secondMarks = 0, secondUncoloured = 0;
+  count(examples + "verolin-sample.step", sampleMarks, sampleUncoloured);
+  count(first.string(), firstMarks, firstUncoloured);
+  count(second.string(), secondMarks, secondUncoloured);
+  // The sample's reference points and lines are coloured; 24 points leave a result point and a
+  // note each, and most of them a deviation line with its end point.
+  ASSERT_EQ(sampleUncoloured, 0);
+  EXPECT_GE(firstMarks - sampleMarks, 2 * 24);
+  EXPECT_EQ(firstUncoloured, 0);
+  // Each run adds the same marks; none of those read from the input model is lost.
+  EXPECT_EQ(secondMarks - firstMarks, firstMarks - sampleMarks);
+  EXPECT_EQ(secondUncoloured, 0) << "of " << secondMarks << " points and lines";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <TDataStd_Name.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_TShape.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
@@ -45,6 +46,23 @@ struct Product {
 
 Product WriteElement(Writer& w, const ElementRecord& e, const TopLoc_Location& parentPlacement);
 
+// A point read from a STEP file comes wrapped in a compound; the STEP writer, which writes each
+// point in a representation of its own, drops a vertex inside a compound, and with it the point's
+// geometry and colour. The vertex itself is written instead, placed as its wrappers placed it.
+TopoDS_Shape BareShape(const ElementGeometry& geometry) {
+  TopoDS_Shape shape = ShapeOf(geometry);
+  if (geometry.type != GeometryType::kPoint) return shape;
+  while (!shape.IsNull() && shape.ShapeType() == TopAbs_COMPOUND) {
+    TopoDS_Iterator it(shape);
+    if (!it.More()) break;
+    TopoDS_Shape inner = it.Value();
+    it.Next();
+    if (it.More()) break;
+    shape = inner;
+  }
+  return shape;
+}
+
 void Describe(Writer& w, const TDF_Label& instance, const TDF_Label& product,
               const ElementRecord& e) {
   SetName(product, e.productName.empty() ? e.name : e.productName);
@@ -81,7 +99,7 @@ Product WriteElement(Writer& w, const ElementRecord& e, const TopLoc_Location& p
     AddChildren(w, p.label, e, e.placement);
     return p;
   }
-  TopoDS_Shape shape = ShapeOf(e.geometry);
+  TopoDS_Shape shape = BareShape(e.geometry);
   if (shape.IsNull()) return p;
   const TopoDS_Shape relative = shape.Moved(parentPlacement.Inverted());
   p.location = relative.Location();
@@ -148,7 +166,7 @@ Handle(TDocStd_Document) XcafFromModel(const Model& model, XcafTarget target) {
       if (firstAssembly.IsNull()) firstAssembly = label;
       continue;
     }
-    const TopoDS_Shape shape = ShapeOf(e->geometry);
+    const TopoDS_Shape shape = BareShape(e->geometry);
     if (shape.IsNull()) continue;
     const TDF_Label label = w.shapes->AddShape(Unshared(w, shape), false, false);
     Describe(w, TDF_Label(), label, *e);

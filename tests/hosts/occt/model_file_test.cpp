@@ -181,6 +181,22 @@ TEST_F(RoundTrip, StepKeepsNamesColoursVisibilityAndAxisSystems) {
   }
 }
 
+// Points read from STEP come wrapped in compounds; saved again they must stay points with their
+// colours (a result model is often the input model of the next run).
+TEST_F(RoundTrip, StepSavedAgainAfterReadingKeepsEverything) {
+  const fs::path once = folder / "once.step", twice = folder / "twice.step";
+  host.SaveModelAs(doc, once.string());
+  const Reopened first = Reopen(once);
+  host.SaveModelAs(first.doc, twice.string());
+  const Reopened r = Reopen(twice);
+  ExpectSharedContent(r);
+  const ShapesHandle notes = host.GetShapes(host.FindGeometricSet(r.part, "Annotation Set.1"));
+  ASSERT_EQ(host.ShapeCount(notes), 1);
+  EXPECT_EQ(host.NameOf(host.ShapeAt(notes, 1)), "PT1");
+  EXPECT_TRUE(Vec3Near(host.GetCoordinates(host.ShapeAt(notes, 1)), {3.5, -4.25, 6.0}, 1e-9));
+  EXPECT_EQ(host.RecordOf(host.ShapeAt(notes, 1)).colour, (Rgb{255, 0, 0}));
+}
+
 TEST_F(RoundTrip, StepWritesAnnotationsAsNamedColouredPoints) {
   const fs::path path = folder / "annotated.step";
   host.SaveModelAs(doc, path.string());
