@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 
 namespace verolin {
 
@@ -19,6 +20,10 @@ AppPaths MakeAppPaths(std::string appFolder) {
   p.form2Template = appFolder + "excel/Verolin-Form2.xlsx";
   p.holeTemplate = appFolder + "excel/Verolin-Form-Hole.xlsx";
   return p;
+}
+
+std::ostream& operator<<(std::ostream& out, const CancelRequest& r) {
+  return out << '"' << r.str() << '"';
 }
 
 std::string ApplicationFolder() {

@@ -2,7 +2,10 @@
 // State of the program that outlives one run: file paths below the application folder, the
 // annotation text settings, the cancel flag set by the progress dialog and the run guard.
 
+#include <atomic>
+#include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "run/run_settings.h"
 
@@ -27,11 +30,51 @@ std::string ApplicationFolder();
 
 inline constexpr const char* kCancelOn = "ON";
 
+// A yes/no shared between the interface thread and the run's thread. Copies take the value.
+class SharedFlag {
+ public:
+  SharedFlag() = default;
+  SharedFlag(bool on) : on_(on) {}  // NOLINT: reads as the bool it stands for
+  SharedFlag(const SharedFlag& other) : on_(other.on_.load()) {}
+  SharedFlag& operator=(const SharedFlag& other) {
+    on_.store(other.on_.load());
+    return *this;
+  }
+  SharedFlag& operator=(bool on) {
+    on_.store(on);
+    return *this;
+  }
+  operator bool() const { return on_.load(); }  // NOLINT
+
+ private:
+  std::atomic<bool> on_{false};
+};
+
+// The cancel request: "ON" or empty, set by the interface (the progress dialog's Cancel button)
+// and read by the run at its cancel points, possibly on another thread.
+class CancelRequest {
+ public:
+  CancelRequest& operator=(std::string_view value) {
+    on_ = value == kCancelOn;
+    return *this;
+  }
+  void clear() { on_ = false; }
+  bool empty() const { return !on_; }
+  std::string str() const { return on_ ? kCancelOn : ""; }
+  friend bool operator==(const CancelRequest& r, std::string_view value) {
+    return r.str() == value;
+  }
+
+ private:
+  SharedFlag on_;
+};
+std::ostream& operator<<(std::ostream& out, const CancelRequest& r);
+
 struct AppState {
   AppPaths paths;
   TextAttributes textAttributes;
-  std::string cancelRequest;  // "ON" when the user asked to cancel, else empty
-  bool runInProgress = false;
+  CancelRequest cancelRequest;  // "ON" when the user asked to cancel, else empty
+  SharedFlag runInProgress;
 };
 
 }  // namespace verolin

@@ -2,9 +2,25 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace verolin {
+
+bool LoadJapaneseTranslations(QApplication& app) {
+  // The program speaks Japanese whatever the desktop's language: Qt's own texts (standard
+  // buttons, the file dialog) follow.
+  QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+  auto* translator = new QTranslator(&app);
+  if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
 
 void SetUpApplication(QApplication& app) {
   // One style everywhere, so the fixed-size window looks the same on every desktop.
@@ -14,6 +30,7 @@ void SetUpApplication(QApplication& app) {
   font.setPointSize(9);
   QApplication::setFont(font);
   app.setApplicationName("Verolin");
+  LoadJapaneseTranslations(app);
 }
 
 }  // namespace verolin

@@ -1,10 +1,14 @@
 #pragma once
-// The look shared by every window of the program: style and the Japanese font.
+// The look and language shared by every window of the program: style, the Japanese font and
+// Qt's Japanese translations.
 
 class QApplication;
 
 namespace verolin {
 
 void SetUpApplication(QApplication& app);
+
+// Installs Qt's Japanese translations (Debian qt6-translations-l10n); false when they are missing.
+bool LoadJapaneseTranslations(QApplication& app);
 
 }  // namespace verolin

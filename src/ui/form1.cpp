@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QThread>
 #include <algorithm>
 
 #include "run/parameter_file.h"
@@ -19,6 +21,7 @@
 #include "run/validate_run_settings.h"
 #include "ui/caption_label.h"
 #include "ui/folder_files.h"
+#include "ui/forwarded_user_interface.h"
 #include "ui/output_model_name.h"
 #include "ui/qt_user_interface.h"
 #include "ui/text_settings_dialog.h"
@@ -51,7 +54,7 @@ const char* kStyle = R"(
 }
 #background QLabel { color: white; background: transparent; }
 #background QLabel:disabled { color: #71839a; }
-#caption { font-weight: bold; }
+verolin--CaptionLabel { font-weight: bold; }
 #logo { color: white; }
 #Command1 {
   color: white; font-size: 11pt; font-weight: bold; border: 1px solid #b35f00;
@@ -103,6 +106,7 @@ Form1::Form1(const AppPaths& paths, Engines engines, RunSteps steps, QWidget* pa
       steps_(std::move(steps)) {
   app_.paths = paths;
   ui_ = std::make_unique<QtUserInterface>(this, app_);
+  runUi_ = std::make_unique<ForwardedUserInterface>(*ui_);
   setObjectName("Form1");
   setWindowTitle(QString("Verolin  Ver %1  For CATIA-V5").arg(VEROLIN_VERSION));
   BuildControls();
@@ -113,7 +117,15 @@ Form1::Form1(const AppPaths& paths, Engines engines, RunSteps steps, QWidget* pa
   ApplyZahyouRule();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+  if (runThread_ == nullptr) return;
+  // Going away in the middle of a run: nobody is left to answer, so the run stops at its next
+  // cancel point. Its pending calls to this thread are still served while it winds down.
+  runUi_->Detach();
+  app_.cancelRequest = kCancelOn;
+  while (!runThread_->wait(10)) QCoreApplication::processEvents();
+  delete runThread_;
+}
 
 void Form1::BuildControls() {
   auto* background = new QWidget;
@@ -395,11 +407,27 @@ void Form1::ChooseModelFile() {
 
 void Form1::StartRun() {
   // A press while a run is under way (the window stays usable during runs) starts nothing.
-  if (app_.runInProgress) return;
+  if (runThread_ != nullptr || app_.runInProgress) return;
   RunSettings settings = GatherRunSettings();
   if (!ValidateRunSettings(settings, app_.paths, *ui_)) return;
-  RunLog log;
-  RunInspection(settings, app_, *ui_, *engines_.cad, *engines_.sheet, log, steps_);
+  closeAfterRun_ = false;
+  runThread_ = QThread::create([this, settings = std::move(settings)] {
+    RunLog log;
+    runOutcome_ =
+        RunInspection(settings, app_, *runUi_, *engines_.cad, *engines_.sheet, log, steps_);
+  });
+  runThread_->setObjectName("run");
+  connect(runThread_, &QThread::finished, this, &Form1::EndRunThread);
+  runThread_->start();
+}
+
+void Form1::EndRunThread() {
+  runThread_->wait();
+  delete runThread_;
+  runThread_ = nullptr;
+  const RunOutcome outcome = runOutcome_;
+  emit RunFinished(outcome);
+  if (closeAfterRun_ && outcome == RunOutcome::Stopped) close();
 }
 
 void Form1::ShowTextSettings() {
@@ -413,10 +441,11 @@ void Form1::ShowTextSettings() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-  // The run lives on this window's stack; closing now would pull the window from under it.
-  // Ask the run to stop instead; the user can close once it has.
-  if (app_.runInProgress) {
+  // The run still uses this window: closing asks the run to stop (the question comes at its
+  // next cancel point) and the window closes once the run has stopped.
+  if (runThread_ != nullptr) {
     app_.cancelRequest = kCancelOn;
+    closeAfterRun_ = true;
     event->ignore();
     return;
   }

@@ -12,6 +12,7 @@
 
 #include "app/engines.h"
 #include "run/app_state.h"
+#include "run/run_inspection.h"
 #include "run/run_settings.h"
 #include "run/run_steps.h"
 
@@ -19,9 +20,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QThread;
 
 namespace verolin {
 
+class ForwardedUserInterface;
 class QtUserInterface;
 class TextSettingsDialog;
 
@@ -40,6 +43,13 @@ class Form1 : public QMainWindow {
   AppState& State() { return app_; }
   QtUserInterface& Interface() { return *ui_; }
 
+  // True from the start of a run until its thread has ended.
+  bool Running() const { return runThread_ != nullptr; }
+
+ signals:
+  // A run started from this window has ended, whatever its outcome.
+  void RunFinished(verolin::RunOutcome outcome);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -53,12 +63,19 @@ class Form1 : public QMainWindow {
   void ChoosePointFile();
   void ChooseModelFile();
   void StartRun();
+  void EndRunThread();
   void ShowTextSettings();
 
   AppState app_;
   Engines engines_;
   RunSteps steps_;
   std::unique_ptr<QtUserInterface> ui_;
+  // The run goes on its own thread so that the window keeps painting and reacting; it reaches
+  // the user through runUi_.
+  std::unique_ptr<ForwardedUserInterface> runUi_;
+  QThread* runThread_ = nullptr;
+  RunOutcome runOutcome_ = RunOutcome::Stopped;  // written by the run's thread before it ends
+  bool closeAfterRun_ = false;                   // the window was closed during the run
   QPointer<TextSettingsDialog> textDialog_;
 
   QComboBox* cSyubetu = nullptr;

@@ -15,7 +15,7 @@
 
 namespace verolin {
 
-Form3::Form3(std::string& cancelRequest, QWidget* parent)
+Form3::Form3(CancelRequest& cancelRequest, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       cancelRequest_(cancelRequest) {

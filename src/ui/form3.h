@@ -3,7 +3,6 @@
 // raises the cancel request; the run reacts at its next cancel point.
 
 #include <QDialog>
-#include <string>
 
 class QLabel;
 class QProgressBar;
@@ -11,12 +10,14 @@ class QPushButton;
 
 namespace verolin {
 
+class CancelRequest;
+
 class Form3 : public QDialog {
   Q_OBJECT
 
  public:
   // cancelRequest: the program-wide flag, set to "ON" by Cancel.
-  Form3(std::string& cancelRequest, QWidget* parent);
+  Form3(CancelRequest& cancelRequest, QWidget* parent);
 
   void SetText(const QString& text);
   void SetValue(float value);
@@ -33,7 +34,7 @@ class Form3 : public QDialog {
  private:
   void RequestCancel();
 
-  std::string& cancelRequest_;
+  CancelRequest& cancelRequest_;
 };
 
 }  // namespace verolin

@@ -14,10 +14,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "dialog_robot.h"
 #include "fakes/fake_cad_host.h"
@@ -71,6 +76,17 @@ class Form1Test : public ::testing::Test {
     return w;
   }
   QLineEdit* Box(const char* name) const { return Find<QLineEdit>(name); }
+
+  // The steps run on the run's thread; what they do to widgets goes to the interface thread.
+  void OnInterfaceThread(const std::function<void()>& f) {
+    QMetaObject::invokeMethod(window_.get(), f, Qt::BlockingQueuedConnection);
+  }
+
+  // Lets the interface thread work until the run's thread has ended.
+  static bool WaitForRunEnd(const Form1& w) {
+    for (int wait = 0; w.Running() && wait < 30000; ++wait) QTest::qWait(1);
+    return !w.Running();
+  }
   QComboBox* List(const char* name) const { return Find<QComboBox>(name); }
 
   // Every entry a valid shape-measurement run needs, with a template in place.
@@ -454,14 +470,17 @@ TEST_F(Form1Test, InvalidEntriesShowOnlyTheFirstMessageAndTouchNoFile) {
   EXPECT_FALSE(window_->State().runInProgress);
 }
 
-// A run from the start button through the pipeline with test hosts: the progress dialog carries
-// the step texts, a second press during the run starts nothing, activating the main window asks
-// the cancel question, and the end dialog and the workbook follow.
+// A run from the start button through the pipeline with test hosts, on the run's own thread:
+// the progress dialog carries the step texts, a second press during the run starts nothing,
+// activating the main window asks the cancel question, and the end dialog and the workbook follow.
 TEST_F(Form1Test, RunFromTheStartButtonCompletesAndOpensTheWorkbook) {
   FillValidEntries();
   std::vector<QString> labels;
   int workbookCreated = 0;
-  Form3* progress = nullptr;
+  const auto label = [&] {
+    OnInterfaceThread(
+        [&] { labels.push_back(window_->Interface().ProgressDialog()->Label1->text()); });
+  };
   steps_.createResultWorkbook = [&](RunContext& ctx) {
     ++workbookCreated;
     ctx.workbook.path = ctx.settings.tResultFile + ".xlsx";
@@ -474,24 +493,26 @@ TEST_F(Form1Test, RunFromTheStartButtonCompletesAndOpensTheWorkbook) {
     return StepResult::Continue;
   };
   steps_.gatherSurfaces = [&](RunContext&) {
-    progress = window_->Interface().ProgressDialog();
-    labels.push_back(progress->Label1->text());
-    // A press of the start button while the run is under way.
-    QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
-    // A click on the main window: the question comes at the next cancel point.
-    QApplication::setActiveWindow(window_.get());
-    QCoreApplication::processEvents();
+    label();
+    OnInterfaceThread([&] {
+      // A press of the start button while the run is under way.
+      QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+      // A click on the main window: the question comes at the next cancel point.
+      QApplication::setActiveWindow(window_.get());
+      QCoreApplication::processEvents();
+    });
     return StepResult::Continue;
   };
+  int bar = -1;
   steps_.matchSurfacePoints = [&](RunContext& ctx) {
-    labels.push_back(progress->Label1->text());
+    label();
     for (int j = 1; j <= ctx.points.ptCnt; ++j) {
       ctx.progress = MatchingProgressValue(j, ctx.points.ptCnt);
       ShowProgressText(ctx, MatchingProgressText(j, ctx.points.ptCnt));
       ShowProgressValue(ctx);
     }
-    labels.push_back(progress->Label1->text());
-    EXPECT_EQ(progress->ProgressBar1->value(), 90);
+    label();
+    OnInterfaceThread([&] { bar = window_->Interface().ProgressDialog()->ProgressBar1->value(); });
     return StepResult::Continue;
   };
   steps_.writeSummary = [](RunContext&) {};
@@ -505,16 +526,21 @@ TEST_F(Form1Test, RunFromTheStartButtonCompletesAndOpensTheWorkbook) {
   DialogRobot robot;
   robot.answers = {QMessageBox::No};
   UrlRecorder opened;
+  std::vector<RunOutcome> finished;
+  QObject::connect(&w, &Form1::RunFinished, [&](RunOutcome o) { finished.push_back(o); });
 
   QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+  EXPECT_TRUE(w.Running());
+  ASSERT_TRUE(WaitForRunEnd(w));
 
   EXPECT_EQ(workbookCreated, 1);
   EXPECT_EQ(labels, (std::vector<QString>{"[ Step 5 ]  サーフェス取得", "[ Step 7 ]  照合中",
                                           "[ Step 7 ]  照合中   ( 2 /  2 )"}));
+  EXPECT_EQ(bar, 90);
   ASSERT_EQ(robot.seen.size(), 2u);
   EXPECT_EQ(robot.seen[0].title, "Verolin");
   EXPECT_EQ(robot.seen[0].text, "キャンセルが押されました、処理を中断してもよろしいですか？");
-  EXPECT_EQ(robot.seen[0].buttons, (QStringList{"&Yes", "&No"}));
+  EXPECT_EQ(robot.seen[0].buttons, (QStringList{"はい(&Y)", "いいえ(&N)"}));
   EXPECT_EQ(robot.seen[1].className, "verolin::Form4");
   EXPECT_EQ(robot.seen[1].text, "照合は正常終了しました。");
   EXPECT_EQ(w.Interface().ProgressDialog(), nullptr);
@@ -525,13 +551,97 @@ TEST_F(Form1Test, RunFromTheStartButtonCompletesAndOpensTheWorkbook) {
             std::string::npos);
   EXPECT_FALSE(w.State().runInProgress);
   EXPECT_TRUE(w.State().cancelRequest.empty());
+  EXPECT_EQ(finished, std::vector<RunOutcome>{RunOutcome::Completed});
+}
+
+// A long run does not hold up the window: a timer of the interface thread keeps firing while the
+// result model of a 2,000-point run is saved, and Cancel during Step 7 is seen by the run.
+TEST_F(Form1Test, WindowKeepsReactingDuringALongRun) {
+  FillValidEntries();
+  std::string points;
+  for (int i = 0; i < 2000; ++i) points += std::to_string(i) + ",0,0\r\n";
+  WriteAll(folder_ + "points.csv", points);
+  struct Case {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    int lastPoint;  // the last point the loop handled
+    bool saved;     // Step 8 reached
+  } cases[] = {
+      {"cancel confirmed", QMessageBox::Yes, 100, false},
+      {"cancel declined", QMessageBox::No, 2000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> ticks{0};
+    int ticksInSave = -1;
+    int lastPoint = 0;
+    steps_ = RunSteps{};
+    steps_.createResultWorkbook = [](RunContext&) { return WorkbookStart::Created; };
+    steps_.attachCad = [](RunContext&) {};
+    steps_.openInspectionModel = [](RunContext&) { return StepResult::Continue; };
+    steps_.gatherSurfaces = [](RunContext&) { return StepResult::Continue; };
+    steps_.matchSurfacePoints = [&](RunContext& ctx) {
+      for (int j = 1; j <= ctx.points.ptCnt; ++j) {
+        lastPoint = j;
+        ctx.progress = MatchingProgressValue(j, ctx.points.ptCnt);
+        ShowProgressText(ctx, MatchingProgressText(j, ctx.points.ptCnt));
+        ShowProgressValue(ctx);
+        // Busy on point 100 until the user's Cancel arrives, which only a live window delivers.
+        for (int wait = 0; j == 100 && ctx.app.cancelRequest.empty() && wait < 10000; ++wait) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (CheckCancel(ctx)) return StepResult::EndRun;
+      }
+      return StepResult::Continue;
+    };
+    steps_.writeSummary = [](RunContext&) {};
+    steps_.saveResultModel = [&](RunContext&) {
+      // A save that takes its time: the timer must go on firing meanwhile.
+      const int before = ticks;
+      for (int wait = 0; ticks < before + 5 && wait < 10000; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      ticksInSave = ticks - before;
+    };
+    Form1& w = Open();
+    w.show();
+    DialogRobot robot;
+    robot.answers = {c.answer};
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(2);
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      Form3* progress = w.Interface().ProgressDialog();
+      if (progress != nullptr && progress->Label1->text().contains("( 100 /")) {
+        progress->Command1->click();
+        user.stop();
+      }
+    });
+    user.start(1);
+
+    QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForRunEnd(w));
+
+    EXPECT_EQ(robot.Messages(),
+              QStringList{"[Verolin] キャンセルが押されました、処理を中断してもよろしいですか？"});
+    EXPECT_EQ(lastPoint, c.lastPoint);
+    if (c.saved) {
+      EXPECT_GE(ticksInSave, 5);
+    } else {
+      EXPECT_EQ(ticksInSave, -1);
+    }
+    EXPECT_NE(ReadAll(folder_ + "verolin.log").find("END TIME:"), std::string::npos);
+  }
 }
 
 TEST_F(Form1Test, CancelConfirmedDuringARunStopsItWithoutTheEndDialog) {
   FillValidEntries();
   steps_.createResultWorkbook = [](RunContext&) { return WorkbookStart::Created; };
   steps_.attachCad = [&](RunContext&) {
-    QTest::mouseClick(window_->Interface().ProgressDialog()->Command1, Qt::LeftButton);
+    OnInterfaceThread([&] {
+      QTest::mouseClick(window_->Interface().ProgressDialog()->Command1, Qt::LeftButton);
+    });
   };
   steps_.openInspectionModel = [](RunContext&) {
     ADD_FAILURE() << "the run went past the cancel point";
@@ -543,6 +653,7 @@ TEST_F(Form1Test, CancelConfirmedDuringARunStopsItWithoutTheEndDialog) {
   UrlRecorder opened;
 
   QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+  ASSERT_TRUE(WaitForRunEnd(w));
 
   EXPECT_EQ(robot.Messages(),
             QStringList{"[Verolin] キャンセルが押されました、処理を中断してもよろしいですか？"});
@@ -552,22 +663,67 @@ TEST_F(Form1Test, CancelConfirmedDuringARunStopsItWithoutTheEndDialog) {
   EXPECT_NE(ReadAll(folder_ + "verolin.log").find("END TIME:"), std::string::npos);
 }
 
-TEST_F(Form1Test, ClosingTheWindowDuringARunAsksToCancelInstead) {
+// Closing the window during a run asks the cancel question once, at the next cancel point; the
+// window closes when the user stops the run and stays when the run goes on.
+TEST_F(Form1Test, ClosingTheWindowDuringARunAsksToCancelOnce) {
   FillValidEntries();
-  bool visibleAfterClose = false;
-  steps_.createResultWorkbook = [&](RunContext&) {
-    window_->close();
-    visibleAfterClose = window_->isVisible();
-    return WorkbookStart::SpreadsheetRunning;
+  struct Case {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    bool visibleAfterRun;
+  } cases[] = {
+      {"stopped", QMessageBox::Yes, false},
+      {"going on", QMessageBox::No, true},
   };
-  Form1& w = Open();
-  w.show();
-  DialogRobot robot;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool visibleAfterClose = false;
+    steps_ = RunSteps{};
+    steps_.createResultWorkbook = [](RunContext&) { return WorkbookStart::Created; };
+    steps_.attachCad = [&](RunContext&) {
+      OnInterfaceThread([&] {
+        window_->close();
+        window_->close();
+        visibleAfterClose = window_->isVisible();
+      });
+    };
+    steps_.openInspectionModel = [](RunContext&) { return StepResult::Continue; };
+    steps_.gatherSurfaces = [](RunContext&) { return StepResult::Continue; };
+    steps_.matchSurfacePoints = [](RunContext&) { return StepResult::Continue; };
+    steps_.writeSummary = [](RunContext&) {};
+    steps_.saveResultModel = [](RunContext&) {};
+    Form1& w = Open();
+    w.show();
+    DialogRobot robot;
+    robot.answers = {c.answer};
+    QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForRunEnd(w));
+    EXPECT_TRUE(visibleAfterClose);
+    QStringList expected{"[Verolin] キャンセルが押されました、処理を中断してもよろしいですか？"};
+    EXPECT_EQ(robot.Messages(), expected);
+    EXPECT_EQ(w.isVisible(), c.visibleAfterRun);
+  }
+}
+
+// The window going away while a run winds down: the run stops at its next cancel point without
+// anyone to answer, and its end line is written.
+TEST_F(Form1Test, WindowDestroyedDuringARunStopsIt) {
+  FillValidEntries();
+  std::atomic<bool> inStep{false};
+  steps_.createResultWorkbook = [](RunContext&) { return WorkbookStart::Created; };
+  steps_.attachCad = [&](RunContext&) {
+    inStep = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  };
+  steps_.openInspectionModel = [](RunContext&) {
+    ADD_FAILURE() << "the run went past the cancel point";
+    return StepResult::EndRun;
+  };
+  Open();
   QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
-  EXPECT_TRUE(visibleAfterClose);
-  EXPECT_EQ(robot.Messages(), QStringList{"[ptSet] Excelを終了してから実行して下さい。"});
-  // Once the run is over the window closes as usual.
-  EXPECT_TRUE(w.close());
+  for (int wait = 0; !inStep && wait < 10000; ++wait) QTest::qWait(1);
+  window_.reset();
+  EXPECT_NE(ReadAll(folder_ + "verolin.log").find("END TIME:"), std::string::npos);
 }
 
 }  // namespace

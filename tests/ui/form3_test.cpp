@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "run/app_state.h"
+
 namespace verolin {
 namespace {
 
@@ -24,7 +26,7 @@ class Form3Test : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_));
   }
   QMainWindow main_;
-  std::string cancel_;
+  CancelRequest cancel_;
   Form3* dialog_ = nullptr;
 };
 

@@ -41,7 +41,8 @@ TEST_F(QtUserInterfaceTest, MessageBoxesShowTitleTextButtonsAndIconAndReturnTheA
   EXPECT_EQ(robot.seen[0].text, "照合結果モデル保存エラー。 disk full\nErrCode : 28");
   EXPECT_EQ(robot.seen[0].icon, QMessageBox::NoIcon);
   EXPECT_EQ(robot.seen[0].buttons, QStringList{"OK"});
-  EXPECT_EQ(robot.seen[1].buttons, (QStringList{"&Yes", "&No"}));
+  // Qt's own button texts speak Japanese.
+  EXPECT_EQ(robot.seen[1].buttons, (QStringList{"はい(&Y)", "いいえ(&N)"}));
   EXPECT_EQ(robot.seen[2].icon, QMessageBox::Warning);
 }
 

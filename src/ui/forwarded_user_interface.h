@@ -1,0 +1,44 @@
+#pragma once
+// The run's user interface as seen from the run's own thread. Every call is carried out by the
+// interface thread's implementation; calls the run needs an answer from, or that must be over
+// before it goes on (message boxes, the dialogs, the workbook), wait for it. Progress updates do
+// not wait, so a run never waits for a repaint.
+
+#include <QObject>
+#include <atomic>
+
+#include "run/user_interface.h"
+
+namespace verolin {
+
+class ForwardedUserInterface : public UserInterface {
+ public:
+  // Created on the interface thread; target is used only there.
+  explicit ForwardedUserInterface(UserInterface& target);
+
+  MessageAnswer ShowMessage(const std::string& title, const std::string& text,
+                            MessageButtons buttons, MessageIcon icon) override;
+  void ShowProgressDialog() override;
+  void UnloadProgressDialog() override;
+  void SetProgressText(const std::string& text) override;
+  void SetProgressValue(float value) override;
+  // The interface thread handles its events all the time; from the run's thread this is a no-op.
+  void ProcessEvents() override;
+  void ShowEndDialog() override;
+  void ShowWorkbook(const std::string& path) override;
+
+  // From now on nobody answers: questions get Yes (stop), other boxes and the dialogs return at
+  // once. For a window that goes away while its run winds down.
+  void Detach() { detached_ = true; }
+
+ private:
+  // Runs f on the interface thread; waits for it when wait is set.
+  template <class F>
+  void OnInterfaceThread(F&& f, bool wait);
+
+  UserInterface& target_;
+  QObject relay_;  // lives on the interface thread; the calls are queued to it
+  std::atomic<bool> detached_{false};
+};
+
+}  // namespace verolin
