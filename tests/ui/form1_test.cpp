@@ -28,6 +28,7 @@
 #include "fakes/fake_cad_host.h"
 #include "fakes/fake_sheet_host.h"
 #include "run/progress.h"
+#include "ui/caption_label.h"
 #include "ui/form3.h"
 #include "ui/qt_user_interface.h"
 #include "ui/text_settings_dialog.h"
@@ -211,6 +212,14 @@ TEST_F(Form1Test, RowCaptionsAndFixedLabelsReadAsQuoted) {
                         "Z回転",
                         "補正モード"}) {
     EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
+  }
+  // Every row caption is bold, "照合結果リスト" (Image8) too.
+  window_->ensurePolished();
+  const QList<CaptionLabel*> captions = window_->findChildren<CaptionLabel*>();
+  EXPECT_EQ(captions.size(), 14);
+  for (CaptionLabel* c : captions) {
+    c->ensurePolished();
+    EXPECT_TRUE(c->font().bold()) << c->text().toStdString();
   }
 }
 
