@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -11,8 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QThread>
+#include <QUrl>
 #include <algorithm>
 
 #include "run/parameter_file.h"
@@ -85,6 +89,26 @@ QLabel* MakeLabel(const char* text) {
   auto* label = new QLabel(text);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
+}
+
+// "All File(*.*)" as the user knows it; "*" because on this platform "*.*" would hide files
+// without an extension. The dialog shows every filter without its last bracket, so a filter whose
+// patterns are part of its name carries them twice.
+const char* kAllFiles = "All File(*.*) (*)";
+const char* kModelFiles = "モデル (*.step *.stp *.xbf) (*.step *.stp *.xbf)";
+const char* kPointFiles = "点群 (*.txt *.csv) (*.txt *.csv)";
+
+// The one local file a drag carries, else empty.
+QString DraggedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return {};
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+  return urls.front().toLocalFile();
+}
+
+bool IsModelFile(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  return suffix == "step" || suffix == "stp" || suffix == "xbf";
 }
 
 // Controls in a row, left to right, with the rest of the row left empty.
@@ -198,9 +222,11 @@ void Form1::BuildControls() {
   Command1->setObjectName("Command1");
   Command1->setCursor(Qt::PointingHandCursor);
 
-  // The two paths are filled only by the file choice or from the parameter file.
+  // The two paths are filled only by the file choice (dialog or drop) or from the parameter file.
+  setAcceptDrops(true);
   for (QLineEdit* box : {tPointFile, tModelName}) {
     box->setReadOnly(true);
+    box->setAcceptDrops(false);  // the window takes the drop and applies the choice's rules
     QPalette grey = box->palette();
     grey.setColor(QPalette::Base, QColor(0xD8, 0xD8, 0xD8));
     box->setPalette(grey);
@@ -375,10 +401,10 @@ void Form1::ApplyZahyouRule() {
   for (QWidget* w : zahyouControls_) w->setEnabled(on);
 }
 
-std::optional<std::string> Form1::ChooseFile(const QString& title, const std::string& folderFile) {
-  // "All File(*.*)" as the user knows it; "*" because on this platform "*.*" would hide files
-  // without an extension.
-  QFileDialog dialog(this, title, Q(ReadLastFolder(folderFile)), "All File(*.*) (*)");
+std::optional<std::string> Form1::ChooseFile(const QString& title, const std::string& folderFile,
+                                             const QString& filter) {
+  QFileDialog dialog(this, title, Q(ReadLastFolder(folderFile)));
+  dialog.setNameFilters({filter, kAllFiles});
   dialog.setObjectName("fileDialog");
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -387,22 +413,51 @@ std::optional<std::string> Form1::ChooseFile(const QString& title, const std::st
   const QString chosen = dialog.selectedFiles().front();
   // The file itself need not exist, its folder must: a typed path elsewhere is no choice.
   if (!QFileInfo(chosen).absoluteDir().exists()) return std::nullopt;
-  const std::string path = S(chosen);
-  WriteLastFolder(folderFile, FolderOfPath(path));
-  return path;
+  return S(chosen);
 }
 
 void Form1::ChoosePointFile() {
-  if (const auto path = ChooseFile("点群ファイル選択", app_.paths.pointFolderFile)) {
-    tPointFile->setText(Q(*path));
+  if (const auto path = ChooseFile("点群ファイル選択", app_.paths.pointFolderFile, kPointFiles)) {
+    SetPointFile(*path);
   }
 }
 
 void Form1::ChooseModelFile() {
-  if (const auto path = ChooseFile("モデルファイル選択", app_.paths.modelFolderFile)) {
-    tModelName->setText(Q(*path));
-    tUpModelName->setText(Q(OutputModelName(*path)));
+  if (const auto path = ChooseFile("モデルファイル選択", app_.paths.modelFolderFile, kModelFiles)) {
+    SetModelFile(*path);
   }
+}
+
+void Form1::SetPointFile(const std::string& path) {
+  tPointFile->setText(Q(path));
+  WriteLastFolder(app_.paths.pointFolderFile, FolderOfPath(path));
+}
+
+void Form1::SetModelFile(const std::string& path) {
+  tModelName->setText(Q(path));
+  tUpModelName->setText(Q(OutputModelName(path)));
+  WriteLastFolder(app_.paths.modelFolderFile, FolderOfPath(path));
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+  const QString file = DraggedFile(event->mimeData());
+  // The same rule as the dialogs: the folder must exist.
+  if (file.isEmpty() || !QFileInfo(file).absoluteDir().exists()) return;
+  // The field (or its button) it was dropped on decides; elsewhere the file's kind does.
+  const QWidget* at = childAt(event->position().toPoint());
+  bool model = IsModelFile(file);
+  if (at == tPointFile || at == Image9) model = false;
+  if (at == tModelName || at == Image10) model = true;
+  if (model) {
+    SetModelFile(S(file));
+  } else {
+    SetPointFile(S(file));
+  }
+  event->acceptProposedAction();
 }
 
 void Form1::StartRun() {

@@ -52,6 +52,9 @@ class Form1 : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A point file or a model dropped on the window (or on its field) is chosen as by the dialogs.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildControls();
@@ -59,9 +62,13 @@ class Form1 : public QMainWindow {
   void RestoreLastEntries();
   void ApplyBestfitRule();
   void ApplyZahyouRule();
-  std::optional<std::string> ChooseFile(const QString& title, const std::string& folderFile);
+  std::optional<std::string> ChooseFile(const QString& title, const std::string& folderFile,
+                                        const QString& filter);
   void ChoosePointFile();
   void ChooseModelFile();
+  // A chosen file: its field, then its folder remembered.
+  void SetPointFile(const std::string& path);
+  void SetModelFile(const std::string& path);
   void StartRun();
   void EndRunThread();
   void ShowTextSettings();

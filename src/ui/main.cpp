@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
   verolin::AppState startup;
   startup.paths = verolin::MakeAppPaths(verolin::ApplicationFolder());
   verolin::QtUserInterface startupUi(nullptr, startup);
-  const verolin::SingleInstance instance(startup.paths.appFolder);
+  verolin::SingleInstance instance(startup.paths.appFolder);
   if (!verolin::CheckSingleInstance(instance, startupUi)) return 0;
 
   verolin::Engines engines;
@@ -29,6 +29,11 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   verolin::Form1 window(startup.paths, std::move(engines), verolin::DefaultRunSteps());
+  instance.ListenForLaterStarts([&window] {
+    window.showNormal();
+    window.raise();
+    window.activateWindow();
+  });
   window.show();
   return QApplication::exec();
 }

@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -411,12 +414,18 @@ TEST_F(Form1Test, ChoosingTheModelFileFillsBothModelPathsAndRemembersTheFolder) 
   Open();
   DialogRobot robot;
   QString shownFolder;
-  QStringList filters;
+  QStringList filters, shownFilters;
+  QString cancelText;
   robot.otherDialogs.push_back([&](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
     ASSERT_NE(dialog, nullptr);
     shownFolder = dialog->directory().absolutePath();
     filters = dialog->nameFilters();
+    // What the user reads: the filters as quoted and Qt's own texts in Japanese.
+    if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo")) {
+      for (int i = 0; i < types->count(); ++i) shownFilters << types->itemText(i);
+    }
+    cancelText = dialog->labelText(QFileDialog::Reject);
     dialog->selectFile(QString::fromStdString(folder_ + "models.v2/part"));
     static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept is protected
   });
@@ -425,7 +434,10 @@ TEST_F(Form1Test, ChoosingTheModelFileFillsBothModelPathsAndRemembersTheFolder) 
   ASSERT_EQ(robot.seen.size(), 1u);
   EXPECT_EQ(robot.seen[0].title, "モデルファイル選択");
   EXPECT_EQ(shownFolder, QString::fromStdString(folder_ + "last"));
-  EXPECT_EQ(filters, QStringList{"All File(*.*) (*)"});
+  EXPECT_EQ(filters,
+            (QStringList{"モデル (*.step *.stp *.xbf) (*.step *.stp *.xbf)", "All File(*.*) (*)"}));
+  EXPECT_EQ(shownFilters, (QStringList{"モデル (*.step *.stp *.xbf)", "All File(*.*)"}));
+  EXPECT_EQ(cancelText, "キャンセル");
   EXPECT_EQ(Box("tModelName")->text().toStdString(), folder_ + "models.v2/part");
   // The dot of the folder name is no extension.
   EXPECT_EQ(Box("tUpModelName")->text().toStdString(), folder_ + "models.v2/part-Verolin");
@@ -464,6 +476,68 @@ TEST_F(Form1Test, ChoosingThePointFileAndCancelling) {
     ASSERT_EQ(robot.seen.size(), n);
     EXPECT_EQ(Box("tPointFile")->text().toStdString(), folder_ + "meas/p1.csv");
     EXPECT_EQ(ReadAll(folder_ + "verolinPtFile.dat"), folder_ + "meas/\r\n");
+  }
+}
+
+// A file dropped on the window is chosen as by the dialogs: the field it lands on decides, else
+// the file's kind; the result model name follows and the folder is remembered.
+TEST_F(Form1Test, DroppedFilesFillTheirFields) {
+  fs::create_directories(folder_ + "in");
+  Form1& w = Open();
+  w.show();
+  EXPECT_FALSE(Box("tPointFile")->acceptDrops());
+  EXPECT_FALSE(Box("tModelName")->acceptDrops());
+  const auto centre = [&](const char* name) {
+    QWidget* field = Find<QWidget>(name);
+    return field->mapTo(&w, field->rect().center());
+  };
+  const auto background = [&] { return centre("tProbe") + QPoint(200, 0); };
+  struct Case {
+    const char* name;
+    std::string file;
+    std::function<QPoint()> at;
+    const char* pointFile;  // expected in tPointFile after the drop
+    const char* modelFile;
+    const char* upModelFile;
+  } cases[] = {
+      {"point file on its field", "in/p.csv", [&] { return centre("tPointFile"); }, "in/p.csv", "",
+       ""},
+      {"model on the window", "in/part.STP", background, "in/p.csv", "in/part.STP",
+       "in/part-Verolin.STP"},
+      {"any file on the model field", "in/m.txt", [&] { return centre("tModelName"); }, "in/p.csv",
+       "in/m.txt", "in/m-Verolin.txt"},
+      {"other file on the window", "in/q.txt", background, "in/q.txt", "in/m.txt",
+       "in/m-Verolin.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder_ + c.file))});
+    const QPoint at = c.at();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &drop);
+    const auto path = [&](const char* p) { return *p ? folder_ + p : std::string(); };
+    EXPECT_EQ(Box("tPointFile")->text().toStdString(), path(c.pointFile));
+    EXPECT_EQ(Box("tModelName")->text().toStdString(), path(c.modelFile));
+    EXPECT_EQ(Box("tUpModelName")->text().toStdString(), path(c.upModelFile));
+  }
+  EXPECT_EQ(ReadAll(folder_ + "verolinPtFile.dat"), folder_ + "in/\r\n");
+  EXPECT_EQ(ReadAll(folder_ + "verolinModelFile.dat"), folder_ + "in/\r\n");
+
+  // Two files, a web address, or a file in a folder that does not exist: no choice.
+  const std::vector<QList<QUrl>> refused = {
+      {QUrl::fromLocalFile("/tmp/a.csv"), QUrl::fromLocalFile("/tmp/b.csv")},
+      {QUrl("https://example.com/p.csv")},
+      {QUrl::fromLocalFile(QString::fromStdString(folder_ + "none/p.csv"))}};
+  for (const QList<QUrl>& urls : refused) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDropEvent drop(centre("tPointFile"), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &drop);
+    EXPECT_EQ(Box("tPointFile")->text().toStdString(), folder_ + "in/q.txt");
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "fakes/scripted_ui.h"
 
@@ -33,6 +34,28 @@ TEST(SingleInstanceTest, SecondInstanceOfTheSameFolderIsRefusedWithTheWarning) {
   }
   // The first instance has ended.
   EXPECT_TRUE(SingleInstance(folder).IsFirst());
+}
+
+TEST(SingleInstanceTest, ALaterStartBringsTheFirstWindowForward) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  SingleInstance first(folder);
+  int raised = 0;
+  ASSERT_TRUE(first.ListenForLaterStarts([&] { ++raised; }));
+  testing::ScriptedUi ui;
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    const SingleInstance later(folder);
+    EXPECT_FALSE(CheckSingleInstance(later, ui));
+    for (int wait = 0; raised < start && wait < 5000; ++wait) QTest::qWait(1);
+    EXPECT_EQ(raised, start);
+  }
+  EXPECT_EQ(ui.messages.size(), 2u);
+  // Another folder's program is not asked.
+  QTemporaryDir other;
+  EXPECT_FALSE(SingleInstance(other.path().toStdString()).AskFirstToRaise());
+  QTest::qWait(20);
+  EXPECT_EQ(raised, 2);
 }
 
 TEST(SingleInstanceTest, AnInstanceInAnotherProcessHoldsTheFolderUntilItEnds) {
