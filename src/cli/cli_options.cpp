@@ -1,86 +1,164 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
-#include <initializer_list>
 
 #include "run/number_text.h"
 
 namespace verolin {
 namespace {
 
-struct Field {
-  const char* name;
-  std::function<std::string&(RunSettings&)> text;
-  std::vector<std::string> entries;  // non-empty for lists: the only values accepted
+// A list entry as the main window shows it, and the word a script may use instead.
+struct Entry {
+  const char* value;
+  const char* alias;
 };
+
+using Text = std::function<std::string&(RunSettings&)>;
+
+struct Field {
+  const char* name;            // the control name
+  const char* alias;           // the readable option name
+  const char* caption;         // the main window's caption of the control
+  Text text;                   // null for the text attributes, which live outside RunSettings
+  std::vector<Entry> entries;  // non-empty for lists: the only values accepted
+};
+
+#define VEROLIN_TEXT(member) [](RunSettings& s) -> std::string& { return s.member; }
 
 const std::vector<Field>& Fields() {
   static const std::vector<Field> fields = {
-      {"tKensa", [](RunSettings& s) -> std::string& { return s.tKensa; }, {}},
-      {"tPartsNo", [](RunSettings& s) -> std::string& { return s.tPartsNo; }, {}},
-      {"tPointFile", [](RunSettings& s) -> std::string& { return s.tPointFile; }, {}},
-      {"tModelName", [](RunSettings& s) -> std::string& { return s.tModelName; }, {}},
-      {"tUpModelName", [](RunSettings& s) -> std::string& { return s.tUpModelName; }, {}},
-      {"tLimitMin", [](RunSettings& s) -> std::string& { return s.tLimitMin; }, {}},
-      {"tLimitMax", [](RunSettings& s) -> std::string& { return s.tLimitMax; }, {}},
-      {"tProbe", [](RunSettings& s) -> std::string& { return s.tProbe; }, {}},
-      {"tResultFile", [](RunSettings& s) -> std::string& { return s.tResultFile; }, {}},
       {"cSyubetu",
-       [](RunSettings& s) -> std::string& { return s.cSyubetu; },
-       {kShapeMeasurement, kHolePosition}},
+       "mode",
+       "検査種別",
+       VEROLIN_TEXT(cSyubetu),
+       {{kShapeMeasurement, "shape"}, {kHolePosition, "hole"}}},
+      {"tKensa", "inspector", "検査者", VEROLIN_TEXT(tKensa), {}},
+      {"tPartsNo", "drawing", "図番", VEROLIN_TEXT(tPartsNo), {}},
+      {"tPointFile", "points", "実測点群ファイル", VEROLIN_TEXT(tPointFile), {}},
+      {"tModelName", "model", "照合元モデル", VEROLIN_TEXT(tModelName), {}},
+      {"tUpModelName", "result-model", "照合結果モデル", VEROLIN_TEXT(tUpModelName), {}},
+      {"tLimitMin", "tolerance-min", "公差 (下限)", VEROLIN_TEXT(tLimitMin), {}},
+      {"tLimitMax", "tolerance-max", "公差 (上限)", VEROLIN_TEXT(tLimitMax), {}},
+      {"tProbe", "probe-radius", "プローブ半径", VEROLIN_TEXT(tProbe), {}},
+      {"tResultFile", "result", "照合結果リスト", VEROLIN_TEXT(tResultFile), {}},
       {"cKitaiti",
-       [](RunSettings& s) -> std::string& { return s.cKitaiti; },
-       {kKitaitiOff, kKitaitiOn}},
+       "design-values",
+       "期待値座標",
+       VEROLIN_TEXT(cKitaiti),
+       {{kKitaitiOff, "off"}, {kKitaitiOn, "on"}}},
       {"cGosahojyo",
-       [](RunSettings& s) -> std::string& { return s.cGosahojyo; },
-       {kGosahojyoOff, kGosahojyoOn}},
-      {"tThickness", [](RunSettings& s) -> std::string& { return s.tThickness; }, {}},
-      {"tScale", [](RunSettings& s) -> std::string& { return s.tScale; }, {}},
+       "deviation-lines",
+       "誤差補助線",
+       VEROLIN_TEXT(cGosahojyo),
+       {{kGosahojyoOff, "off"}, {kGosahojyoOn, "on"}}},
+      {"tThickness", "line-width", "誤差補助線 線幅", VEROLIN_TEXT(tThickness), {}},
+      {"tScale", "line-scale", "誤差補助線 長さ倍率", VEROLIN_TEXT(tScale), {}},
       {"cDispUpdate",
-       [](RunSettings& s) -> std::string& { return s.cDispUpdate; },
-       {kDispUpdateOff, kDispUpdateOn}},
+       "display-update",
+       "画面更新",
+       VEROLIN_TEXT(cDispUpdate),
+       {{kDispUpdateOff, "off"}, {kDispUpdateOn, "on"}}},
       {"cZahyou",
-       [](RunSettings& s) -> std::string& { return s.cZahyou; },
-       {kZahyouOff, kZahyouOn}},
-      {"tZahyouTransX", [](RunSettings& s) -> std::string& { return s.tZahyouTrans[0]; }, {}},
-      {"tZahyouTransY", [](RunSettings& s) -> std::string& { return s.tZahyouTrans[1]; }, {}},
-      {"tZahyouTransZ", [](RunSettings& s) -> std::string& { return s.tZahyouTrans[2]; }, {}},
-      {"tZahyouAngX", [](RunSettings& s) -> std::string& { return s.tZahyouAng[0]; }, {}},
-      {"tZahyouAngY", [](RunSettings& s) -> std::string& { return s.tZahyouAng[1]; }, {}},
-      {"tZahyouAngZ", [](RunSettings& s) -> std::string& { return s.tZahyouAng[2]; }, {}},
+       "axis-change",
+       "座標系",
+       VEROLIN_TEXT(cZahyou),
+       {{kZahyouOff, "off"}, {kZahyouOn, "on"}}},
+      {"tZahyouTransX", "axis-move-x", "座標系 X移動", VEROLIN_TEXT(tZahyouTrans[0]), {}},
+      {"tZahyouTransY", "axis-move-y", "座標系 Y移動", VEROLIN_TEXT(tZahyouTrans[1]), {}},
+      {"tZahyouTransZ", "axis-move-z", "座標系 Z移動", VEROLIN_TEXT(tZahyouTrans[2]), {}},
+      {"tZahyouAngX", "axis-rotate-x", "座標系 X回転", VEROLIN_TEXT(tZahyouAng[0]), {}},
+      {"tZahyouAngY", "axis-rotate-y", "座標系 Y回転", VEROLIN_TEXT(tZahyouAng[1]), {}},
+      {"tZahyouAngZ", "axis-rotate-z", "座標系 Z回転", VEROLIN_TEXT(tZahyouAng[2]), {}},
       {"cBestfit",
-       [](RunSettings& s) -> std::string& { return s.cBestfit; },
-       {kBestfitOff, kBestfitOn}},
-      {"cTransX", [](RunSettings& s) -> std::string& { return s.cTransX; }, {kTransOn, kTransOff}},
-      {"cTransY", [](RunSettings& s) -> std::string& { return s.cTransY; }, {kTransOn, kTransOff}},
-      {"cTransZ", [](RunSettings& s) -> std::string& { return s.cTransZ; }, {kTransOn, kTransOff}},
+       "best-fit",
+       "軸自動補正",
+       VEROLIN_TEXT(cBestfit),
+       {{kBestfitOff, "off"}, {kBestfitOn, "on"}}},
+      {"cTransX",
+       "fit-move-x",
+       "軸自動補正 X移動",
+       VEROLIN_TEXT(cTransX),
+       {{kTransOn, "on"}, {kTransOff, "off"}}},
+      {"cTransY",
+       "fit-move-y",
+       "軸自動補正 Y移動",
+       VEROLIN_TEXT(cTransY),
+       {{kTransOn, "on"}, {kTransOff, "off"}}},
+      {"cTransZ",
+       "fit-move-z",
+       "軸自動補正 Z移動",
+       VEROLIN_TEXT(cTransZ),
+       {{kTransOn, "on"}, {kTransOff, "off"}}},
       {"cRotateX",
-       [](RunSettings& s) -> std::string& { return s.cRotateX; },
-       {kRotateOn, kRotateOff}},
+       "fit-rotate-x",
+       "軸自動補正 X回転",
+       VEROLIN_TEXT(cRotateX),
+       {{kRotateOn, "on"}, {kRotateOff, "off"}}},
       {"cRotateY",
-       [](RunSettings& s) -> std::string& { return s.cRotateY; },
-       {kRotateOn, kRotateOff}},
+       "fit-rotate-y",
+       "軸自動補正 Y回転",
+       VEROLIN_TEXT(cRotateY),
+       {{kRotateOn, "on"}, {kRotateOff, "off"}}},
       {"cRotateZ",
-       [](RunSettings& s) -> std::string& { return s.cRotateZ; },
-       {kRotateOn, kRotateOff}},
+       "fit-rotate-z",
+       "軸自動補正 Z回転",
+       VEROLIN_TEXT(cRotateZ),
+       {{kRotateOn, "on"}, {kRotateOff, "off"}}},
       {"cHoseiMode",
-       [](RunSettings& s) -> std::string& { return s.cHoseiMode; },
-       {kHoseiAccuracy, kHoseiPass}},
+       "fit-mode",
+       "補正モード",
+       VEROLIN_TEXT(cHoseiMode),
+       {{kHoseiAccuracy, "accuracy"}, {kHoseiPass, "pass"}}},
+      {"FontType", "font-type", "テキスト属性 タイプ", nullptr, {}},
+      {"FontSize", "font-size", "テキスト属性 サイズ (2.5～20)", nullptr, {}},
+      {"Hikidasi", "leader-line", "テキスト属性 引き出し線 (0 または 1)", nullptr, {}},
   };
   return fields;
 }
 
-bool IsAttribute(const std::string& name) {
-  return name == "FontType" || name == "FontSize" || name == "Hikidasi";
+#undef VEROLIN_TEXT
+
+// The field an option names, by control name or alias.
+const Field* FindField(const std::string& name) {
+  for (const Field& f : Fields()) {
+    if (name == f.name || name == f.alias) return &f;
+  }
+  return nullptr;
 }
 
-bool IsSetting(const std::string& name) {
-  if (IsAttribute(name)) return true;
-  for (const Field& f : Fields()) {
-    if (name == f.name) return true;
+// Statuses a script sees, in the order --help lists them.
+struct ExitStatusText {
+  int status;
+  const char* meaning;
+};
+constexpr ExitStatusText kExitStatusTexts[] = {
+    {0, "照合が正常終了しました"},
+    {1, "照合が中断されました (中断メッセージ、またはキャンセル)"},
+    {2, "オプションまたは入力値のエラー (何も書き込みません)"},
+};
+
+// Columns a text takes on a terminal: East Asian wide characters take two.
+std::size_t DisplayWidth(const std::string& s) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
+    char32_t c = n == 1 ? b : b & (0x7F >> n);
+    for (std::size_t k = 1; k < n && i + k < s.size(); ++k) {
+      c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    }
+    const bool halfWidthKana = c >= 0xFF61 && c <= 0xFF9F;
+    width += c >= 0x1100 && !halfWidthKana ? 2 : 1;
+    i += n;
   }
-  return false;
+  return width;
+}
+
+std::string PadTo(const std::string& s, std::size_t width) {
+  const std::size_t w = DisplayWidth(s);
+  return s + std::string(w < width ? width - w : 1, ' ');
 }
 
 }  // namespace
@@ -91,6 +169,10 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       r.options.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      r.options.version = true;
       continue;
     }
     if (arg.rfind("--", 0) != 0) {
@@ -115,8 +197,8 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
         return r;
       }
       r.options.lengthUnit = value;
-    } else if (IsSetting(name)) {
-      r.options.settings.emplace_back(name, value);
+    } else if (const Field* f = FindField(name)) {
+      r.options.settings.emplace_back(f->name, value);
     } else {
       r.error = "不明なオプションです: --" + name;
       return r;
@@ -142,43 +224,65 @@ std::string ApplyCliSetting(const std::string& name, const std::string& value, R
     }
     return "";
   }
-  for (const Field& f : Fields()) {
-    if (name != f.name) continue;
-    if (!f.entries.empty()) {
-      bool offered = false;
-      for (const std::string& e : f.entries) offered = offered || e == value;
-      if (!offered) {
-        std::string list;
-        for (const std::string& e : f.entries) list += (list.empty() ? "" : "、") + e;
-        return "--" + name + " は次のいずれかです: " + list;
-      }
-    }
-    f.text(s) = value;
+  const Field* f = FindField(name);
+  if (f == nullptr || !f->text) return "不明なオプションです: --" + name;
+  if (f->entries.empty()) {
+    f->text(s) = value;
     return "";
   }
-  return "不明なオプションです: --" + name;
+  for (const Entry& e : f->entries) {
+    if (value == e.value || value == e.alias) {
+      f->text(s) = e.value;
+      return "";
+    }
+  }
+  std::string list;
+  for (const Entry& e : f->entries) {
+    list += (list.empty() ? "" : "、") + std::string(e.value) + " (" + e.alias + ")";
+  }
+  return "--" + name + " は次のいずれかです: " + list;
 }
 
 std::string CliUsage() {
   std::string text =
-      "使い方: verolin-cli [--設定名=値 ...]\n"
-      "前回の実行パラメータファイルの入力値を読み込み、指定された設定で照合を実行します。\n\n"
-      "設定名 (画面のコントロール名):\n";
+      "使い方: verolin-cli [オプション ...]\n"
+      "前回の実行パラメータファイルの入力値を読み込み、指定された設定で照合を実行します。\n"
+      "オプションは --名前=値 または --名前 値 の形で指定します。名前は読みやすい名前と\n"
+      "画面のコントロール名のどちらでもよく、一覧の値は画面の表示か ( ) 内の語で指定します。\n\n"
+      "設定:\n";
+  std::size_t nameWidth = 0, captionWidth = 0;
+  const auto names = [](const Field& f) { return "--" + std::string(f.alias) + ", --" + f.name; };
   for (const Field& f : Fields()) {
-    text += "  --" + std::string(f.name);
-    if (!f.entries.empty()) {
-      text += "  (";
-      for (std::size_t i = 0; i < f.entries.size(); ++i) text += (i ? " | " : "") + f.entries[i];
-      text += ")";
+    nameWidth = std::max(nameWidth, DisplayWidth(names(f)));
+    if (!f.entries.empty()) captionWidth = std::max(captionWidth, DisplayWidth(f.caption));
+  }
+  for (const Field& f : Fields()) {
+    std::string line = "  " + PadTo(names(f), nameWidth + 2);
+    if (f.entries.empty()) {
+      line += f.caption;
+    } else {
+      line += PadTo(f.caption, captionWidth + 2);
+      for (std::size_t i = 0; i < f.entries.size(); ++i) {
+        line +=
+            (i ? " | " : "") + std::string(f.entries[i].value) + " (" + f.entries[i].alias + ")";
+      }
     }
-    text += "\n";
+    text += line + "\n";
   }
   text +=
-      "  --FontType, --FontSize, --Hikidasi  (注釈テキスト属性)\n"
-      "  --length-unit Millimeter|Inch        (モデルエンジンの長さ単位)\n"
-      "  --help\n\n"
-      "終了コード: 0 正常終了、1 処理中断、2 入力エラー\n";
+      "\nその他:\n"
+      "  --length-unit=Millimeter|Inch  モデルエンジンの長さ単位\n"
+      "  --help, -h                     この説明を表示します\n"
+      "  --version                      版を表示します\n\n"
+      "終了コード:\n";
+  for (const ExitStatusText& e : kExitStatusTexts) {
+    text += "  " + std::to_string(e.status) + "  " + e.meaning + "\n";
+  }
   return text;
+}
+
+std::string CliVersion() {
+  return "verolin-cli " VEROLIN_VERSION "\n";
 }
 
 }  // namespace verolin

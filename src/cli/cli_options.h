@@ -1,6 +1,8 @@
 #pragma once
 // Command-line options of the console front end: every run setting by its control name
-// (--tKensa=山田 or --tKensa 山田), the text attributes, the engine's length unit and --help.
+// (--tKensa=山田 or --tKensa 山田) or by a readable alias (--inspector=山田), list values as
+// shown in the main window or by a readable alias (--mode=hole), the text attributes, the
+// engine's length unit, --help and --version.
 
 #include <string>
 #include <vector>
@@ -11,8 +13,10 @@ namespace verolin {
 
 struct CliOptions {
   bool help = false;
+  bool version = false;
   std::string lengthUnit;  // "", "Millimeter" or "Inch"
-  // (control name, value) in command-line order; applied after the parameter file.
+  // (control name, value) in command-line order; applied after the parameter file. Aliases are
+  // already turned into control names; values are as given.
   std::vector<std::pair<std::string, std::string>> settings;
 };
 
@@ -23,10 +27,16 @@ struct CliParseResult {
 
 CliParseResult ParseCliArguments(const std::vector<std::string>& args);
 
-// Applies one setting; returns an error text for an unknown name or a value a list does not offer.
+// Applies one setting by its control name; a list takes one of its entries or an entry's alias.
+// Returns an error text for an unknown name or a value the list does not offer.
 std::string ApplyCliSetting(const std::string& name, const std::string& value,
                             RunSettings& settings, TextAttributes& attributes);
 
+// The --help text: every option with its alias, the main window's caption and its values, then
+// the exit statuses.
 std::string CliUsage();
+
+// The --version text.
+std::string CliVersion();
 
 }  // namespace verolin

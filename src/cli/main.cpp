@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
       std::cout << CliUsage();
       return kExitCompleted;
     }
+    if (parsed.options.version) {
+      std::cout << CliVersion();
+      return kExitCompleted;
+    }
 
     AppState app;
     app.paths = MakeAppPaths(ApplicationFolder());

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "run/parameter_file.h"
+
 namespace verolin {
 namespace {
 
@@ -43,11 +49,111 @@ TEST(CliOptions, RejectsWhatTheWindowWouldNotAccept) {
   RunSettings s;
   TextAttributes a;
   EXPECT_EQ(ApplyCliSetting("cDispUpdate", "yes", s, a),
-            "--cDispUpdate は次のいずれかです: 更新しない、更新する");
+            "--cDispUpdate は次のいずれかです: 更新しない (off)、更新する (on)");
   EXPECT_EQ(s.cDispUpdate, kDispUpdateOff);
   EXPECT_EQ(ApplyCliSetting("Hikidasi", "2", s, a), "--Hikidasi は 0 または 1 です。");
   EXPECT_EQ(ApplyCliSetting("FontSize", "3.5", s, a), "");
   EXPECT_EQ(a.FontSize, 3.5);
+}
+
+// What a command line leaves for the run: the parameter file it writes, then every entry the
+// file does not hold (the lists and the deviation-line boxes).
+std::string RunInputOf(const std::vector<std::string>& args, const std::string& path) {
+  const CliParseResult r = ParseCliArguments(args);
+  EXPECT_EQ(r.error, "");
+  RunSettings s;
+  TextAttributes a;
+  for (const auto& [name, value] : r.options.settings) {
+    EXPECT_EQ(ApplyCliSetting(name, value, s, a), "") << name;
+  }
+  WriteParameterFile(path, s, a);
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  for (const std::string* entry :
+       {&s.cSyubetu, &s.cKitaiti, &s.cGosahojyo, &s.tThickness, &s.tScale, &s.cDispUpdate,
+        &s.cZahyou, &s.cBestfit, &s.cTransX, &s.cTransY, &s.cTransZ, &s.cRotateX, &s.cRotateY,
+        &s.cRotateZ, &s.cHoseiMode}) {
+    text << *entry << "\n";
+  }
+  return text.str();
+}
+
+// Every readable alias, and every list value's alias, gives the parameter file the control names
+// and the window's entries give.
+TEST(CliOptions, AliasesWriteTheSameParameterFileAsControlNames) {
+  struct Case {
+    const char* alias;
+    const char* control;
+  } cases[] = {
+      {"--mode=hole", "--cSyubetu=穴位置度"},
+      {"--inspector=山田", "--tKensa=山田"},
+      {"--drawing=DW-1", "--tPartsNo=DW-1"},
+      {"--points=/m/p.csv", "--tPointFile=/m/p.csv"},
+      {"--model=/m/a.stp", "--tModelName=/m/a.stp"},
+      {"--result-model=/m/b.stp", "--tUpModelName=/m/b.stp"},
+      {"--tolerance-min=-0.1", "--tLimitMin=-0.1"},
+      {"--tolerance-max=0.2", "--tLimitMax=0.2"},
+      {"--probe-radius=1.5", "--tProbe=1.5"},
+      {"--result=/m/r", "--tResultFile=/m/r"},
+      {"--design-values=on", "--cKitaiti=出力する"},
+      {"--deviation-lines=on", "--cGosahojyo=表示する"},
+      {"--line-width=2", "--tThickness=2"},
+      {"--line-scale=10", "--tScale=10"},
+      {"--display-update=on", "--cDispUpdate=更新する"},
+      {"--axis-change=on", "--cZahyou=変更する"},
+      {"--axis-move-x=1", "--tZahyouTransX=1"},
+      {"--axis-move-y=2", "--tZahyouTransY=2"},
+      {"--axis-move-z=3", "--tZahyouTransZ=3"},
+      {"--axis-rotate-x=10", "--tZahyouAngX=10"},
+      {"--axis-rotate-y=20", "--tZahyouAngY=20"},
+      {"--axis-rotate-z=30", "--tZahyouAngZ=30"},
+      {"--best-fit=on", "--cBestfit=自動補正する"},
+      {"--fit-move-x=off", "--cTransX=移動しない"},
+      {"--fit-move-y=off", "--cTransY=移動しない"},
+      {"--fit-move-z=off", "--cTransZ=移動しない"},
+      {"--fit-rotate-x=off", "--cRotateX=回転しない"},
+      {"--fit-rotate-y=off", "--cRotateY=回転しない"},
+      {"--fit-rotate-z=off", "--cRotateZ=回転しない"},
+      {"--fit-mode=accuracy", "--cHoseiMode=精度優先"},
+      {"--font-type=Gothic", "--FontType=Gothic"},
+      {"--font-size=3.5", "--FontSize=3.5"},
+      {"--leader-line=1", "--Hikidasi=1"},
+  };
+  const std::string folder = ::testing::TempDir();
+  const std::string empty = RunInputOf({}, folder + "empty.dat");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alias);
+    const std::string byAlias = RunInputOf({c.alias}, folder + "alias.dat");
+    EXPECT_EQ(byAlias, RunInputOf({c.control}, folder + "control.dat"));
+    // The option took effect (the two do not agree by both being untouched).
+    EXPECT_NE(byAlias, empty);
+  }
+  std::filesystem::remove(folder + "empty.dat");
+  std::filesystem::remove(folder + "alias.dat");
+  std::filesystem::remove(folder + "control.dat");
+}
+
+TEST(CliOptions, HelpExplainsEveryOptionAndTheExitStatuses) {
+  const std::string help = CliUsage();
+  for (const char* line : {
+           "--mode, --cSyubetu",
+           "検査種別",
+           "形状測定 (shape) | 穴位置度 (hole)",
+           "--tolerance-min, --tLimitMin",
+           "--result-model, --tUpModelName",
+           "照合結果モデル",
+           "--fit-mode, --cHoseiMode",
+           "精度優先 (accuracy) | 合格優先 (pass)",
+           "--length-unit=Millimeter|Inch",
+           "--version",
+           "  0  照合が正常終了しました",
+           "  2  オプションまたは入力値のエラー",
+       }) {
+    EXPECT_NE(help.find(line), std::string::npos) << line;
+  }
+  EXPECT_TRUE(ParseCliArguments({"--version"}).options.version);
+  EXPECT_NE(CliVersion().find("verolin-cli 1."), std::string::npos);
 }
 
 }  // namespace
