@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     }
 
     AppState app;
-    app.paths = MakeAppPaths(ApplicationFolder());
+    app.paths = ResolveAppPaths();
     RunSettings settings;
     ApplyParameterValues(ReadParameterFile(app.paths.parameterFile), settings, app.textAttributes);
     for (const auto& [name, value] : parsed.options.settings) {

@@ -25,7 +25,36 @@ struct AppPaths {
 // The fixed file names below appFolder ('/' is appended when missing).
 AppPaths MakeAppPaths(std::string appFolder);
 
-// The application folder: $VEROLIN_HOME when set, else the folder of the running executable.
+// Where the program keeps its files, given its surroundings.
+struct FolderSurroundings {
+  std::string verolinHome;    // $VEROLIN_HOME, empty when unset
+  std::string executableDir;  // the folder of the running executable
+  bool executableDirWritable = true;
+  bool templatesBesideExecutable = true;  // executableDir/excel exists (the portable layout)
+  bool installedTemplates = false;        // executableDir/../share/verolin/excel exists
+  std::string xdgDataHome;                // $XDG_DATA_HOME, empty when unset
+  std::string home;                       // $HOME
+};
+
+struct FolderChoice {
+  std::string appFolder;
+  std::string templateFolder;  // holds the workbook templates
+};
+
+// $VEROLIN_HOME when set; else the executable's folder, as long as the program is not installed
+// (its folder is writable and holds the templates, or no installed templates are beside it); an
+// installed program uses $XDG_DATA_HOME/verolin (~/.local/share/verolin) and the installed
+// templates. The templates are below the application folder except in the installed case.
+FolderChoice ChooseFolders(const FolderSurroundings& s);
+
+// The surroundings of the running program.
+FolderSurroundings CurrentSurroundings();
+
+// The paths of the running program: the folders chosen for it, the application folder created
+// when it does not exist yet.
+AppPaths ResolveAppPaths();
+
+// The application folder of the running program.
 std::string ApplicationFolder();
 
 inline constexpr const char* kCancelOn = "ON";

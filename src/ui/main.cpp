@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
   verolin::SetUpApplication(qapp);
 
   verolin::AppState startup;
-  startup.paths = verolin::MakeAppPaths(verolin::ApplicationFolder());
+  startup.paths = verolin::ResolveAppPaths();
   verolin::QtUserInterface startupUi(nullptr, startup);
   verolin::SingleInstance instance(startup.paths.appFolder);
   if (!verolin::CheckSingleInstance(instance, startupUi)) return 0;
