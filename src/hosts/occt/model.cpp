@@ -1,5 +1,8 @@
 #include "hosts/occt/model.h"
 
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Iterator.hxx>
 
 #include <algorithm>
@@ -114,6 +117,49 @@ std::vector<TopoDS_Shape> WrappedChain(TopoDS_Shape shape) {
 
 }  // namespace
 
+namespace {
+
+// A body as CAD programs that name no faces write it (FreeCAD writes a part compound this way):
+// a solid, shell or face, or a compound of them, with at least one face.
+bool IsFacedBody(const TopoDS_Shape& shape) {
+  switch (shape.ShapeType()) {
+    case TopAbs_COMPOUND: {
+      bool any = false;
+      for (TopoDS_Iterator it(shape); it.More(); it.Next()) {
+        if (!IsFacedBody(it.Value())) return false;
+        any = true;
+      }
+      return any;
+    }
+    case TopAbs_COMPSOLID:
+    case TopAbs_SOLID:
+    case TopAbs_SHELL:
+    case TopAbs_FACE:
+      return TopExp_Explorer(shape, TopAbs_FACE).More();
+    default:
+      return false;
+  }
+}
+
+// Each face of the body, in face order, becomes a surface "Surface.<n>" of the set, shown as the
+// body is.
+void AddFacesAsSurfaces(Model& model, std::uint64_t set, const TopoDS_Shape& body, bool shown) {
+  TopTools_IndexedMapOfShape faces;
+  TopExp::MapShapes(body, TopAbs_FACE, faces);
+  for (int i = 1; i <= faces.Extent(); ++i) {
+    ElementRecord child;
+    child.geometry = ClassifyShape(faces(i));
+    child.name = child.productName = "Surface." + std::to_string(i);
+    child.shown = shown;
+    NoteName(model, child.name);
+    const std::uint64_t childId = AddElement(model, std::move(child));
+    model.elements.at(childId).parent = set;
+    model.elements.at(set).children.push_back(childId);
+  }
+}
+
+}  // namespace
+
 void MakeSet(Model& model, std::uint64_t id) {
   ElementRecord& part = model.elements.at(id);
   if (part.isAssembly) return;
@@ -128,10 +174,15 @@ void MakeSet(Model& model, std::uint64_t id) {
     shape = inner;
   }
   std::vector<std::pair<TopoDS_Shape, std::string>> names = part.subShapeNames;
+  const bool shown = part.shown;
   part.isAssembly = true;
   part.geometry = ElementGeometry{};
   part.subShapeNames.clear();
   if (shape.IsNull()) return;
+  if (names.empty() && IsFacedBody(shape)) {
+    AddFacesAsSurfaces(model, id, shape, shown);
+    return;
+  }
   int position = 0;
   for (TopoDS_Iterator it(shape); it.More(); it.Next()) {
     ++position;

@@ -86,7 +86,9 @@ void RemoveElement(Model& model, std::uint64_t id);
 std::uint64_t FindElementByName(const Model& model, const std::string& name);
 
 // Turns a loaded part into a set whose children are the direct shapes of its compound, named
-// after their sub-shape names, else "Shape.<position>". Assemblies are left as they are.
+// after their sub-shape names, else "Shape.<position>". A body without any named sub-shape (a
+// solid, shell or compound of them) gives one surface "Surface.<n>" per face instead, shown as
+// the body is. Assemblies are left as they are.
 void MakeSet(Model& model, std::uint64_t id);
 
 // Gives a model without axis systems the absolute one at the origin, current.

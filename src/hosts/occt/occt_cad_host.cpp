@@ -187,7 +187,10 @@ GeometricSetHandle OcctCadHost::FindGeometricSet(PartHandle part, const std::str
   if (local == 0) Fail("The part has no geometrical set named \"" + name + "\"", kErrorNotFound);
   ElementRecord& e = model.elements.at(local);
   if (!e.isAssembly) {
-    if (e.geometry.shape.IsNull() || e.geometry.shape.ShapeType() != TopAbs_COMPOUND) {
+    const TopAbs_ShapeEnum type =
+        e.geometry.shape.IsNull() ? TopAbs_SHAPE : e.geometry.shape.ShapeType();
+    if (type != TopAbs_COMPOUND && type != TopAbs_COMPSOLID && type != TopAbs_SOLID &&
+        type != TopAbs_SHELL) {
       Fail("\"" + name + "\" is a single shape, not a geometrical set", kErrorNotFound);
     }
     MakeSet(model, local);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Builder.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
@@ -10,6 +12,7 @@
 #include <TDocStd_Document.hxx>
 #include <TopoDS_Compound.hxx>
 #include <XCAFApp_Application.hxx>
+#include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
@@ -298,6 +301,52 @@ TEST(ForeignStep, UnnamedInstancesShowProductNamesAndAPartCanBeTheSet) {
     EXPECT_EQ(host.NameOf(host.ShapeAt(shapes, 2)), "Shape.2");
     EXPECT_EQ(host.ShapeGeometryType(host.ShapeAt(shapes, 2)), 3);
     EXPECT_TRUE(Vec3Near(host.GetOrigin(host.ShapeAt(shapes, 2)), {1, 2, 3}, 1e-9));
+  }
+  fs::remove_all(folder);
+}
+
+// A model as FreeCAD writes a part compound: the set "Verolin" is one body (here a box with a
+// cylinder on top) whose faces carry no names. Each face is a surface "Surface.<n>", in face
+// order, shown unless the body is hidden.
+TEST(ForeignStep, AnUnnamedBodyGivesOneSurfacePerFace) {
+  const fs::path folder = FreshFolder("body");
+  for (const bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "body hidden" : "body shown");
+    Handle(TDocStd_Document) doc;
+    XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+    const Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    TopoDS_Compound body;
+    BRep_Builder builder;
+    builder.MakeCompound(body);
+    builder.Add(body, BRepPrimAPI_MakeBox(40.0, 30.0, 20.0).Shape());
+    builder.Add(body,
+                BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(20, 15, 20), gp::DZ()), 5.0, 10.0).Shape());
+    const TDF_Label set = tool->AddShape(body, false);
+    TDataStd_Name::Set(set, "Verolin");
+    if (hidden) XCAFDoc_DocumentTool::ColorTool(doc->Main())->SetVisibility(set, false);
+    STEPCAFControl_Writer writer;
+    ASSERT_TRUE(writer.Transfer(doc, STEPControl_AsIs));
+    const fs::path path = folder / (hidden ? "hidden.step" : "shown.step");
+    ASSERT_EQ(writer.Write(path.string().c_str()), IFSelect_RetDone);
+    XCAFApp_Application::GetApplication()->Close(doc);
+
+    OcctCadHost host{"Millimeter"};
+    const DocumentHandle opened = host.OpenDocument(path.string());
+    const ShapesHandle shapes =
+        host.GetShapes(host.FindGeometricSet(host.PartOf(opened), "Verolin"));
+    // Six faces of the box, three of the cylinder.
+    ASSERT_EQ(host.ShapeCount(shapes), 9);
+    const Model& model = host.ModelOf(opened);
+    for (int i = 1; i <= 9; ++i) {
+      const ElementHandle face = host.ShapeAt(shapes, i);
+      EXPECT_EQ(host.NameOf(face), "Surface." + std::to_string(i));
+      EXPECT_EQ(host.NameOf(host.ShapeAt(shapes, "Surface." + std::to_string(i))),
+                host.NameOf(face));
+      const ElementRecord* e = model.Find(FindElementByName(model, host.NameOf(face)));
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(e->geometry.shape.ShapeType(), TopAbs_FACE);
+      EXPECT_EQ(e->shown, !hidden);
+    }
   }
   fs::remove_all(folder);
 }
