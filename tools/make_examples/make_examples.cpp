@@ -2,18 +2,32 @@
 // a spherical cap, a free-form face, a hidden surface, hole axes and a point, as STEP files in
 // millimetres and in inches, with point files made as metrology reference data (every point is
 // a known foot point moved along the surface normal by a known deviation plus the probe radius)
-// and a truth file beside each point file.
+// and a truth file beside each point file. Beside it, a model as FreeCAD writes a part compound:
+// the set "Verolin" is one body whose faces carry no names, with a few points on it.
 //
 //   make_examples <output folder>
 
+#include <APIHeaderSection_MakeHeader.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Builder.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_SphericalSurface.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <STEPCAFControl_Writer.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <TCollection_HAsciiString.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopoDS_Compound.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <gp_Pln.hxx>
 
 #include <cmath>
@@ -21,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -282,7 +297,34 @@ void WriteTruthFile(const fs::path& path, const std::vector<Measured>& points,
   }
 }
 
+// A box 40 x 30 x 20 mm with a cylinder (radius 5, height 10) standing on its top, one compound
+// named "Verolin" without assembly or face names; and points 0.5 mm (the probe radius) off its
+// faces, the last one 0.1 mm further out.
+void WriteUnnamedBody(const fs::path& folder) {
+  Handle(TDocStd_Document) doc;
+  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+  const Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+  TopoDS_Compound body;
+  BRep_Builder builder;
+  builder.MakeCompound(body);
+  builder.Add(body, BRepPrimAPI_MakeBox(40.0, 30.0, 20.0).Shape());
+  builder.Add(body,
+              BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(20, 15, 20), gp::DZ()), 5.0, 10.0).Shape());
+  TDataStd_Name::Set(tool->AddShape(body, false), "Verolin");
+  STEPCAFControl_Writer writer;
+  const std::string path = (folder / "verolin-body.step").string();
+  if (!writer.Transfer(doc, STEPControl_AsIs)) throw std::runtime_error("cannot convert " + path);
+  APIHeaderSection_MakeHeader header(writer.ChangeWriter().Model());
+  header.SetTimeStamp(new TCollection_HAsciiString(kTimeStamp));
+  if (writer.Write(path.c_str()) != IFSelect_RetDone)
+    throw std::runtime_error("cannot write " + path);
+  XCAFApp_Application::GetApplication()->Close(doc);
+  std::ofstream points(folder / "verolin-body-points.txt", std::ios::binary);
+  points << "5,5,20.5\r\n35,25,20.5\r\n40.5,10,10\r\n25.5,15,25\r\n10,10,-0.6\r\n";
+}
+
 void WriteAll(const fs::path& folder) {
+  WriteUnnamedBody(folder);
   const Handle(Geom_BSplineSurface) freeForm = FreeFormSurface();
   const std::unique_ptr<Model> part = SamplePart(freeForm);
 

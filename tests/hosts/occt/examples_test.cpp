@@ -180,6 +180,17 @@ void CheckShapeRun(const std::string& unit, double unitScale, const char* model,
   EXPECT_LT(inTolerance, static_cast<int>(measured.size()));
 }
 
+// The body written as FreeCAD writes a part compound: each of its nine faces is a surface.
+TEST(Examples, EveryFaceOfTheUnnamedBodyIsASurface) {
+  Opened m("Millimeter", Examples() / "verolin-body.step");
+  ASSERT_EQ(m.host.ShapeCount(m.shapes), 9);
+  for (int i = 1; i <= 9; ++i) {
+    const ElementHandle shape = m.host.ShapeAt(m.shapes, i);
+    EXPECT_EQ(m.host.NameOf(shape), "Surface." + std::to_string(i));
+    EXPECT_EQ(m.host.ShapeGeometryType(shape), 5);
+  }
+}
+
 TEST(Examples, MillimetrePointsGiveTheirTruth) {
   CheckShapeRun("Millimeter", 1.0, "verolin-sample.step", "verolin-sample-points.txt",
                 "verolin-sample-points-truth.csv", 0.5, 0.1);
