@@ -58,6 +58,7 @@ struct ElementRecord {
 
   // Presentation.
   bool shown = true;
+  bool earlierMark = false;  // loaded: a mark an earlier run left in the model file
   std::optional<Rgb> colour;
   int pointSymbol = 0;  // 0 = the default marker
   int lineType = 0;     // 0 = the default line
@@ -91,6 +92,7 @@ struct ElementRecord {
     alongNormal = true;
     smoothing = 0;
     shown = true;
+    earlierMark = false;
     colour.reset();
     pointSymbol = lineType = lineWidth = 0;
     prepared.reset();

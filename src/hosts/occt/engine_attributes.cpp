@@ -61,6 +61,7 @@ void WriteElementAttributes(const TDF_Label& label, const ElementRecord& element
   d->SetInteger("PointSymbol", element.pointSymbol);
   d->SetInteger("LineType", element.lineType);
   d->SetInteger("LineWidth", element.lineWidth);
+  if (element.earlierMark) d->SetInteger("EarlierMark", 1);
 }
 
 void ReadElementAttributes(const TDF_Label& label, ElementRecord& element) {
@@ -73,6 +74,7 @@ void ReadElementAttributes(const TDF_Label& label, ElementRecord& element) {
   element.pointSymbol = Int(d, "PointSymbol", element.pointSymbol);
   element.lineType = Int(d, "LineType", element.lineType);
   element.lineWidth = Int(d, "LineWidth", element.lineWidth);
+  element.earlierMark = Int(d, "EarlierMark", 0) != 0;
 }
 
 void WriteModelAttributes(const Handle(TDocStd_Document) & doc, const Model& model) {

@@ -2,7 +2,9 @@
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRep_Builder.hxx>
 #include <TDataStd_Name.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_TShape.hxx>
 #include <XCAFDoc_ColorTool.hxx>
@@ -24,6 +26,7 @@ struct Writer {
   XcafTarget target;
   Handle(XCAFDoc_ShapeTool) shapes;
   Handle(XCAFDoc_ColorTool) colours;
+  std::vector<MemberStyles>* members;
   std::unordered_set<const TopoDS_TShape*> usedShapes;
 };
 
@@ -39,16 +42,8 @@ TopoDS_Shape Unshared(Writer& w, const TopoDS_Shape& shape) {
   return copy;
 }
 
-struct Product {
-  TDF_Label label;
-  TopLoc_Location location;  // of its instance in the parent
-};
-
-Product WriteElement(Writer& w, const ElementRecord& e, const TopLoc_Location& parentPlacement);
-
-// A point read from a STEP file comes wrapped in a compound; the STEP writer, which writes each
-// point in a representation of its own, drops a vertex inside a compound, and with it the point's
-// geometry and colour. The vertex itself is written instead, placed as its wrappers placed it.
+// A point read from a STEP file comes wrapped in a compound; the vertex itself, placed as its
+// wrappers placed it, is what gets written (the STEP writer drops vertices of nested compounds).
 TopoDS_Shape BareShape(const ElementGeometry& geometry) {
   TopoDS_Shape shape = ShapeOf(geometry);
   if (geometry.type != GeometryType::kPoint) return shape;
@@ -62,6 +57,68 @@ TopoDS_Shape BareShape(const ElementGeometry& geometry) {
   }
   return shape;
 }
+
+TopoDS_Compound CompoundOf(const std::vector<TopoDS_Shape>& shapes) {
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  for (const TopoDS_Shape& s : shapes) builder.Add(compound, s);
+  return compound;
+}
+
+// The product of a shape. STEP files get a vertex as a compound of one vertex, since the writer
+// names and colours points only in that form (through StyleMembers).
+TDF_Label AddPart(Writer& w, const TopoDS_Shape& shape, const std::string& name,
+                  const std::optional<Rgb>& colour) {
+  if (w.target != XcafTarget::kStep || shape.ShapeType() != TopAbs_VERTEX) {
+    return w.shapes->AddShape(Unshared(w, shape), false, false);
+  }
+  const TopoDS_Compound wrapped = CompoundOf({shape});
+  if (w.members != nullptr) w.members->push_back({wrapped, {name}, {colour}});
+  return w.shapes->AddShape(wrapped, false, false);
+}
+
+struct Product {
+  TDF_Label label;
+  TopLoc_Location location;  // of its instance in the parent
+};
+
+// The marks of one set, gathered to be written as one part per kind.
+struct MarkBlock {
+  std::vector<TopoDS_Shape> shapes;  // in the set's coordinates
+  MemberStyles styles;
+};
+
+// Marks go into the set's mark blocks in STEP files: what a run created, and what an earlier run
+// left. Hidden or unfinished elements keep a product of their own.
+MarkBlock* BlockOf(const ElementRecord& e, MarkBlock& points, MarkBlock& lines, XcafTarget target) {
+  if (target != XcafTarget::kStep || e.isAssembly || !e.children.empty() || !e.shown) {
+    return nullptr;
+  }
+  if (e.kind == ElementKind::kLoaded && !e.earlierMark) return nullptr;
+  if (e.geometry.type == GeometryType::kPoint) return &points;
+  if (e.geometry.type == GeometryType::kLine) return &lines;
+  return nullptr;
+}
+
+void AddBlock(Writer& w, const TDF_Label& assembly, MarkBlock& block, const char* productName) {
+  if (block.shapes.empty()) return;
+  block.styles.compound = CompoundOf(block.shapes);
+  const TDF_Label product = w.shapes->AddShape(block.styles.compound, false, false);
+  SetName(product, productName);
+  const TDF_Label instance = w.shapes->AddComponent(assembly, product, TopLoc_Location());
+  SetName(instance, productName);
+  if (w.members != nullptr) w.members->push_back(std::move(block.styles));
+}
+
+void AddToBlock(MarkBlock& block, const TopoDS_Shape& shape, const std::string& name,
+                const std::optional<Rgb>& colour) {
+  block.shapes.push_back(shape);
+  block.styles.names.push_back(name);
+  block.styles.colours.push_back(colour);
+}
+
+Product WriteElement(Writer& w, const ElementRecord& e, const TopLoc_Location& parentPlacement);
 
 void Describe(Writer& w, const TDF_Label& instance, const TDF_Label& product,
               const ElementRecord& e) {
@@ -81,14 +138,23 @@ void Describe(Writer& w, const TDF_Label& instance, const TDF_Label& product,
 // `placement` is where the assembly's label ends up in model coordinates.
 void AddChildren(Writer& w, const TDF_Label& assembly, const ElementRecord& e,
                  const TopLoc_Location& placement) {
+  MarkBlock points, lines;
   for (std::uint64_t childId : e.children) {
     const ElementRecord* child = w.model.Find(childId);
     if (child == nullptr) continue;
+    if (MarkBlock* block = BlockOf(*child, points, lines, w.target)) {
+      const TopoDS_Shape shape = BareShape(child->geometry);
+      if (shape.IsNull()) continue;
+      AddToBlock(*block, shape.Moved(placement.Inverted()), child->name, child->colour);
+      continue;
+    }
     const Product p = WriteElement(w, *child, placement);
     if (p.label.IsNull()) continue;
     const TDF_Label instance = w.shapes->AddComponent(assembly, p.label, p.location);
     Describe(w, instance, p.label, *child);
   }
+  AddBlock(w, assembly, points, kMarkPointsProduct);
+  AddBlock(w, assembly, lines, kMarkLinesProduct);
 }
 
 Product WriteElement(Writer& w, const ElementRecord& e, const TopLoc_Location& parentPlacement) {
@@ -103,54 +169,48 @@ Product WriteElement(Writer& w, const ElementRecord& e, const TopLoc_Location& p
   if (shape.IsNull()) return p;
   const TopoDS_Shape relative = shape.Moved(parentPlacement.Inverted());
   p.location = relative.Location();
-  p.label = w.shapes->AddShape(Unshared(w, relative.Located(TopLoc_Location())), false, false);
+  p.label = AddPart(w, relative.Located(TopLoc_Location()),
+                    e.productName.empty() ? e.name : e.productName, e.colour);
   return p;
-}
-
-// A point part at `where` (model coordinates) inside `assembly` placed at `placement`.
-TDF_Label AddPointPart(Writer& w, const TDF_Label& assembly, const TopLoc_Location& placement,
-                       const gp_Pnt& where, const TopLoc_Location& own) {
-  const gp_Pnt local = where.Transformed(placement.Inverted().Transformation());
-  const TopoDS_Shape vertex = BRepBuilderAPI_MakeVertex(local).Shape();
-  const TDF_Label product = w.shapes->AddShape(Unshared(w, vertex), false, false);
-  return w.shapes->AddComponent(assembly, product, own);
 }
 
 void WriteAxisMarkers(Writer& w, const TDF_Label& assembly, const TopLoc_Location& placement) {
   for (const auto& [id, axis] : w.model.axisSystems) {
     const TopoDS_Shape vertex = BRepBuilderAPI_MakeVertex(gp_Pnt(0, 0, 0)).Shape();
-    const TDF_Label product = w.shapes->AddShape(Unshared(w, vertex), false, false);
-    SetName(product, axis.current ? kCurrentAxisMarkerProduct : kAxisMarkerProduct);
+    const char* productName = axis.current ? kCurrentAxisMarkerProduct : kAxisMarkerProduct;
+    const TDF_Label product = AddPart(w, vertex, productName, std::nullopt);
+    SetName(product, productName);
     const TDF_Label instance =
         w.shapes->AddComponent(assembly, product, placement.Inverted() * AxisMarkerLocation(axis));
     SetName(instance, axis.name);
   }
 }
 
+// STEP has no annotations: each becomes a point at its anchor, named by its text, in its colour.
 void WriteAnnotationPoints(Writer& w, const TDF_Label& parent, const TopLoc_Location& placement) {
   if (w.model.annotations.empty()) return;
   const TDF_Label set = w.shapes->NewShape();
   SetName(set, w.model.annotationSetName);
+  MarkBlock points;
   for (const auto& [id, note] : w.model.annotations) {
-    const TDF_Label instance = AddPointPart(w, set, placement, note.anchor, TopLoc_Location());
-    TDF_Label product;
-    XCAFDoc_ShapeTool::GetReferredShape(instance, product);
-    SetName(product, note.text);
-    SetName(instance, note.text);
-    if (note.colour) w.colours->SetColor(product, ToQuantityColor(*note.colour), XCAFDoc_ColorGen);
+    const gp_Pnt local = note.anchor.Transformed(placement.Inverted().Transformation());
+    AddToBlock(points, BRepBuilderAPI_MakeVertex(local).Shape(), note.text, note.colour);
   }
+  AddBlock(w, set, points, kMarkPointsProduct);
   const TDF_Label instance = w.shapes->AddComponent(parent, set, TopLoc_Location());
   SetName(instance, w.model.annotationSetName);
 }
 
 }  // namespace
 
-Handle(TDocStd_Document) XcafFromModel(const Model& model, XcafTarget target) {
+Handle(TDocStd_Document)
+    XcafFromModel(const Model& model, XcafTarget target, std::vector<MemberStyles>* members) {
   Handle(TDocStd_Document) doc = NewEngineDocument();
   Writer w{model,
            target,
            XCAFDoc_DocumentTool::ShapeTool(doc->Main()),
            XCAFDoc_DocumentTool::ColorTool(doc->Main()),
+           members,
            {}};
 
   TDF_Label firstAssembly;
@@ -168,7 +228,8 @@ Handle(TDocStd_Document) XcafFromModel(const Model& model, XcafTarget target) {
     }
     const TopoDS_Shape shape = BareShape(e->geometry);
     if (shape.IsNull()) continue;
-    const TDF_Label label = w.shapes->AddShape(Unshared(w, shape), false, false);
+    const TDF_Label label =
+        AddPart(w, shape, e->productName.empty() ? e->name : e->productName, e->colour);
     Describe(w, TDF_Label(), label, *e);
   }
 

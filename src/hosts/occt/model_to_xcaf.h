@@ -3,17 +3,23 @@
 
 #include <TDocStd_Document.hxx>
 
+#include <vector>
+
+#include "hosts/occt/mark_blocks.h"
 #include "hosts/occt/model.h"
 
 namespace verolin::occt {
 
 enum class XcafTarget {
-  kStep,            // axis systems as placed markers, annotations as named coloured points
+  kStep,  // axis systems as placed markers, annotations as named coloured points, the marks of
+          // each set in one part per kind
   kEngineDocument,  // everything, with the engine's own attributes
 };
 
 // Elements without geometry (never computed, or failed) are left out. The caller closes the
-// document.
-Handle(TDocStd_Document) XcafFromModel(const Model& model, XcafTarget target);
+// document. For STEP, `members` receives the names and colours the STEP writer cannot write
+// itself (StyleMembers writes them).
+Handle(TDocStd_Document) XcafFromModel(const Model& model, XcafTarget target,
+                                       std::vector<MemberStyles>* members = nullptr);
 
 }  // namespace verolin::occt

@@ -18,6 +18,7 @@
 #include "hosts/occt/engine_error.h"
 #include "hosts/occt/model_file.h"
 #include "hosts/occt/probe_in_child.h"
+#include "hosts/occt/step_member_styles.h"
 #include "hosts/occt/utf8_text.h"
 #include "hosts/occt/xcaf_application.h"
 #include "hosts/occt/xcaf_to_model.h"
@@ -125,7 +126,7 @@ void ReadStep(const std::string& path, Model& model) {
       Fail("The STEP model " + Quoted(path) + " holds no shape that could be read",
            kErrorNotAModel);
     }
-    ModelFromXcaf(doc, PlaceholderInstanceNames(reader), model);
+    ModelFromXcaf(doc, PlaceholderInstanceNames(reader), NamesOfReadItems(reader), model);
   } catch (const Standard_Failure& e) {
     CloseEngineDocument(doc);
     Fail("Reading the STEP model " + Quoted(path) + " failed: " + e.GetMessageString(),
@@ -183,7 +184,7 @@ void ConvertEngineDocument(const std::string& path, Model& model) {
       CloseEngineDocument(doc);
       Fail("The document " + Quoted(path) + " holds no model", kErrorNotAModel);
     }
-    ModelFromXcaf(doc, {}, model);
+    ModelFromXcaf(doc, {}, {}, model);
   } catch (const Standard_Failure& e) {
     CloseEngineDocument(doc);
     Fail("Reading the engine document " + Quoted(path) + " failed: " + e.GetMessageString(),

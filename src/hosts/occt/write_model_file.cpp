@@ -16,6 +16,7 @@
 #include "hosts/occt/engine_error.h"
 #include "hosts/occt/model_file.h"
 #include "hosts/occt/model_to_xcaf.h"
+#include "hosts/occt/step_member_styles.h"
 #include "hosts/occt/utf8_text.h"
 #include "hosts/occt/xcaf_application.h"
 
@@ -46,8 +47,8 @@ void CheckFolder(const std::string& path, const fs::path& folder) {
   }
 }
 
-void WriteStep(const Handle(TDocStd_Document) & doc, const std::string& file,
-               const std::string& target, const WriteOptions& options) {
+void WriteStep(const Handle(TDocStd_Document) & doc, const std::vector<MemberStyles>& members,
+               const std::string& file, const std::string& target, const WriteOptions& options) {
   STEPCAFControl_Writer writer;
   writer.SetColorMode(true);
   writer.SetNameMode(true);
@@ -57,11 +58,12 @@ void WriteStep(const Handle(TDocStd_Document) & doc, const std::string& file,
   writer.ChangeWriter().Model()->SetWriteLengthUnit(options.stepUnit == "INCH" ? 25.4 : 1.0);
   Interface_Static::SetCVal("write.step.schema", "AP214IS");
   Interface_Static::SetCVal("write.step.unit", options.stepUnit.c_str());
-  // Each point in a representation of its own keeps its name and colour.
-  Interface_Static::SetIVal("write.step.vertex.mode", 1);
+  // Points are written as compounds of vertices, one point set per part.
+  Interface_Static::SetIVal("write.step.vertex.mode", 0);
   if (!writer.Transfer(doc, STEPControl_AsIs)) {
     Fail("The model could not be converted to STEP for " + Quoted(target), kErrorWriteFailed);
   }
+  StyleMembers(writer, members);
   if (!options.stepTimeStamp.empty()) {
     APIHeaderSection_MakeHeader header(writer.ChangeWriter().Model());
     header.SetTimeStamp(new TCollection_HAsciiString(options.stepTimeStamp.c_str()));
@@ -102,10 +104,12 @@ void WriteModelFile(const Model& model, const std::string& path, const WriteOpti
 
   Handle(TDocStd_Document) doc;
   try {
+    std::vector<MemberStyles> members;
     doc = XcafFromModel(
-        model, format == ModelFormat::kStep ? XcafTarget::kStep : XcafTarget::kEngineDocument);
+        model, format == ModelFormat::kStep ? XcafTarget::kStep : XcafTarget::kEngineDocument,
+        &members);
     if (format == ModelFormat::kStep) {
-      WriteStep(doc, temp.string(), path, options);
+      WriteStep(doc, members, temp.string(), path, options);
     } else {
       WriteEngineDocument(doc, temp.string(), path);
     }

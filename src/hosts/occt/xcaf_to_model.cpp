@@ -2,6 +2,7 @@
 
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
@@ -10,6 +11,7 @@
 
 #include "hosts/occt/axis_marker.h"
 #include "hosts/occt/engine_attributes.h"
+#include "hosts/occt/mark_blocks.h"
 #include "hosts/occt/utf8_text.h"
 
 namespace verolin::occt {
@@ -20,6 +22,7 @@ struct Reader {
   Handle(XCAFDoc_ColorTool) colours;
   Handle(XCAFDoc_VisMaterialTool) materials;
   const std::unordered_set<std::string>& placeholders;
+  const std::unordered_map<const TopoDS_TShape*, std::string>& memberNames;
   Model& model;
   bool engineDocument = false;
   std::vector<std::uint64_t> markerOnlyAssemblies;  // assemblies that held nothing but markers
@@ -76,6 +79,57 @@ bool ShownOf(const Reader& r, const TDF_Label& instance, const TDF_Label& produc
 
 std::uint64_t AddNode(Reader& r, const TDF_Label& label, const TopLoc_Location& parentPlacement,
                       std::uint64_t parent);
+
+// The shape a compound of one shape wraps (the reader wraps curves that way).
+TopoDS_Shape Unwrapped(TopoDS_Shape shape) {
+  while (shape.ShapeType() == TopAbs_COMPOUND) {
+    TopoDS_Iterator it(shape);
+    if (!it.More()) break;
+    TopoDS_Shape inner = it.Value();
+    it.Next();
+    if (it.More()) break;
+    shape = inner;
+  }
+  return shape;
+}
+
+// A component holding a mark block: its members become elements of the set, in order, each with
+// its own name and colour, and are written as a block again.
+bool ExpandMarkBlock(Reader& r, const TDF_Label& component, const TopLoc_Location& placement,
+                     std::uint64_t set) {
+  TDF_Label product;
+  if (!XCAFDoc_ShapeTool::GetReferredShape(component, product)) return false;
+  if (!IsMarkBlockProduct(NameOfLabel(product)) || XCAFDoc_ShapeTool::IsAssembly(product)) {
+    return false;
+  }
+  const TopLoc_Location at = placement * XCAFDoc_ShapeTool::GetLocation(component);
+  std::unordered_map<const TopoDS_TShape*, Rgb> colours;
+  TDF_LabelSequence subShapes;
+  XCAFDoc_ShapeTool::GetSubShapes(product, subShapes);
+  for (const TDF_Label& sub : subShapes) {
+    if (auto c = ColourOfLabel(r, sub)) {
+      colours.emplace(XCAFDoc_ShapeTool::GetShape(sub).TShape().get(), *c);
+    }
+  }
+  int position = 0;
+  for (TopoDS_Iterator it(XCAFDoc_ShapeTool::GetShape(product)); it.More(); it.Next()) {
+    ++position;
+    const TopoDS_TShape* member = Unwrapped(it.Value()).TShape().get();
+    ElementRecord e;
+    const auto name = r.memberNames.find(member);
+    e.name = name != r.memberNames.end() ? name->second : "Shape." + std::to_string(position);
+    e.productName = e.name;
+    const auto colour = colours.find(member);
+    if (colour != colours.end()) e.colour = colour->second;
+    e.earlierMark = true;
+    e.parent = set;
+    e.geometry = ClassifyShape(it.Value().Moved(at));
+    NoteName(r.model, e.name);
+    const std::uint64_t id = AddElement(r.model, std::move(e));
+    r.model.elements.at(set).children.push_back(id);
+  }
+  return true;
+}
 
 void AddAxisSystem(Reader& r, const std::string& instanceName, const std::string& productName,
                    const TopLoc_Location& placement) {
@@ -140,6 +194,10 @@ std::uint64_t AddNode(Reader& r, const TDF_Label& label, const TopLoc_Location& 
     XCAFDoc_ShapeTool::GetComponents(product, components);
     bool onlyMarkers = !components.IsEmpty();
     for (const TDF_Label& component : components) {
+      if (!r.engineDocument && ExpandMarkBlock(r, component, placement, id)) {
+        onlyMarkers = false;
+        continue;
+      }
       const std::uint64_t child = AddNode(r, component, placement, id);
       if (child != 0) {
         r.model.elements.at(id).children.push_back(child);
@@ -154,13 +212,16 @@ std::uint64_t AddNode(Reader& r, const TDF_Label& label, const TopLoc_Location& 
 }  // namespace
 
 void ModelFromXcaf(const Handle(TDocStd_Document) & doc,
-                   const std::unordered_set<std::string>& placeholderInstanceNames, Model& model) {
+                   const std::unordered_set<std::string>& placeholderInstanceNames,
+                   const std::unordered_map<const TopoDS_TShape*, std::string>& memberNames,
+                   Model& model) {
   Reader r{XCAFDoc_DocumentTool::ShapeTool(doc->Main()),
            XCAFDoc_DocumentTool::ColorTool(doc->Main()),
            XCAFDoc_DocumentTool::CheckVisMaterialTool(doc->Main())
                ? XCAFDoc_DocumentTool::VisMaterialTool(doc->Main())
                : Handle(XCAFDoc_VisMaterialTool)(),
            placeholderInstanceNames,
+           memberNames,
            model,
            false,
            {}};

@@ -37,6 +37,7 @@ ElementRecord Filled() {
   e.alongNormal = false;
   e.smoothing = 2;
   e.shown = false;
+  e.earlierMark = true;
   e.colour = Rgb{1, 2, 3};
   e.pointSymbol = 5;
   e.lineType = 1;
@@ -74,6 +75,7 @@ TEST(ElementRecord, ResetGivesAFreshRecord) {
   EXPECT_EQ(e.alongNormal, fresh.alongNormal);
   EXPECT_EQ(e.smoothing, fresh.smoothing);
   EXPECT_EQ(e.shown, fresh.shown);
+  EXPECT_EQ(e.earlierMark, fresh.earlierMark);
   EXPECT_EQ(e.colour, fresh.colour);
   EXPECT_EQ(e.pointSymbol, fresh.pointSymbol);
   EXPECT_EQ(e.lineType, fresh.lineType);
