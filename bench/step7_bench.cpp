@@ -27,99 +27,20 @@
 #include <string>
 #include <vector>
 
-#include "fakes/fake_sheet_host.h"
-#include "fakes/scripted_ui.h"
 #include "geometry/vector_ops.h"
-#include "hosts/occt/occt_cad_host.h"
 #include "hosts/occt/surface_projection.h"
-#include "model/attach_cad.h"
-#include "model/gather_surfaces.h"
-#include "model/open_inspection_model.h"
 #include "projection_floor.h"
-#include "run/app_state.h"
-#include "run/run_log.h"
+#include "sample_workload.h"
 #include "surface/match_surface_points.h"
 
 namespace {
 
 using namespace verolin;
 
-constexpr int kPoints = 2000;
-constexpr const char* kModel = VEROLIN_EXAMPLES_DIR "/verolin-sample.step";
-
-// One run's objects around a freshly opened example model.
-struct Step7Run {
-  explicit Step7Run(bool displayUpdate) {
-    RunSettings& s = ctx.settings;
-    s.tModelName = kModel;
-    s.probe = 0.5;
-    s.limitMin = -0.1;
-    s.limitMax = 0.1;
-    s.scale = 10.0;
-    s.thickness = 2;
-    s.cGosahojyo = kGosahojyoOn;
-    s.cDispUpdate = displayUpdate ? kDispUpdateOn : kDispUpdateOff;
-    app.textAttributes = TextAttributes{3.0, "Noto Sans CJK JP", 1};
-    AttachCad(ctx);
-    if (OpenInspectionModel(ctx) != StepResult::Continue ||
-        GatherSurfaces(ctx) != StepResult::Continue) {
-      throw std::runtime_error("the example model did not open");
-    }
-  }
-
-  // The face of a gathered surface, in model coordinates.
-  TopoDS_Face FaceOf(const std::string& name) {
-    const occt::Model& model = host.ModelOf(ctx.model.modelDoc);
-    const occt::ElementRecord* e = model.Find(occt::FindElementByName(model, name));
-    if (e != nullptr) {
-      TopExp_Explorer faces(e->geometry.shape, TopAbs_FACE);
-      if (faces.More()) return TopoDS::Face(faces.Current());
-    }
-    throw std::runtime_error("no face named " + name);
-  }
-
-  occt::OcctCadHost host{"Millimeter"};
-  testing::FakeSheetHost sheet;
-  testing::ScriptedUi ui;
-  RunLog log;
-  AppState app;
-  RunContext ctx{host, sheet, ui, log, app};
-};
-
-// The example's shown faces and 2,000 points spread over them, 0.3 .. 0.7 mm off along the
-// normal (probe radius 0.5 plus deviations of +-0.2), in model coordinates.
-struct Workload {
-  std::vector<TopoDS_Face> faces;
-  std::vector<gp_Pnt> points;
-
-  Workload() {
-    Step7Run run(false);
-    for (const std::string& name : run.ctx.surfaceNames) faces.push_back(run.FaceOf(name));
-    const int perFace =
-        (kPoints + static_cast<int>(faces.size()) - 1) / static_cast<int>(faces.size());
-    for (const TopoDS_Face& face : faces) {
-      BRepAdaptor_Surface s(face);
-      for (int k = 0; k < perFace && static_cast<int>(points.size()) < kPoints; ++k) {
-        const double a = 0.05 + 0.9 * ((k * 37) % perFace) / perFace;
-        const double b = 0.05 + 0.9 * ((k * 53 + 11) % perFace) / perFace;
-        const double u = s.FirstUParameter() + a * (s.LastUParameter() - s.FirstUParameter());
-        const double v = s.FirstVParameter() + b * (s.LastVParameter() - s.FirstVParameter());
-        gp_Pnt p;
-        gp_Vec du, dv;
-        s.D1(u, v, p, du, dv);
-        gp_Vec normal = du.Crossed(dv).Normalized();
-        if (face.Orientation() == TopAbs_REVERSED) normal.Reverse();
-        const double offset = 0.3 + 0.4 * (k % 9) / 8.0;
-        points.push_back(p.Translated(normal * offset));
-      }
-    }
-  }
-};
-
-const Workload& TheWorkload() {
-  static const Workload w;
-  return w;
-}
+using bench::kPoints;
+using bench::TheWorkload;
+using Step7Run = bench::SampleRun;
+using Workload = bench::Workload;
 
 // The points as a point file gives them: frame coordinates of the run's working frame.
 MeasuredPoints FramePoints(const AxisFrame& frame) {
@@ -202,18 +123,39 @@ void EngineProjection(benchmark::State& state) {
   state.counters["feet"] = found;
 }
 
-BENCHMARK(ProjectionFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(EngineProjection)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Step7, display_off, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(Step7, display_on, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The machine is shared: every benchmark is repeated and the ratios use the least CPU time.
+constexpr int kRepetitions = 5;
 
-// Keeps each run's time so that the ratios can be printed at the end.
+BENCHMARK(ProjectionFloor)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(EngineProjection)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(Step7, display_off, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(Step7, display_on, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(kRepetitions);
+
+// "Step7/display_on/iterations:3/repeats:5" -> "Step7/display_on".
+std::string BaseName(std::string name) {
+  for (const char* option : {"/iterations:", "/repeats:"}) {
+    const std::size_t at = name.find(option);
+    if (at != std::string::npos) name.erase(at, name.find('/', at + 1) - at);
+  }
+  return name;
+}
+
+// Keeps each benchmark's least CPU time over its repetitions for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        const std::string name = BaseName(run.benchmark_name());
+        const double cpu = run.GetAdjustedCPUTime();
+        const auto it = times_.find(name);
+        if (it == times_.end() || cpu < it->second) times_[name] = cpu;
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -222,11 +164,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const double floor = Time("ProjectionFloor");
     const double engine = Time("EngineProjection");
     if (floor <= 0.0) return;
+    std::printf("Ratios of the least CPU time of %d repetitions:\n", kRepetitions);
     if (engine > 0.0) {
       std::printf("engine projection / projection floor = %.2fx\n", engine / floor);
     }
     for (const char* display : {"display_off", "display_on"}) {
-      const double step7 = Time(std::string("Step7/") + display + "/iterations:3");
+      const double step7 = Time(std::string("Step7/") + display);
       if (step7 <= 0.0) continue;
       std::printf("Step 7 %-11s / projection floor = %.2fx%s", display, step7 / floor,
                   std::string(display) == "display_off" ? " (goal <= 1.5x)" : "");

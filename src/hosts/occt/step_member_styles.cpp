@@ -22,6 +22,9 @@
 #include <XSControl_TransferWriter.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include <map>
+#include <tuple>
+
 #include "hosts/occt/engine_error.h"
 
 namespace verolin::occt {
@@ -62,9 +65,10 @@ void StyleMembers(STEPCAFControl_Writer& writer, const std::vector<MemberStyles>
   const Handle(XSControl_WorkSession) session = writer.ChangeWriter().WS();
   const Handle(Transfer_FinderProcess) finder = session->TransferWriter()->FinderProcess();
   STEPConstruct_Styles styles(session);
-  // One colour entity per colour, shared by all styles that use it.
+  // One colour and one style per colour, shared by all members in that colour.
   STEPConstruct_DataMapOfAsciiStringTransient predefined;
   STEPConstruct_DataMapOfPointTransient rgb;
+  std::map<std::tuple<int, int, int>, Handle(StepVisual_PresentationStyleAssignment)> styleOf;
   Handle(StepRepr_RepresentationContext) context;
   for (const MemberStyles& m : members) {
     const auto written = WrittenMembers(finder, m.compound, context);
@@ -77,11 +81,15 @@ void StyleMembers(STEPCAFControl_Writer& writer, const std::vector<MemberStyles>
       const Handle(StepRepr_RepresentationItem)& item = written[i];
       if (!m.names[i].empty()) item->SetName(new TCollection_HAsciiString(m.names[i].c_str()));
       if (!m.colours[i]) continue;
-      const Handle(StepVisual_Colour) colour =
-          STEPConstruct_Styles::EncodeColor(ToQuantityColor(*m.colours[i]), predefined, rgb);
-      // A curve style colours points as well as curves in common readers, OCCT's included.
-      const Handle(StepVisual_PresentationStyleAssignment) style = styles.MakeColorPSA(
-          item, Handle(StepVisual_Colour)(), colour, Handle(StepVisual_Colour)(), 0.0);
+      const Rgb& c = *m.colours[i];
+      Handle(StepVisual_PresentationStyleAssignment)& style = styleOf[{c.r, c.g, c.b}];
+      if (style.IsNull()) {
+        const Handle(StepVisual_Colour) colour =
+            STEPConstruct_Styles::EncodeColor(ToQuantityColor(c), predefined, rgb);
+        // A curve style colours points as well as curves in common readers, OCCT's included.
+        style = styles.MakeColorPSA(item, Handle(StepVisual_Colour)(), colour,
+                                    Handle(StepVisual_Colour)(), 0.0);
+      }
       styles.AddStyle(item, style, Handle(StepVisual_StyledItem)());
     }
   }

@@ -127,7 +127,8 @@ class RoundTrip : public ::testing::Test {
   }
 
   // What STEP and engine documents both keep.
-  void ExpectSharedContent(const Reopened& r) {
+  // `addedPoints`: points a test added after the fixture's, which come before its line.
+  void ExpectSharedContent(const Reopened& r, int addedPoints = 0, int addedLines = 0) {
     struct Expected {
       std::string name;
       int type;
@@ -139,11 +140,11 @@ class RoundTrip : public ::testing::Test {
         {"Point.2", 1, true, Rgb{50, 255, 255}}, {"Point.3", 1, true, std::nullopt},
         {"Line.2", 3, true, Rgb{60, 255, 130}},
     };
-    ASSERT_EQ(host.ShapeCount(r.shapes), 7);
+    ASSERT_EQ(host.ShapeCount(r.shapes), 7 + addedPoints + addedLines);
     for (int i = 1; i <= 7; ++i) {
       const Expected& e = expected[i - 1];
       SCOPED_TRACE(e.name);
-      const ElementHandle shape = host.ShapeAt(r.shapes, i);
+      const ElementHandle shape = host.ShapeAt(r.shapes, i < 7 ? i : i + addedPoints);
       EXPECT_EQ(host.NameOf(shape), e.name);
       EXPECT_EQ(host.ShapeGeometryType(shape), e.type);
       EXPECT_EQ(host.RecordOf(shape).shown, e.shown);
@@ -198,6 +199,74 @@ TEST_F(RoundTrip, StepSavedAgainAfterReadingKeepsEverything) {
   EXPECT_EQ(host.NameOf(host.ShapeAt(notes, 1)), "PT1");
   EXPECT_TRUE(Vec3Near(host.GetCoordinates(host.ShapeAt(notes, 1)), {3.5, -4.25, 6.0}, 1e-9));
   EXPECT_EQ(host.RecordOf(host.ShapeAt(notes, 1)).colour, (Rgb{255, 0, 0}));
+}
+
+int StepProductCount(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  int count = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("= PRODUCT(") != std::string::npos) ++count;
+  }
+  return count;
+}
+
+// The marks of a set share one part per kind, however many there are; each keeps its name,
+// colour and place, also when the result model is read and saved again.
+TEST_F(RoundTrip, StepHoldsTheMarksOfASetInOnePartPerKind) {
+  const fs::path few = folder / "few.step", many = folder / "many.step",
+                 again = folder / "again.step";
+  host.SaveModelAs(doc, few.string());
+  const PartHandle part = host.PartOf(doc);
+  const GeometricSetHandle set = host.FindGeometricSet(part, "Verolin");
+  const ShapeFactoryHandle factory = host.ShapeFactoryOf(part);
+  const SelectionHandle selection = host.SelectionOf(doc);
+  const VisPropertiesHandle vis = host.VisPropertiesOf(selection);
+  constexpr int kMore = 40;
+  for (int i = 0; i < kMore; ++i) {
+    const double x = 0.25 * i;
+    const ElementHandle a = host.CreatePointXYZ(factory, x, 1.0, 2.0);
+    host.AppendShape(set, a);
+    const ElementHandle b = host.CreatePointXYZ(factory, x, 1.0, 5.5);
+    host.AppendShape(set, b);
+    const ElementHandle line =
+        host.CreateLinePtPt(factory, host.MakeReference(part, a), host.MakeReference(part, b));
+    host.AppendShape(set, line);
+    host.UpdatePart(part);
+    host.SelectionClear(selection);
+    host.SelectionAdd(selection, a);
+    host.SetElementColour(vis, i, 2 * i, 255 - i, 1);
+    host.SelectionClear(selection);
+    host.SelectionAdd(selection, line);
+    host.SetElementColour(vis, 255 - i, i, 3 * i, 1);
+  }
+  host.SaveModelAs(doc, many.string());
+  EXPECT_EQ(StepProductCount(many), StepProductCount(few));
+
+  const auto expectMarks = [&](const Reopened& r) {
+    ExpectSharedContent(r, 2 * kMore, kMore);
+    // The set's points, then its lines, each in creation order.
+    for (int i = 0; i < kMore; ++i) {
+      SCOPED_TRACE(i);
+      const ElementHandle a = host.ShapeAt(r.shapes, 7 + 2 * i);
+      const ElementHandle b = host.ShapeAt(r.shapes, 8 + 2 * i);
+      const ElementHandle line = host.ShapeAt(r.shapes, 8 + 2 * kMore + i);
+      EXPECT_EQ(host.NameOf(a), "Point." + std::to_string(4 + 2 * i));
+      EXPECT_EQ(host.NameOf(b), "Point." + std::to_string(5 + 2 * i));
+      EXPECT_EQ(host.NameOf(line), "Line." + std::to_string(3 + i));
+      EXPECT_TRUE(Vec3Near(host.GetCoordinates(a), {0.25 * i, 1.0, 2.0}, 1e-9));
+      EXPECT_TRUE(Vec3Near(host.GetCoordinates(b), {0.25 * i, 1.0, 5.5}, 1e-9));
+      EXPECT_TRUE(Vec3Near(host.GetOrigin(line), {0.25 * i, 1.0, 2.0}, 1e-9));
+      EXPECT_EQ(host.ShapeGeometryType(line), 3);
+      EXPECT_EQ(host.RecordOf(a).colour, (Rgb{i, 2 * i, 255 - i}));
+      EXPECT_EQ(host.RecordOf(b).colour, std::nullopt);
+      EXPECT_EQ(host.RecordOf(line).colour, (Rgb{255 - i, i, 3 * i}));
+    }
+  };
+  const Reopened r = Reopen(many);
+  expectMarks(r);
+  host.SaveModelAs(r.doc, again.string());
+  EXPECT_EQ(StepProductCount(again), StepProductCount(few));
+  expectMarks(Reopen(again));
 }
 
 TEST_F(RoundTrip, StepWritesAnnotationsAsNamedColouredPoints) {
