@@ -40,11 +40,45 @@ void ForwardedUserInterface::UnloadProgressDialog() {
 }
 
 void ForwardedUserInterface::SetProgressText(const std::string& text) {
-  OnInterfaceThread([this, text] { target_.SetProgressText(text); }, false);
+  if (QThread::currentThread() == relay_.thread()) {
+    target_.SetProgressText(text);
+    return;
+  }
+  const std::lock_guard lock(progressMutex_);
+  pendingText_ = text;
+  PostProgress();
 }
 
 void ForwardedUserInterface::SetProgressValue(float value) {
-  OnInterfaceThread([this, value] { target_.SetProgressValue(value); }, false);
+  if (QThread::currentThread() == relay_.thread()) {
+    target_.SetProgressValue(value);
+    return;
+  }
+  const std::lock_guard lock(progressMutex_);
+  pendingValue_ = value;
+  PostProgress();
+}
+
+// Called with progressMutex_ held. Calls queued after it (a message box, unloading the dialog)
+// come after it, so the dialog never shows an older state than the run has reached.
+void ForwardedUserInterface::PostProgress() {
+  if (progressPosted_) return;
+  progressPosted_ = true;
+  QMetaObject::invokeMethod(
+      &relay_, [this] { ShowPendingProgress(); }, Qt::QueuedConnection);
+}
+
+void ForwardedUserInterface::ShowPendingProgress() {
+  std::optional<std::string> text;
+  std::optional<float> value;
+  {
+    const std::lock_guard lock(progressMutex_);
+    text.swap(pendingText_);
+    value.swap(pendingValue_);
+    progressPosted_ = false;
+  }
+  if (text) target_.SetProgressText(*text);
+  if (value) target_.SetProgressValue(*value);
 }
 
 void ForwardedUserInterface::ProcessEvents() {

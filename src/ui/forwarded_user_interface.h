@@ -2,10 +2,14 @@
 // The run's user interface as seen from the run's own thread. Every call is carried out by the
 // interface thread's implementation; calls the run needs an answer from, or that must be over
 // before it goes on (message boxes, the dialogs, the workbook), wait for it. Progress updates do
-// not wait, so a run never waits for a repaint.
+// not wait, so a run never waits for a repaint; they are gathered so that at most one is on its
+// way at a time: a fast loop can then never bury the user's clicks (Cancel) under its updates.
 
 #include <QObject>
 #include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
 
 #include "run/user_interface.h"
 
@@ -36,9 +40,18 @@ class ForwardedUserInterface : public UserInterface {
   template <class F>
   void OnInterfaceThread(F&& f, bool wait);
 
+  // Hands the latest progress text and value to the interface thread.
+  void PostProgress();
+  void ShowPendingProgress();
+
   UserInterface& target_;
   QObject relay_;  // lives on the interface thread; the calls are queued to it
   std::atomic<bool> detached_{false};
+
+  std::mutex progressMutex_;  // guards the three below
+  std::optional<std::string> pendingText_;
+  std::optional<float> pendingValue_;
+  bool progressPosted_ = false;
 };
 
 }  // namespace verolin

@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -716,6 +717,80 @@ TEST_F(Form1Test, WindowKeepsReactingDuringALongRun) {
     }
     EXPECT_NE(ReadAll(folder_ + "verolin.log").find("END TIME:"), std::string::npos);
   }
+}
+
+// Each call the run's thread hands to the interface thread costs a millisecond here, as drawing
+// the dialog may on a slow desktop.
+class SlowInterface : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MetaCall) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+};
+
+// A loop faster than the interface can draw still sees the user's Cancel within a few points:
+// its progress updates never pile up in front of the click.
+TEST_F(Form1Test, CancelReachesALoopFasterThanTheInterface) {
+  FillValidEntries();
+  std::string points;
+  for (int i = 0; i < 2000; ++i) points += std::to_string(i) + ",0,0\r\n";
+  WriteAll(folder_ + "points.csv", points);
+  std::atomic<int> lastPoint{0};
+  std::atomic<int> pointAtCancel{0};
+  steps_.createResultWorkbook = [](RunContext&) { return WorkbookStart::Created; };
+  steps_.attachCad = [](RunContext&) {};
+  steps_.openInspectionModel = [](RunContext&) { return StepResult::Continue; };
+  steps_.gatherSurfaces = [](RunContext&) { return StepResult::Continue; };
+  steps_.matchSurfacePoints = [&](RunContext& ctx) {
+    for (int j = 1; j <= ctx.points.ptCnt; ++j) {
+      lastPoint = j;
+      ctx.progress = MatchingProgressValue(j, ctx.points.ptCnt);
+      ShowProgressText(ctx, MatchingProgressText(j, ctx.points.ptCnt));
+      ShowProgressValue(ctx);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      if (CheckCancel(ctx)) return StepResult::EndRun;
+    }
+    return StepResult::Continue;
+  };
+  steps_.writeSummary = [](RunContext&) {};
+  steps_.saveResultModel = [](RunContext&) {};
+  Form1& w = Open();
+  w.show();
+  DialogRobot robot;
+  robot.answers = {QMessageBox::Yes};
+  SlowInterface slow;
+  QCoreApplication::instance()->installEventFilter(&slow);
+  // The user presses Cancel once the dialog shows point 100 or later.
+  int shownAtCancel = 0;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    Form3* progress = w.Interface().ProgressDialog();
+    if (progress == nullptr) return;
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(照合中   \( *(\d+) /)").match(progress->Label1->text());
+    if (!m.hasMatch() || m.captured(1).toInt() < 100) return;
+    shownAtCancel = m.captured(1).toInt();
+    pointAtCancel = lastPoint.load();
+    progress->Command1->click();
+    user.stop();
+  });
+  user.start(1);
+
+  QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+  const bool ended = WaitForRunEnd(w);
+  QCoreApplication::instance()->removeEventFilter(&slow);
+  ASSERT_TRUE(ended);
+
+  EXPECT_EQ(robot.Messages(),
+            QStringList{"[Verolin] キャンセルが押されました、処理を中断してもよろしいですか？"});
+  ASSERT_GE(shownAtCancel, 100);
+  EXPECT_LT(lastPoint, 2000);
+  // The dialog keeps up with the run, and the run sees the click within a few points.
+  EXPECT_LE(pointAtCancel - shownAtCancel, 50);
+  EXPECT_LE(lastPoint - pointAtCancel, 50);
 }
 
 TEST_F(Form1Test, CancelConfirmedDuringARunStopsItWithoutTheEndDialog) {
