@@ -48,6 +48,12 @@ fi
 
 # --- Inside the virtual X server.
 
+# A window manager, so that windows get their frames and focus as on a desktop.
+if command -v openbox >/dev/null; then
+  openbox >/dev/null 2>&1 &
+  sleep 1
+fi
+
 # Presses the mouse at absolute screen coordinates through the XTEST extension.
 click() {
   python3 - "$1" "$2" <<'EOF'
