@@ -1,5 +1,7 @@
 #include "app/engines.h"
 
+#include "hole/gather_lines.h"
+#include "hole/match_hole_points.h"
 #include "hosts/occt/make_occt_cad_host.h"
 #include "hosts/xlsx/make_xlsx_sheet_host.h"
 #include "model/attach_cad.h"
@@ -9,6 +11,7 @@
 #include "surface/match_surface_points.h"
 #include "workbook/create_result_workbook.h"
 #include "workbook/finish_result_workbook.h"
+#include "workbook/write_hole_row.h"
 #include "workbook/write_summary_row.h"
 #include "workbook/write_surface_row.h"
 
@@ -30,13 +33,15 @@ RunSteps DefaultRunSteps() {
   steps.matchSurfacePoints = [](RunContext& ctx) {
     return matchSurfacePoints(ctx, WriteSurfaceRow);
   };
+  steps.gatherLines = gatherLines;
+  steps.matchHolePoints = [](RunContext& ctx) { return matchHolePoints(ctx, WriteHoleRow); };
   steps.writeSummary = WriteSummaryRow;
   steps.saveResultModel = SaveResultModel;
   steps.closeResultModel = CloseResultModel;
   steps.saveResultWorkbook = SaveResultWorkbook;
   steps.showResultWorkbook = ShowResultWorkbook;
-  // Hole position (lines) and the automatic axis correction are not part of this build: their
-  // steps stay empty and a run that needs them stops with a message saying so.
+  // The automatic axis correction is not part of this build: its steps stay empty and a run
+  // that needs it stops with a message saying so.
   return steps;
 }
 

@@ -28,7 +28,9 @@
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <gp_Ax1.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
 
 #include <cmath>
 #include <cstdio>
@@ -132,6 +134,7 @@ struct Measured {
   gp_Pnt point;         // run unit, as written (rounded)
   std::string surface;  // nearest reference; empty for none
   double expected = 0;  // deviation (surfaces) or distance (lines), run unit
+  gp_Vec deviation;     // lines: the point minus its foot, run unit
 };
 
 std::string Fixed(double value) {
@@ -213,7 +216,7 @@ class SurfacePoints {
   gp_Pnt Scaled(const gp_Pnt& mm) const { return gp_Pnt(mm.XYZ() * run_.scale); }
   double NextDeviation() { return run_.deviations[next_++ % run_.deviations.size()]; }
   void Add(const gp_Pnt& p, const std::string& surface, double expected) {
-    points_.push_back({p, surface, expected});
+    points_.push_back({p, surface, expected, gp_Vec()});
   }
 
   Run run_;
@@ -252,26 +255,74 @@ std::vector<Measured> ShapePoints(const Run& run, const Handle(Geom_BSplineSurfa
   return s.points();
 }
 
-std::vector<Measured> HolePoints() {
-  struct Raw {
-    gp_Pnt p;
-    std::string line;
-    gp_Pnt axis;
+// Hole points in millimetres: near the hole axes, one at equal distance from two axes (in
+// millimetres the lower number is named; in inches the rounded coordinates break the tie) and
+// one beyond 9999 of every axis in either unit (no nearest line).
+struct HolePoint {
+  gp_Pnt p;
+  std::string line;  // the axis it was measured on; empty: none
+};
+
+const std::vector<HolePoint>& HoleAxesPoints() {
+  static const std::vector<HolePoint> points = {
+      {gp_Pnt(25.012, 29.991, 5.0), "Line.1"},  {gp_Pnt(24.978, 30.034, 12.5), "Line.1"},
+      {gp_Pnt(25.101, 30.057, 18.0), "Line.1"}, {gp_Pnt(50.004, 30.002, 4.0), "Line.2"},
+      {gp_Pnt(49.93, 29.95, 15.0), "Line.2"},   {gp_Pnt(75.0, 30.0, 10.0), "Line.3"},
+      {gp_Pnt(75.15, 29.9, 6.0), "Line.3"},
   };
-  const std::vector<Raw> raw = {
-      {gp_Pnt(25.012, 29.991, 5.0), "Line.1", gp_Pnt(25, 30, 0)},
-      {gp_Pnt(24.978, 30.034, 12.5), "Line.1", gp_Pnt(25, 30, 0)},
-      {gp_Pnt(25.101, 30.057, 18.0), "Line.1", gp_Pnt(25, 30, 0)},
-      {gp_Pnt(50.004, 30.002, 4.0), "Line.2", gp_Pnt(50, 30, 0)},
-      {gp_Pnt(49.93, 29.95, 15.0), "Line.2", gp_Pnt(50, 30, 0)},
-      {gp_Pnt(75.0, 30.0, 10.0), "Line.3", gp_Pnt(75, 30, 0)},
-      {gp_Pnt(75.15, 29.9, 6.0), "Line.3", gp_Pnt(75, 30, 0)},
-  };
+  return points;
+}
+
+const std::vector<HolePoint> kHoleEdgePoints = {
+    {gp_Pnt(37.5, 30.0, 10.0), "Line.1"},
+    {gp_Pnt(300000.0, 30.0, 0.0), ""},
+};
+
+// The hole axes: through (x, 30) along Z, mm.
+const std::vector<std::pair<std::string, double>> kHoleAxes = {
+    {"Line.1", 25.0}, {"Line.2", 50.0}, {"Line.3", 75.0}};
+
+// The point as written (run unit) and its expectation: the nearest axis (the lower number among
+// equals, none at 9999 or beyond), the distance from it and the point minus its foot on it, in
+// the run unit (frame = model axes).
+Measured HoleMeasured(const gp_Pnt& writtenRun, double scale) {
+  Measured m{writtenRun, "", 9999.0, gp_Vec(9999.0, 9999.0, 9999.0)};
+  for (const auto& [name, x] : kHoleAxes) {
+    const double dx = writtenRun.X() - x * scale, dy = writtenRun.Y() - 30.0 * scale;
+    const double d = std::hypot(dx, dy);
+    if (d < m.expected) m = Measured{writtenRun, name, d, gp_Vec(dx, dy, 0.0)};
+  }
+  return m;
+}
+
+std::vector<Measured> HolePoints(double scale) {
   std::vector<Measured> points;
-  for (const Raw& r : raw) {
-    const gp_Pnt written = AsWritten(r.p);
-    points.push_back(
-        {written, r.line, std::hypot(written.X() - r.axis.X(), written.Y() - r.axis.Y())});
+  std::vector<HolePoint> all = HoleAxesPoints();
+  all.insert(all.end(), kHoleEdgePoints.begin(), kHoleEdgePoints.end());
+  for (const HolePoint& h : all) {
+    points.push_back(HoleMeasured(AsWritten(gp_Pnt(h.p.XYZ() * scale)), scale));
+  }
+  return points;
+}
+
+// The hole points on the axes moved by a small rigid motion (rotation about the model's Z axis,
+// then about X, then the translation), as a point file measured in a misplaced frame gives
+// them. The expectations are those of the unmoved points: what a perfect correction gives.
+constexpr double kMovedRotZ = 0.05, kMovedRotX = 0.02;  // degrees
+const gp_Vec kMovedShift(0.2, -0.1, 0.0);
+
+std::vector<Measured> MovedHolePoints() {
+  gp_Trsf rz, rx, shift;
+  rz.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), kMovedRotZ * kPi / 180.0);
+  rx.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)), kMovedRotX * kPi / 180.0);
+  shift.SetTranslation(kMovedShift);
+  const gp_Trsf motion = shift * rx * rz;
+  std::vector<Measured> points;
+  for (const HolePoint& h : HoleAxesPoints()) {
+    const Measured unmoved = HoleMeasured(AsWritten(h.p), 1.0);
+    Measured moved = unmoved;
+    moved.point = AsWritten(unmoved.point.Transformed(motion));
+    points.push_back(moved);
   }
   return points;
 }
@@ -323,6 +374,19 @@ void WriteUnnamedBody(const fs::path& folder) {
   points << "5,5,20.5\r\n35,25,20.5\r\n40.5,10,10\r\n25.5,15,25\r\n10,10,-0.6\r\n";
 }
 
+void WriteHoleTruthFile(const fs::path& path, const std::vector<Measured>& points,
+                        const std::string& header) {
+  std::ofstream out(path, std::ios::binary);
+  out << header << "point,line,distance,deviationX,deviationY,deviationZ\n";
+  int number = 0;
+  for (const Measured& m : points) {
+    char values[160];
+    std::snprintf(values, sizeof values, "%.9f,%.9f,%.9f,%.9f", m.expected, m.deviation.X(),
+                  m.deviation.Y(), m.deviation.Z());
+    out << ++number << ',' << m.surface << ',' << values << '\n';
+  }
+}
+
 void WriteAll(const fs::path& folder) {
   WriteUnnamedBody(folder);
   const Handle(Geom_BSplineSurface) freeForm = FreeFormSurface();
@@ -362,12 +426,28 @@ void WriteAll(const fs::path& folder) {
       "# 1e-6 inch. No surface: empty name and 9999.\n",
       "surface,deviation");
 
-  const std::vector<Measured> holes = HolePoints();
+  const std::string holeColumns =
+      "# nearest line, distance to it and the point minus its foot on the line along X, Y, Z;\n"
+      "# no line: empty name and 9999.\n";
+  const std::vector<Measured> holes = HolePoints(1.0);
   WritePointFile(folder / "verolin-sample-holes.txt", holes);
-  WriteTruthFile(folder / "verolin-sample-holes-truth.csv", holes,
-                 "# Expected results of verolin-sample-holes.txt on verolin-sample.step:\n"
-                 "# nearest line and distance to it, mm.\n",
-                 "line,distance");
+  WriteHoleTruthFile(
+      folder / "verolin-sample-holes-truth.csv", holes,
+      "# Expected results of verolin-sample-holes.txt on verolin-sample.step, mm:\n" + holeColumns);
+  const std::vector<Measured> holesInch = HolePoints(1.0 / kMmPerInch);
+  WritePointFile(folder / "verolin-sample-holes-inch.txt", holesInch);
+  WriteHoleTruthFile(folder / "verolin-sample-holes-inch-truth.csv", holesInch,
+                     "# Expected results of verolin-sample-holes-inch.txt on\n"
+                     "# verolin-sample-inch.step with the engine set to inch, inch:\n" +
+                         holeColumns);
+  const std::vector<Measured> moved = MovedHolePoints();
+  WritePointFile(folder / "verolin-sample-holes-moved.txt", moved);
+  WriteHoleTruthFile(
+      folder / "verolin-sample-holes-moved-truth.csv", moved,
+      "# verolin-sample-holes.txt without its last two points, moved by a rotation\n"
+      "# of 0.05 degrees about Z, then 0.02 degrees about X, then (0.2, -0.1, 0) mm.\n"
+      "# Expected after a perfect axis correction, mm:\n" +
+          holeColumns);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BezierCurve.hxx>
 #include <Precision.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -31,6 +33,31 @@ int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
   return n;
 }
 
+// A B-spline or Bezier curve all of whose poles lie on the chord from `start` to `end`: what CAD
+// programs often write for a bounded straight edge (degree 1, two poles).
+bool IsStraightPolynomial(const BRepAdaptor_Curve& curve, const gp_Pnt& start, const gp_Pnt& end) {
+  if (start.Distance(end) <= Precision::Confusion()) return false;
+  const gp_Lin chord(start, gp_Dir(gp_Vec(start, end)));
+  const auto onChord = [&](const gp_Pnt& pole) {
+    return chord.Distance(pole) <= Precision::Confusion();
+  };
+  if (curve.GetType() == GeomAbs_BSplineCurve) {
+    const Handle(Geom_BSplineCurve) spline = curve.BSpline();
+    for (int i = 1; i <= spline->NbPoles(); ++i) {
+      if (!onChord(spline->Pole(i))) return false;
+    }
+    return true;
+  }
+  if (curve.GetType() == GeomAbs_BezierCurve) {
+    const Handle(Geom_BezierCurve) bezier = curve.Bezier();
+    for (int i = 1; i <= bezier->NbPoles(); ++i) {
+      if (!onChord(bezier->Pole(i))) return false;
+    }
+    return true;
+  }
+  return false;
+}
+
 void ReadEdge(const TopoDS_Edge& edge, ElementGeometry& g) {
   if (BRep_Tool::Degenerated(edge)) {
     g.type = GeometryType::kCurve;
@@ -41,13 +68,27 @@ void ReadEdge(const TopoDS_Edge& edge, ElementGeometry& g) {
     g.type = GeometryType::kCircle;
     return;
   }
+  const bool reversed = edge.Orientation() == TopAbs_REVERSED;
+  const double first = curve.FirstParameter(), last = curve.LastParameter();
   if (curve.GetType() != GeomAbs_Line) {
-    g.type = GeometryType::kCurve;
+    const bool bounded = !Precision::IsInfinite(first) && !Precision::IsInfinite(last);
+    gp_Pnt start, end;
+    if (bounded) {
+      start = curve.Value(first);
+      end = curve.Value(last);
+    }
+    if (!bounded || !IsStraightPolynomial(curve, start, end)) {
+      g.type = GeometryType::kCurve;
+      return;
+    }
+    if (reversed) std::swap(start, end);
+    g.type = GeometryType::kLine;
+    g.point = start;
+    g.length = start.Distance(end);
+    g.direction = gp_Dir(gp_Vec(start, end));
     return;
   }
   g.type = GeometryType::kLine;
-  const bool reversed = edge.Orientation() == TopAbs_REVERSED;
-  const double first = curve.FirstParameter(), last = curve.LastParameter();
   if (Precision::IsInfinite(first) || Precision::IsInfinite(last)) {
     const gp_Lin line = curve.Line();
     g.point = line.Location();

@@ -49,8 +49,10 @@ std::vector<Truth> ReadTruth(const fs::path& path) {
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#' || line.rfind("point,", 0) == 0) continue;
-    const std::size_t a = line.find(','), b = line.rfind(',');
-    rows.push_back({line.substr(a + 1, b - a - 1), std::stod(line.substr(b + 1))});
+    // point, name, value, then any further columns
+    const std::size_t a = line.find(','), b = line.find(',', a + 1);
+    const std::size_t c = line.find(',', b + 1);
+    rows.push_back({line.substr(a + 1, b - a - 1), std::stod(line.substr(b + 1, c - b - 1))});
   }
   return rows;
 }

@@ -1,0 +1,14 @@
+#pragma once
+// Step 5 of a hole-position run: the shown straight lines of the set "Verolin", in set order.
+
+#include "run/run_context.h"
+#include "run/run_steps.h"
+
+namespace verolin {
+
+// Fills ctx.lines with every shown shape of geometry type 3 (whatever its name), each read again
+// by the name just taken, and logs "直線ID取得". No line: the "Line" stop message and EndRun.
+// Host failures propagate: the pipeline stops the run.
+StepResult gatherLines(RunContext& ctx);
+
+}  // namespace verolin

@@ -1,0 +1,128 @@
+#include "hole/match_hole_points.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geometry/vector_ops.h"
+#include "hole/reference_lines.h"
+#include "hosts/cad_host.h"
+#include "hosts/ignore_host_failure.h"
+#include "model/result_annotation.h"
+#include "run/progress.h"
+#include "run/run_log.h"
+#include "surface/judge_deviation.h"
+
+namespace verolin {
+namespace {
+
+struct PlacedPoint {
+  ElementHandle element;
+  ReferenceHandle reference;
+};
+
+// The point's result element at g (run unit). `call` runs each host call: plainly for the first
+// point, tolerating failures after it. A step whose input is missing is not attempted.
+template <class Call>
+PlacedPoint PlaceResultPoint(RunContext& ctx, const Vec3& g, Call&& call) {
+  CadHost& cad = ctx.cad;
+  const ModelObjects& m = ctx.model;
+  const double s = ctx.unitScale;
+  ShapeFactoryHandle factory = m.shapeFactory;
+  PlacedPoint placed;
+  call([&] { factory = cad.ShapeFactoryOf(m.part); });
+  call([&] { placed.element = cad.CreatePointXYZ(factory, g.X * s, g.Y * s, g.Z * s); });
+  if (!placed.element) return placed;
+  call([&] { cad.AppendShape(m.geomSet, placed.element); });
+  call([&] { cad.UpdateElement(m.part, placed.element); });
+  call([&] { cad.UpdatePart(m.part); });
+  call([&] { placed.reference = cad.MakeReference(m.part, placed.element); });
+  return placed;
+}
+
+// Every line read anew from the host; a line that cannot be read stays empty.
+std::vector<std::optional<Line3>> ReadLines(RunContext& ctx, std::string& stage) {
+  CadHost& cad = ctx.cad;
+  std::vector<std::optional<Line3>> lines(ctx.lines.size());
+  for (std::size_t l = 0; l < ctx.lines.size(); ++l) {
+    const std::string& name = ctx.lines[l].name;
+    stage = "line " + name;
+    IgnoreHostFailure([&] {
+      const ElementHandle line = cad.ShapeAt(ctx.model.shapes, name);
+      ReferenceLine read{name, cad.GetOrigin(line), cad.GetDirection(line)};
+      lines[l] = lineInRunUnit(read, ctx.unitScale);
+    });
+  }
+  return lines;
+}
+
+// p minus its foot on the chosen line, both in frame coordinates.
+Vec3 DeviationInFrame(const AxisFrame& frame, const Line3& line, const Vec3& p) {
+  Line3 local;
+  local.point = globalToLocal(frame, line.point);
+  local.direction =
+      Vec3{dotVec(frame.axisVecX, line.direction), dotVec(frame.axisVecY, line.direction),
+           dotVec(frame.axisVecZ, line.direction)};
+  return diffVec(projPtOnLine(local, p), p);
+}
+
+}  // namespace
+
+StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
+  const RunSettings& settings = ctx.settings;
+  const int ptCnt = ctx.points.ptCnt;
+  int j = 0;
+  std::string stage;
+  bool tolerating = false;
+  // Tolerated failures must not pass unseen: each is written to the run log, naming the point
+  // and what was being done.
+  const IgnoredFailureListener listener([&](const HostError& e) {
+    if (!tolerating) return;
+    ctx.log.WriteLine("[matchHolePoints] PT" + std::to_string(j) + " " + stage + " error");
+    ctx.log.WriteLine(e.description() + "\r" + "ErrCode : " + std::to_string(e.code()));
+  });
+  const auto plain = [](auto&& call) { call(); };
+  const auto tolerant = [](auto&& call) { IgnoreHostFailure(call); };
+
+  for (j = 1; j <= ptCnt; ++j) {
+    const Vec3 p = ctx.points.ptData.at(static_cast<std::size_t>(j - 1));
+    const Vec3 g = localToGlobal(ctx.workingFrame, p);
+    stage = "result point";
+    const PlacedPoint placed =
+        tolerating ? PlaceResultPoint(ctx, g, tolerant) : PlaceResultPoint(ctx, g, plain);
+    tolerating = true;
+
+    const NearestLine nearest = nearestLineSearch(g, ReadLines(ctx, stage));
+    HoleRow row;
+    row.pointNumber = j;
+    row.measured = p;
+    if (nearest.minLineId != 0) {
+      row.gosa = nearest.dist;
+      row.lineName = ctx.lines[static_cast<std::size_t>(nearest.minLineId - 1)].name;
+      row.deviation = DeviationInFrame(ctx.workingFrame, nearest.line, p);
+    }
+    const Judgement judgement = judgeDeviation(row.gosa, settings.limitMin, settings.limitMax);
+    row.mark = judgement.mark;
+    if (judgement.judgeClass == JudgeClass::pass) ++ctx.passCount;
+
+    stage = "marks";
+    if (placed.element) MarkResultPoint(ctx, placed.element, judgement.judgeClass);
+    row.ptName = "PT" + std::to_string(j);
+    if (settings.displayUpdate() && placed.reference) {
+      stage = "annotation";
+      IgnoreHostFailure(
+          [&] { AnnotateResultPoint(ctx, placed.reference, row.ptName, judgement.judgeClass); });
+    }
+    stage = "row";
+    writeRow(ctx, row);
+    ++ctx.resultRow;
+
+    ShowProgressText(ctx, MatchingProgressText(j, ptCnt));
+    ctx.progress = MatchingProgressValue(j, ptCnt);
+    ShowProgressValue(ctx);
+    if (CheckCancel(ctx)) return StepResult::EndRun;
+  }
+  return StepResult::Continue;
+}
+
+}  // namespace verolin

@@ -1,0 +1,24 @@
+#pragma once
+// Step 7 of a hole-position run: every measured point, in file order, is placed in the model,
+// compared with its nearest reference line, judged, marked and written as its result row.
+//
+// Error policy: a failure while the first point is placed in the model propagates (the pipeline
+// stops the run). From the first point's line search on, every failing host call is tolerated:
+// the run goes on, the point still gets its row, and the failure is written to the run log. A
+// line whose look-up or geometry read fails takes no part in that point's search.
+
+#include <functional>
+
+#include "run/run_context.h"
+#include "run/run_steps.h"
+#include "workbook/hole_row.h"
+
+namespace verolin {
+
+// Writes one point's row at ctx.resultRow; the loop advances resultRow afterwards.
+using HoleRowWriter = std::function<void(RunContext&, const HoleRow&)>;
+
+// Returns EndRun when the user confirmed a cancel after a point, Continue after the last point.
+StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow);
+
+}  // namespace verolin

@@ -1,0 +1,251 @@
+// Hole-position runs of the built verolin-cli on the bundled examples: the workbook read back by
+// openpyxl (Debian's) row by row against the truth files, and the saved result model.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "hosts/occt/occt_cad_host.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Split(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = line.find(separator, start);
+    fields.push_back(line.substr(start, at - start));
+    if (at == std::string::npos) return fields;
+    start = at + 1;
+  }
+}
+
+struct Truth {
+  std::string line;
+  double distance = 0, dx = 0, dy = 0, dz = 0;
+};
+
+std::vector<Truth> ReadTruth(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<Truth> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line.rfind("point,", 0) == 0) continue;
+    const auto f = Split(line, ',');
+    rows.push_back(
+        {f.at(1), std::stod(f.at(2)), std::stod(f.at(3)), std::stod(f.at(4)), std::stod(f.at(5))});
+  }
+  return rows;
+}
+
+std::vector<std::vector<double>> ReadPoints(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<std::vector<double>> points;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    std::vector<double> p;
+    for (const std::string& f : Split(line, ',')) p.push_back(std::stod(f));
+    points.push_back(p);
+  }
+  return points;
+}
+
+// One cell as openpyxl reads it: kind (s, n, -), number format, four edges, value.
+struct Cell {
+  std::string kind, format, left, right, top, bottom, value;
+};
+
+std::map<std::string, Cell> ReadWorkbook(const fs::path& path, const fs::path& scratch) {
+  const std::string cmd = "/usr/bin/python3 '" VEROLIN_SOURCE_DIR
+                          "/tests/workbook/read_workbook.py' '" +
+                          path.string() + "' >'" + scratch.string() + "'";
+  std::map<std::string, Cell> cells;
+  if (std::system(cmd.c_str()) != 0) return cells;
+  std::istringstream lines(ReadAll(scratch));
+  std::string line;
+  while (std::getline(lines, line)) {
+    const auto f = Split(line, '\t');
+    if (f.size() == 8) cells[f[0]] = {f[1], f[2], f[3], f[4], f[5], f[6], f[7]};
+  }
+  return cells;
+}
+
+struct Example {
+  const char* name;
+  const char* model;
+  const char* points;
+  const char* truth;
+  const char* lengthUnit;
+  const char* limitMax;  // run unit; the lower limit is 0
+  double unitScale;
+  const char* format;
+  const char* summary;
+};
+
+const Example kExamples[] = {
+    {"millimetre", "verolin-sample.step", "verolin-sample-holes.txt",
+     "verolin-sample-holes-truth.csv", "Millimeter", "0.1", 1.0, "0.000_ ",
+     "合格数  (率)   ：   5  (55.6 % )"},
+    {"inch", "verolin-sample-inch.step", "verolin-sample-holes-inch.txt",
+     "verolin-sample-holes-inch-truth.csv", "Inch", "0.004", 25.4, "0.0000_ ",
+     "合格数  (率)   ：   5  (55.6 % )"},
+};
+
+class CliHoleRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("verolin-cli-hole-" + std::to_string(::getpid()));
+    fs::remove_all(home_);
+    fs::create_directories(home_ / "out");
+    fs::copy(VEROLIN_TEMPLATE_DIR, home_ / "excel", fs::copy_options::recursive);
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  int Run(const std::string& args) {
+    const std::string cmd = "VEROLIN_HOME='" + home_.string() + "' '" VEROLIN_CLI_PATH "' " + args +
+                            " >'" + (home_ / "stdout.txt").string() + "' 2>'" +
+                            (home_ / "stderr.txt").string() + "' </dev/null";
+    const int raw = std::system(cmd.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  std::string Err() const { return ReadAll(home_ / "stderr.txt"); }
+
+  fs::path home_;
+};
+
+const std::string kExamplesDir = std::string(VEROLIN_SOURCE_DIR) + "/examples/";
+
+TEST_F(CliHoleRunTest, RowsMatchTheTruthAndTheModelHoldsTheMarks) {
+  for (const Example& e : kExamples) {
+    SCOPED_TRACE(e.name);
+    const fs::path model = home_ / "out" / (std::string(e.name) + "-Verolin.xbf");
+    const fs::path result = home_ / "out" / e.name;
+    const int status =
+        Run(std::string("--length-unit=") + e.lengthUnit +
+            " --tKensa=検査 --tPartsNo=VR-2 --cSyubetu=穴位置度 --tPointFile=" + kExamplesDir +
+            e.points + " --tModelName=" + kExamplesDir + e.model +
+            " --tUpModelName=" + model.string() + " --tLimitMin=0 --tLimitMax=" + e.limitMax +
+            " --tResultFile=" + result.string() + " --cDispUpdate=更新する");
+    ASSERT_EQ(status, 0) << Err();
+
+    const std::vector<Truth> truth = ReadTruth(kExamplesDir + e.truth);
+    const auto points = ReadPoints(kExamplesDir + e.points);
+    ASSERT_EQ(truth.size(), points.size());
+    const auto cells = ReadWorkbook(result.string() + ".xlsx", home_ / "cells.txt");
+    ASSERT_FALSE(cells.empty());
+    const auto at = [&](char column, std::size_t row) {
+      const auto it = cells.find(column + std::to_string(row));
+      return it == cells.end() ? Cell{} : it->second;
+    };
+    const auto number = [&](char column, std::size_t row) {
+      const Cell c = at(column, row);
+      EXPECT_EQ(c.kind, "n") << column << row;
+      EXPECT_EQ(c.format, e.format) << column << row;
+      return c.kind == "n" ? std::stod(c.value) : NAN;
+    };
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+      SCOPED_TRACE("point " + std::to_string(i + 1));
+      const std::size_t row = 15 + i;
+      const Truth& t = truth[i];
+      char number4[24];
+      std::snprintf(number4, sizeof number4, "%04zu", i + 1);
+      EXPECT_EQ(at('A', row).value, number4);
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(number(static_cast<char>('B' + k), row), points[i][static_cast<std::size_t>(k)]);
+      }
+      EXPECT_NEAR(number('E', row), t.dx, 1e-9);
+      EXPECT_NEAR(number('F', row), t.dy, 1e-9);
+      EXPECT_NEAR(number('G', row), t.dz, 1e-9);
+      EXPECT_NEAR(number('H', row), t.distance, 1e-9);
+      const bool pass = t.distance <= std::stod(e.limitMax);
+      EXPECT_EQ(at('I', row).value, pass ? "○" : "×");
+      EXPECT_EQ(at('J', row).value, "PT" + std::to_string(i + 1));
+      EXPECT_EQ(at('K', row).value, t.line);
+      for (char column = 'A'; column <= 'K'; ++column) {
+        const Cell c = at(column, row);
+        EXPECT_EQ(c.left + c.right + c.bottom, "thinthinthin") << column << row;
+      }
+    }
+    EXPECT_EQ(at('A', 15 + truth.size()).value, "");
+    EXPECT_EQ(at('A', 16 + truth.size()).value, e.summary);
+
+    // The saved model: after the 11 reference shapes, a coloured result point per measured
+    // point, and a note on each.
+    verolin::occt::OcctCadHost host(e.lengthUnit);
+    const verolin::DocumentHandle doc = host.ReadDocument(model.string());
+    const verolin::occt::Model& saved = host.ModelOf(doc);
+    const verolin::occt::ElementRecord* set =
+        saved.Find(verolin::occt::FindElementByName(saved, "Verolin"));
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->children.size(), 11 + points.size());
+    for (std::size_t j = 0; j < points.size(); ++j) {
+      const verolin::occt::ElementRecord* point = saved.Find(set->children[11 + j]);
+      ASSERT_NE(point, nullptr);
+      EXPECT_TRUE(point->colour.has_value()) << "point " << j + 1;
+      EXPECT_NEAR(point->geometry.point.X(), points[j][0] * e.unitScale, 1e-9);
+      EXPECT_NEAR(point->geometry.point.Y(), points[j][1] * e.unitScale, 1e-9);
+      EXPECT_NEAR(point->geometry.point.Z(), points[j][2] * e.unitScale, 1e-9);
+    }
+    std::vector<std::string> notes;
+    for (const auto& [id, note] : saved.annotations) {
+      notes.push_back(note.text);
+      EXPECT_TRUE(note.colour.has_value()) << note.text;
+      const std::size_t j = static_cast<std::size_t>(std::stoi(note.text.substr(2))) - 1;
+      ASSERT_LT(j, points.size());
+      EXPECT_NEAR(note.anchor.X(), points[j][0] * e.unitScale, 1e-9) << note.text;
+      EXPECT_NEAR(note.anchor.Z(), points[j][2] * e.unitScale, 1e-9) << note.text;
+    }
+    ASSERT_EQ(notes.size(), truth.size());
+    EXPECT_EQ(notes.front(), "PT1");
+  }
+}
+
+TEST_F(CliHoleRunTest, AModelWithoutShownLinesStopsWithTheLineMessage) {
+  // The sample part with its three hole lines hidden.
+  verolin::occt::OcctCadHost host("Millimeter");
+  const verolin::DocumentHandle doc = host.OpenDocument(kExamplesDir + "verolin-sample.step");
+  verolin::occt::Model& part = host.ModelOf(doc);
+  int hiddenLines = 0;
+  for (std::uint64_t id = 0; id < part.nextId; ++id) {
+    verolin::occt::ElementRecord* e = part.Find(id);
+    if (e != nullptr && e->name.rfind("Line.", 0) == 0) {
+      e->shown = false;
+      ++hiddenLines;
+    }
+  }
+  ASSERT_EQ(hiddenLines, 3);
+  const fs::path hidden = home_ / "hidden-lines.xbf";
+  host.SaveModelAs(doc, hidden.string());
+  const fs::path model = home_ / "out" / "hidden-Verolin.xbf";
+  const int status =
+      Run("--tKensa=検査 --tPartsNo=VR-2 --cSyubetu=穴位置度 --tPointFile=" + kExamplesDir +
+          "verolin-sample-holes.txt --tModelName=" + hidden.string() +
+          " --tUpModelName=" + model.string() +
+          " --tLimitMin=0 --tLimitMax=0.1 --tResultFile=" + (home_ / "out" / "r").string());
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(Err().find("\n[Line] 直線が見つかりません。処理を中断しました。\n"), std::string::npos)
+      << Err();
+  EXPECT_FALSE(fs::exists(model));
+  EXPECT_NE(ReadAll(home_ / "verolin.log").find("\r\n直線ID取得\r\nEND TIME:"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "hole/reference_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace verolin {
+namespace {
+
+const Line3 kZAxis{{0, 0, 1}, {0, 0, 0}};
+
+TEST(ReferenceLines, DistanceFromALine) {
+  struct Case {
+    Line3 line;
+    Vec3 q;
+    double expected;
+  } cases[] = {
+      {kZAxis, {3, 4, 17}, 5.0},                   // perpendicular 3-4-5
+      {kZAxis, {0, 0, -8}, 0.0},                   // on the line
+      {{{1, 0, 0}, {0, 2, 0}}, {-40, 2, 0}, 0.0},  // beyond its origin
+      {{{0.6, 0.8, 0}, {1, 1, 1}}, {1 + 0.8 * 2, 1 - 0.6 * 2, 4}, std::sqrt(4.0 + 9.0)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(distPtLine(c.line, c.q), c.expected, 1e-12);
+  }
+}
+
+TEST(ReferenceLines, InchLineOriginIsDividedDirectionKept) {
+  const Line3 l = lineInRunUnit(ReferenceLine{"Line.1", {254, 0, 0}, {0, 0, 1}}, 25.4);
+  EXPECT_DOUBLE_EQ(l.point.X, 10.0);
+  EXPECT_EQ(l.point.Y, 0.0);
+  EXPECT_EQ(l.direction, (Vec3{0, 0, 1}));
+}
+
+// Lines 2 and 5 both pass 1.0 from the point; line 4 could not be read.
+TEST(ReferenceLines, NearestIsStrictlyCloserLowerNumberAmongEquals) {
+  const std::vector<std::optional<Line3>> lines = {
+      Line3{{0, 0, 1}, {5, 0, 0}}, Line3{{0, 0, 1}, {1, 0, 0}},
+      Line3{{0, 0, 1}, {0, 3, 0}}, std::nullopt,
+      Line3{{0, 0, 1}, {0, 1, 0}},
+  };
+  const NearestLine n = nearestLineSearch({0, 0, 7}, lines);
+  EXPECT_EQ(n.minLineId, 2);
+  EXPECT_DOUBLE_EQ(n.dist, 1.0);
+  EXPECT_EQ(n.line.point, (Vec3{1, 0, 0}));
+  EXPECT_DOUBLE_EQ(nearestLineDist({0, 0, 7}, {*lines[0], *lines[1], *lines[2], *lines[4]}), 1.0);
+}
+
+TEST(ReferenceLines, NothingNearerThanTheSentinelIsNoLine) {
+  const std::vector<std::optional<Line3>> lines = {Line3{{0, 0, 1}, {9999, 0, 0}},
+                                                   Line3{{0, 0, 1}, {0, 20000, 0}}};
+  const NearestLine n = nearestLineSearch({0, 0, 0}, lines);
+  EXPECT_EQ(n.minLineId, 0);
+  EXPECT_EQ(n.dist, lineSentinel);
+  EXPECT_EQ(nearestLineDist({0, 0, 0}, {*lines[0], *lines[1]}), lineSentinel);
+  EXPECT_EQ(nearestLineSearch({0, 0, 0}, {std::nullopt}).minLineId, 0);
+  EXPECT_EQ(nearestLineDist({0, 0, 0}, {}), lineSentinel);
+}
+
+}  // namespace
+}  // namespace verolin
