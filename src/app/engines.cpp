@@ -1,6 +1,7 @@
 #include "app/engines.h"
 
 #include "hole/gather_lines.h"
+#include "hole/line_best_fit_step.h"
 #include "hole/match_hole_points.h"
 #include "hosts/occt/make_occt_cad_host.h"
 #include "hosts/xlsx/make_xlsx_sheet_host.h"
@@ -34,14 +35,15 @@ RunSteps DefaultRunSteps() {
     return matchSurfacePoints(ctx, WriteSurfaceRow);
   };
   steps.gatherLines = gatherLines;
+  steps.lineBestFit = lineBestFit;
   steps.matchHolePoints = [](RunContext& ctx) { return matchHolePoints(ctx, WriteHoleRow); };
   steps.writeSummary = WriteSummaryRow;
   steps.saveResultModel = SaveResultModel;
   steps.closeResultModel = CloseResultModel;
   steps.saveResultWorkbook = SaveResultWorkbook;
   steps.showResultWorkbook = ShowResultWorkbook;
-  // The automatic axis correction is not part of this build: its steps stay empty and a run
-  // that needs it stops with a message saying so.
+  // The automatic axis correction of shape measurement is not part of this build: its step
+  // stays empty and a run that needs it stops with a message saying so.
   return steps;
 }
 

@@ -40,20 +40,26 @@ PlacedPoint PlaceResultPoint(RunContext& ctx, const Vec3& g, Call&& call) {
   return placed;
 }
 
-// Every line read anew from the host; a line that cannot be read stays empty.
-std::vector<std::optional<Line3>> ReadLines(RunContext& ctx, std::string& stage) {
+// What the loop is doing when a tolerated failure happens, for its log line.
+struct Stage {
+  const char* what = "";
+  const std::string* line = nullptr;  // the line being read, if any
+};
+
+// Every line read anew from the host into `lines`; a line that cannot be read stays empty.
+void ReadLines(RunContext& ctx, Stage& stage, std::vector<std::optional<Line3>>& lines) {
   CadHost& cad = ctx.cad;
-  std::vector<std::optional<Line3>> lines(ctx.lines.size());
+  lines.assign(ctx.lines.size(), std::nullopt);
   for (std::size_t l = 0; l < ctx.lines.size(); ++l) {
     const std::string& name = ctx.lines[l].name;
-    stage = "line " + name;
+    stage = {"line ", &name};
     IgnoreHostFailure([&] {
       const ElementHandle line = cad.ShapeAt(ctx.model.shapes, name);
-      ReferenceLine read{name, cad.GetOrigin(line), cad.GetDirection(line)};
+      const ReferenceLine read{{}, cad.GetOrigin(line), cad.GetDirection(line)};
       lines[l] = lineInRunUnit(read, ctx.unitScale);
     });
   }
-  return lines;
+  stage = {};
 }
 
 // p minus its foot on the chosen line, both in frame coordinates.
@@ -72,13 +78,15 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
   const RunSettings& settings = ctx.settings;
   const int ptCnt = ctx.points.ptCnt;
   int j = 0;
-  std::string stage;
+  Stage stage;
   bool tolerating = false;
+  std::vector<std::optional<Line3>> lines;
   // Tolerated failures must not pass unseen: each is written to the run log, naming the point
   // and what was being done.
   const IgnoredFailureListener listener([&](const HostError& e) {
     if (!tolerating) return;
-    ctx.log.WriteLine("[matchHolePoints] PT" + std::to_string(j) + " " + stage + " error");
+    ctx.log.WriteLine("[matchHolePoints] PT" + std::to_string(j) + " " + stage.what +
+                      (stage.line != nullptr ? *stage.line : std::string()) + " error");
     ctx.log.WriteLine(e.description() + "\r" + "ErrCode : " + std::to_string(e.code()));
   });
   const auto plain = [](auto&& call) { call(); };
@@ -87,12 +95,13 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
   for (j = 1; j <= ptCnt; ++j) {
     const Vec3 p = ctx.points.ptData.at(static_cast<std::size_t>(j - 1));
     const Vec3 g = localToGlobal(ctx.workingFrame, p);
-    stage = "result point";
+    stage = {"result point"};
     const PlacedPoint placed =
         tolerating ? PlaceResultPoint(ctx, g, tolerant) : PlaceResultPoint(ctx, g, plain);
     tolerating = true;
 
-    const NearestLine nearest = nearestLineSearch(g, ReadLines(ctx, stage));
+    ReadLines(ctx, stage, lines);
+    const NearestLine nearest = nearestLineSearch(g, lines);
     HoleRow row;
     row.pointNumber = j;
     row.measured = p;
@@ -105,15 +114,15 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
     row.mark = judgement.mark;
     if (judgement.judgeClass == JudgeClass::pass) ++ctx.passCount;
 
-    stage = "marks";
+    stage = {"marks"};
     if (placed.element) MarkResultPoint(ctx, placed.element, judgement.judgeClass);
     row.ptName = "PT" + std::to_string(j);
     if (settings.displayUpdate() && placed.reference) {
-      stage = "annotation";
+      stage = {"annotation"};
       IgnoreHostFailure(
           [&] { AnnotateResultPoint(ctx, placed.reference, row.ptName, judgement.judgeClass); });
     }
-    stage = "row";
+    stage = {"row"};
     writeRow(ctx, row);
     ++ctx.resultRow;
 

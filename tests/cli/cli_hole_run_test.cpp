@@ -5,11 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -133,6 +135,11 @@ class CliHoleRunTest : public ::testing::Test {
 };
 
 const std::string kExamplesDir = std::string(VEROLIN_SOURCE_DIR) + "/examples/";
+// The moved hole example after the correction, measured (0.207 and 0.102 mm) with margin. The
+// search fits the points' own deviations as well as the motion, so distances do not come back
+// exactly: a perfect correction would leave a sum of squares of 0.0552.
+constexpr double kMovedSquaresRatio = 0.22;
+constexpr double kMovedWorstMm = 0.11;
 
 TEST_F(CliHoleRunTest, RowsMatchTheTruthAndTheModelHoldsTheMarks) {
   for (const Example& e : kExamples) {
@@ -217,6 +224,53 @@ TEST_F(CliHoleRunTest, RowsMatchTheTruthAndTheModelHoldsTheMarks) {
     ASSERT_EQ(notes.size(), truth.size());
     EXPECT_EQ(notes.front(), "PT1");
   }
+}
+
+// The hole points misplaced by a small known motion, run with the automatic axis correction:
+// every point finds its own line again and its distance comes back close to the unmoved one.
+TEST_F(CliHoleRunTest, AxisCorrectionBringsMovedPointsBackToTheirLines) {
+  const fs::path model = home_ / "out" / "moved-Verolin.xbf";
+  const fs::path result = home_ / "out" / "moved";
+  const int status =
+      Run("--tKensa=検査 --tPartsNo=VR-2 --cSyubetu=穴位置度 --tPointFile=" + kExamplesDir +
+          "verolin-sample-holes-moved.txt --tModelName=" + kExamplesDir +
+          "verolin-sample.step --tUpModelName=" + model.string() +
+          " --tLimitMin=0 --tLimitMax=0.1 --tResultFile=" + result.string() +
+          " --cBestfit=自動補正する --cHoseiMode=精度優先");
+  ASSERT_EQ(status, 0) << Err();
+  const std::string log = ReadAll(home_ / "verolin.log");
+  EXPECT_NE(log.find("\r\n直線ID取得\r\nhoseiFlag=1\r\ntransFlag=1,1,1,1,1,1\r\nAXIS rotation\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\r\naxisOrigin="), std::string::npos);
+
+  const std::vector<Truth> truth = ReadTruth(kExamplesDir + "verolin-sample-holes-moved-truth.csv");
+  const auto cells = ReadWorkbook(result.string() + ".xlsx", home_ / "cells.txt");
+  ASSERT_FALSE(cells.empty());
+  double before = 0.0, after = 0.0, worst = 0.0;
+  const auto moved = ReadPoints(kExamplesDir + "verolin-sample-holes-moved.txt");
+  for (std::size_t i = 0; i < truth.size(); ++i) {
+    SCOPED_TRACE("point " + std::to_string(i + 1));
+    const std::string row = std::to_string(15 + i);
+    EXPECT_EQ(cells.at("K" + row).value, truth[i].line);
+    const double gosa = std::stod(cells.at("H" + row).value);
+    worst = std::max(worst, std::abs(gosa - truth[i].distance));
+    after += gosa * gosa;
+    // Unmoved frame: the distance from the line through (x, 30) along Z.
+    const double x = truth[i].line == "Line.1" ? 25.0 : truth[i].line == "Line.2" ? 50.0 : 75.0;
+    before += std::pow(moved[i][0] - x, 2) + std::pow(moved[i][1] - 30.0, 2);
+  }
+  std::printf(
+      "moved hole example: sum of squares %.6g before, %.6g after the correction; "
+      "largest distance change from the truth %.6g mm\n",
+      before, after, worst);
+  EXPECT_LT(after, before * kMovedSquaresRatio);
+  EXPECT_LE(worst, kMovedWorstMm);
+
+  verolin::occt::OcctCadHost host("Millimeter");
+  const verolin::occt::Model& saved = host.ModelOf(host.ReadDocument(model.string()));
+  ASSERT_EQ(saved.axisSystems.size(), 2U);
+  EXPECT_TRUE(std::prev(saved.axisSystems.end())->second.current);
 }
 
 TEST_F(CliHoleRunTest, AModelWithoutShownLinesStopsWithTheLineMessage) {
