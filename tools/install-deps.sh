@@ -7,7 +7,7 @@ packages=(
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libocct-ocaf-dev libocct-data-exchange-dev libocct-visualization-dev
   libtbb-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri
   libzip-dev libpugixml-dev zip
   python3-openpyxl fonts-noto-cjk qt6-translations-l10n xvfb openbox x11-apps x11-utils imagemagick
 )

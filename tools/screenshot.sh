@@ -3,6 +3,7 @@
 #   main-window.png      the main window with the example part's entries
 #   progress-dialog.png  the progress dialog during a run on the example part
 #   end-dialog.png       the end dialog of that run
+#   results-window.png   the results window that follows it
 # Runs in a throw-away application folder, so the build's own settings stay untouched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,7 +40,7 @@ if [ -z "${VEROLIN_SCREENSHOT_INNER:-}" ]; then
     printf 'FontType                System\r\nFontSize                3.5\r\nHikidasi                1\r\n'
   } >"$home/verolinSet.dat"
   VEROLIN_HOME="$home" VEROLIN_SCREENSHOT_INNER=1 VEROLIN_BUILD_DIR="$build" \
-    xvfb-run -a -s "-screen 0 1024x768x24" bash "$0"
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0"
   # The desktop would open the finished workbook; there is none under the virtual server.
   ls "$home/out"
   echo "Screenshots in $out/"
@@ -67,6 +68,21 @@ xtst.XTestFakeButtonEvent(display, 1, True, 0)
 xtst.XTestFakeButtonEvent(display, 1, False, 0)
 x11.XCloseDisplay(display)
 EOF
+}
+
+# Presses Return through the XTEST extension (answers the dialog that has the focus).
+press_return() {
+  python3 - <<'EOF2'
+import ctypes
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+display = ctypes.c_void_p(x11.XOpenDisplay(None))
+code = x11.XKeysymToKeycode(display, 0xFF0D)
+xtst.XTestFakeKeyEvent(display, code, True, 0)
+xtst.XTestFakeKeyEvent(display, code, False, 0)
+x11.XCloseDisplay(display)
+EOF2
 }
 
 # Id of the top-level window whose name contains $1, or nothing.
@@ -123,6 +139,15 @@ fi
 end=$(wait_window "終了" 600)
 if [ -n "$end" ]; then
   shot "$end" docs/screenshots/end-dialog.png
+  press_return
+  results=$(wait_window "照合結果ビュー" 300)
+  if [ -n "$results" ]; then
+    # Time for the model to be drawn (software OpenGL).
+    sleep 4
+    shot "$results" docs/screenshots/results-window.png
+  else
+    echo "the results window did not appear" >&2
+  fi
 else
   echo "the run did not reach its end dialog" >&2
 fi

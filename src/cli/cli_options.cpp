@@ -197,6 +197,8 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
         return r;
       }
       r.options.lengthUnit = value;
+    } else if (name == "picture") {
+      r.options.picture = value;
     } else if (const Field* f = FindField(name)) {
       r.options.settings.emplace_back(f->name, value);
     } else {
@@ -272,6 +274,9 @@ std::string CliUsage() {
   text +=
       "\nその他:\n"
       "  --length-unit=Millimeter|Inch  モデルエンジンの長さ単位\n"
+      "  --picture=FILE.png             照合後、結果モデルの 3D 表示を画像に保存します\n"
+      "                                 (X ディスプレイと OpenGL が必要: 画面のない環境では\n"
+      "                                 xvfb-run -a verolin-cli ... で実行)\n"
       "  --help, -h                     この説明を表示します\n"
       "  --version                      版を表示します\n\n"
       "終了コード:\n";

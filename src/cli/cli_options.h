@@ -15,6 +15,7 @@ struct CliOptions {
   bool help = false;
   bool version = false;
   std::string lengthUnit;  // "", "Millimeter" or "Inch"
+  std::string picture;     // PNG file for the 3-D view of the result; empty: none
   // (control name, value) in command-line order; applied after the parameter file. Aliases are
   // already turned into control names; values are as given.
   std::vector<std::pair<std::string, std::string>> settings;

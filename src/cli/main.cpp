@@ -8,6 +8,7 @@
 #include "app/engines.h"
 #include "cli/cli_options.h"
 #include "cli/console_ui.h"
+#include "cli/result_picture.h"
 #include "run/parameter_file.h"
 #include "run/run_inspection.h"
 #include "run/validate_run_settings.h"
@@ -56,6 +57,14 @@ int main(int argc, char** argv) {
     RunLog log;
     const RunOutcome outcome =
         RunInspection(settings, app, ui, *engines.cad, *engines.sheet, log, DefaultRunSteps());
+    if (!parsed.options.picture.empty() && outcome != RunOutcome::Refused) {
+      const std::string problem =
+          WriteResultPicture(settings, *engines.cad, parsed.options.picture);
+      if (!problem.empty()) {
+        std::cerr << "[Picture] " << problem << std::endl;
+        return kExitStopped;
+      }
+    }
     return outcome == RunOutcome::Completed ? kExitCompleted : kExitStopped;
   } catch (const std::exception& e) {
     std::cerr << "[Error] " << e.what() << std::endl;

@@ -29,6 +29,7 @@
 #include "ui/output_model_name.h"
 #include "ui/qt_user_interface.h"
 #include "ui/text_settings_dialog.h"
+#include "view/open_results.h"
 
 namespace verolin {
 namespace {
@@ -329,6 +330,10 @@ void Form1::BuildControls() {
 void Form1::BuildMenus() {
   QMenu* file = menuBar()->addMenu("ﾌｧｲﾙ(&F)");
   file->setObjectName("mnuFile");
+  QAction* results = file->addAction("照合結果を開く(&O)...");
+  results->setObjectName("mnuOpenResults");
+  connect(results, &QAction::triggered, this, &Form1::OpenResults);
+  file->addSeparator();
   QAction* quit = file->addAction("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)");
   quit->setObjectName("mnuExit");
   connect(quit, &QAction::triggered, this, &QWidget::close);
@@ -466,6 +471,7 @@ void Form1::StartRun() {
   RunSettings settings = GatherRunSettings();
   if (!ValidateRunSettings(settings, app_.paths, *ui_)) return;
   closeAfterRun_ = false;
+  runSettings_ = settings;
   runThread_ = QThread::create([this, settings = std::move(settings)] {
     RunLog log;
     runOutcome_ =
@@ -482,7 +488,15 @@ void Form1::EndRunThread() {
   runThread_ = nullptr;
   const RunOutcome outcome = runOutcome_;
   emit RunFinished(outcome);
-  if (closeAfterRun_ && outcome == RunOutcome::Stopped) close();
+  if (closeAfterRun_ && outcome == RunOutcome::Stopped) {
+    close();
+  } else if (outcome != RunOutcome::Refused) {
+    ShowResultsOfRun(this, runSettings_, *engines_.cad);
+  }
+}
+
+void Form1::OpenResults() {
+  ChooseAndShowResults(this, S(tResultFile->text()));
 }
 
 void Form1::ShowTextSettings() {

@@ -72,6 +72,7 @@ class Form1 : public QMainWindow {
   void StartRun();
   void EndRunThread();
   void ShowTextSettings();
+  void OpenResults();
 
   AppState app_;
   Engines engines_;
@@ -83,6 +84,7 @@ class Form1 : public QMainWindow {
   QThread* runThread_ = nullptr;
   RunOutcome runOutcome_ = RunOutcome::Stopped;  // written by the run's thread before it ends
   bool closeAfterRun_ = false;                   // the window was closed during the run
+  RunSettings runSettings_;                      // of the last run, for its results window
   QPointer<TextSettingsDialog> textDialog_;
 
   QComboBox* cSyubetu = nullptr;

@@ -233,8 +233,12 @@ TEST_F(Form1Test, MenusReadAsQuotedAndTheTextEntryOpensTheDialogNotModal) {
   ASSERT_EQ(menus.size(), 2);
   EXPECT_EQ(menus[0]->text(), "ﾌｧｲﾙ(&F)");
   EXPECT_EQ(menus[1]->text(), "設定(&E)");
-  ASSERT_EQ(menus[0]->menu()->actions().size(), 1);
-  EXPECT_EQ(menus[0]->menu()->actions()[0]->text(), "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)");
+  // The saved results first, then a separator, then the exit entry.
+  ASSERT_EQ(menus[0]->menu()->actions().size(), 3);
+  EXPECT_EQ(menus[0]->menu()->actions()[0]->text(), "照合結果を開く(&O)...");
+  EXPECT_TRUE(menus[0]->menu()->actions()[1]->isSeparator());
+  QAction* exit = menus[0]->menu()->actions()[2];
+  EXPECT_EQ(exit->text(), "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)");
   ASSERT_EQ(menus[1]->menu()->actions().size(), 1);
   QAction* text = menus[1]->menu()->actions()[0];
   EXPECT_EQ(text->text(), "テキスト(&T)");
@@ -251,7 +255,7 @@ TEST_F(Form1Test, MenusReadAsQuotedAndTheTextEntryOpensTheDialogNotModal) {
   EXPECT_EQ(w.findChildren<TextSettingsDialog*>().size(), 1);
 
   w.show();
-  menus[0]->menu()->actions()[0]->trigger();
+  exit->trigger();
   EXPECT_FALSE(w.isVisible());
 }
 
@@ -636,6 +640,15 @@ TEST_F(Form1Test, RunFromTheStartButtonCompletesAndOpensTheWorkbook) {
   EXPECT_FALSE(w.State().runInProgress);
   EXPECT_TRUE(w.State().cancelRequest.empty());
   EXPECT_EQ(finished, std::vector<RunOutcome>{RunOutcome::Completed});
+
+  // The results window follows the run; with the test hosts it has neither model nor rows and
+  // says so instead.
+  auto* results = w.findChild<QWidget*>("ResultsWindow");
+  ASSERT_NE(results, nullptr);
+  EXPECT_TRUE(results->isVisible());
+  EXPECT_TRUE(results->isWindow());
+  EXPECT_TRUE(results->windowTitle().startsWith("照合結果ビュー"));
+  results->close();
 }
 
 // A long run does not hold up the window: a timer of the interface thread keeps firing while the

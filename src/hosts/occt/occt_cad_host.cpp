@@ -104,6 +104,16 @@ const ElementRecord& OcctCadHost::RecordOf(ElementHandle element) const {
   return *Element(element.id).element;
 }
 
+const Model* OcctCadHost::LatestOpenModel(const std::string& path) const {
+  const Model* latest = nullptr;
+  for (const auto& [serial, model] : models_) {
+    if (model->path == path && (latest == nullptr || serial > latest->serial)) {
+      latest = model.get();
+    }
+  }
+  return latest;
+}
+
 // --- Application and document
 
 void OcctCadHost::ConnectCad() {

@@ -24,6 +24,8 @@ class OcctCadHost final : public CadHost {
   // The model behind a document, and an element's record (for tools and tests).
   Model& ModelOf(DocumentHandle doc);
   const ElementRecord& RecordOf(ElementHandle element) const;
+  // The open document read last from `path`, or null (for the results view).
+  const Model* LatestOpenModel(const std::string& path) const;
 
   // --- Application and document
   void ConnectCad() override;

@@ -34,6 +34,16 @@ int SharedStrings::IndexOf(const std::string& text) {
   return items_++;
 }
 
+std::vector<std::string> SharedStrings::Texts() const {
+  std::vector<std::string> texts;
+  for (pugi::xml_node si : root_.children("si")) {
+    std::string text = si.child("t").child_value();
+    for (pugi::xml_node run : si.children("r")) text += run.child("t").child_value();
+    texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
 void SharedStrings::UpdateCounts() {
   if (!changed_) return;
   // count is optional; a table without one would be given a wrong total, so it stays without.

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace verolin::xlsx {
 
@@ -27,6 +28,9 @@ class SharedStrings {
     --count_;
     changed_ = true;
   }
+
+  // The text of every item in table order (the runs of a rich-text item joined).
+  std::vector<std::string> Texts() const;
 
   // Writes count and uniqueCount back; call before the part is saved.
   void UpdateCounts();

@@ -51,6 +51,14 @@ class Worksheet {
 
   bool changed() const { return changed_; }
 
+  // Calls visit(row, column, <c> node) for every cell, row by row, left to right.
+  template <class Visit>
+  void ForEachCell(Visit visit) const {
+    for (const auto& [row, entry] : rows_) {
+      for (const auto& [column, node] : entry.cells) visit(row, column, node);
+    }
+  }
+
  private:
   struct RowEntry {
     pugi::xml_node node;

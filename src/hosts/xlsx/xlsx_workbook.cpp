@@ -239,6 +239,34 @@ void XlsxWorkbook::SetActiveWorksheet(int number) {
   active_ = number;
 }
 
+std::vector<CellContent> XlsxWorkbook::CellsOf(int number) {
+  const Worksheet& sheet = *SheetAt(number).sheet;
+  const std::vector<std::string> shared = strings_ ? strings_->Texts() : std::vector<std::string>{};
+  std::vector<CellContent> cells;
+  sheet.ForEachCell([&](int row, int column, pugi::xml_node c) {
+    CellContent cell{row, column, {}, std::nullopt};
+    const std::string type = c.attribute("t").value();
+    const char* v = c.child_value("v");
+    if (type == "s") {
+      const int index = c.child("v").text().as_int(-1);
+      if (index < 0 || index >= static_cast<int>(shared.size())) return;
+      cell.text = shared[static_cast<std::size_t>(index)];
+    } else if (type == "inlineStr") {
+      pugi::xml_node is = c.child("is");
+      cell.text = is.child("t").child_value();
+      for (pugi::xml_node run : is.children("r")) cell.text += run.child("t").child_value();
+    } else if (type == "str" || type == "b" || type == "e") {
+      cell.text = v;
+    } else {
+      cell.text = v;
+      if (!cell.text.empty()) cell.number = c.child("v").text().as_double();
+    }
+    if (cell.text.empty()) return;
+    cells.push_back(std::move(cell));
+  });
+  return cells;
+}
+
 void XlsxWorkbook::SetText(int number, int row, int column, const std::string& text) {
   Worksheet& sheet = *SheetAt(number).sheet;
   CheckCellText(text);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/xlsx/cell_content.h"
 #include "hosts/xlsx/relationships.h"
 #include "hosts/xlsx/shared_strings.h"
 #include "hosts/xlsx/style_sheet.h"
@@ -37,6 +38,9 @@ class XlsxWorkbook {
   void SetNumber(int number, int row, int column, double value);
   void SetNumberFormat(int number, int row, int column, const std::string& format);
   void SetBorderWeight(int number, int row, int column, int edge, int weight);
+
+  // The values of worksheet `number`'s cells, row by row; cells without a value are left out.
+  std::vector<CellContent> CellsOf(int number);
 
   // The whole package as a zip archive, as it would be saved.
   std::string Serialize();

@@ -1,0 +1,15 @@
+#include "cli/result_picture.h"
+
+#include "view/render_picture.h"
+#include "view/results_data.h"
+
+namespace verolin {
+
+std::string WriteResultPicture(const RunSettings& settings, CadHost& cad,
+                               const std::string& pngPath) {
+  const ResultsData results = ResultsOfRun(settings, cad);
+  if (!results.scene) return results.modelProblem;
+  return RenderScenePicture(*results.scene, pngPath);
+}
+
+}  // namespace verolin

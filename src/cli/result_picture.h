@@ -1,0 +1,15 @@
+#pragma once
+// --picture: the 3-D view of the run's result model saved as a PNG picture.
+
+#include <string>
+
+#include "hosts/cad_host.h"
+#include "run/run_settings.h"
+
+namespace verolin {
+
+// Empty on success, else why no picture was written (Japanese).
+std::string WriteResultPicture(const RunSettings& settings, CadHost& cad,
+                               const std::string& pngPath);
+
+}  // namespace verolin

@@ -1,0 +1,16 @@
+#pragma once
+// What a reader sees in one worksheet cell: its text, and its number when it holds one.
+
+#include <optional>
+#include <string>
+
+namespace verolin::xlsx {
+
+struct CellContent {
+  int row = 0;  // 1-based
+  int column = 0;
+  std::string text;              // shared, inline or formula text; a number's stored digits
+  std::optional<double> number;  // numeric cells only
+};
+
+}  // namespace verolin::xlsx

@@ -1,0 +1,81 @@
+#include "view/deviation_histogram.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "view/judge_colours.h"
+
+namespace verolin {
+namespace {
+
+constexpr int kBinCount = 24;
+constexpr int kMarginLeft = 34;
+constexpr int kMarginRight = 10;
+constexpr int kMarginTop = 10;
+constexpr int kMarginBottom = 22;
+
+}  // namespace
+
+DeviationHistogram::DeviationHistogram(const std::vector<double>& deviations,
+                                       std::optional<double> limitMin,
+                                       std::optional<double> limitMax, QWidget* parent)
+    : QWidget(parent),
+      bins_(BinDeviations(deviations, limitMin, limitMax, kBinCount)),
+      limitMin_(limitMin),
+      limitMax_(limitMax) {
+  setObjectName("histogram");
+  setMinimumHeight(140);
+}
+
+void DeviationHistogram::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor(0x20, 0x24, 0x2c));
+  const QRect plot = rect().adjusted(kMarginLeft, kMarginTop, -kMarginRight, -kMarginBottom);
+  p.setPen(QColor(0xc8, 0xd0, 0xdc));
+  if (bins_.counts.empty() || plot.width() < 10 || plot.height() < 10) {
+    p.drawText(rect(), Qt::AlignCenter, "誤差のデータがありません");
+    return;
+  }
+  const double span = bins_.high() - bins_.low;
+  const auto xOf = [&](double v) {
+    return plot.left() + static_cast<int>((v - bins_.low) / span * plot.width());
+  };
+  // The tolerance band behind the bars.
+  if (limitMin_ || limitMax_) {
+    const int x0 = limitMin_ ? xOf(*limitMin_) : plot.left();
+    const int x1 = limitMax_ ? xOf(*limitMax_) : plot.right();
+    p.fillRect(QRect(QPoint(x0, plot.top()), QPoint(x1, plot.bottom())), QColor(60, 110, 90, 110));
+    p.setPen(QPen(QColor(0x9c, 0xe6, 0xb4), 1, Qt::DashLine));
+    if (limitMin_) p.drawLine(x0, plot.top(), x0, plot.bottom());
+    if (limitMax_) p.drawLine(x1, plot.top(), x1, plot.bottom());
+  }
+  const int most = std::max(1, *std::max_element(bins_.counts.begin(), bins_.counts.end()));
+  for (std::size_t i = 0; i < bins_.counts.size(); ++i) {
+    const double from = bins_.low + bins_.width * static_cast<double>(i);
+    const double centre = from + bins_.width / 2;
+    JudgeClass judge = JudgeClass::pass;
+    if (limitMin_ && centre < *limitMin_) judge = JudgeClass::under;
+    if (limitMax_ && centre > *limitMax_) judge = JudgeClass::over;
+    const int h = bins_.counts[i] * plot.height() / most;
+    const QRect bar(QPoint(xOf(from) + 1, plot.bottom() - h),
+                    QPoint(xOf(from + bins_.width) - 1, plot.bottom()));
+    if (h > 0) p.fillRect(bar, JudgeColour(judge));
+  }
+  p.setPen(QColor(0xc8, 0xd0, 0xdc));
+  p.drawLine(plot.bottomLeft(), plot.bottomRight());
+  p.drawLine(plot.bottomLeft(), plot.topLeft());
+  const QFontMetrics fm(font());
+  p.drawText(QRect(0, plot.top() - 6, kMarginLeft - 4, 14), Qt::AlignRight, QString::number(most));
+  p.drawText(QRect(0, plot.bottom() - 8, kMarginLeft - 4, 14), Qt::AlignRight, "0");
+  const auto label = [&](double v, Qt::Alignment align) {
+    const int x = xOf(v);
+    p.drawText(QRect(x - 60, plot.bottom() + 4, 120, fm.height()), align,
+               QString::number(v, 'f', 3));
+  };
+  label(bins_.low, Qt::AlignHCenter);
+  label(bins_.high(), Qt::AlignHCenter);
+  if (limitMin_) label(*limitMin_, Qt::AlignHCenter);
+  if (limitMax_) label(*limitMax_, Qt::AlignHCenter);
+}
+
+}  // namespace verolin

@@ -1,0 +1,29 @@
+#pragma once
+// The histogram of the deviations with the tolerance band, painted with QPainter.
+
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "view/histogram_bins.h"
+
+namespace verolin {
+
+class DeviationHistogram : public QWidget {
+ public:
+  DeviationHistogram(const std::vector<double>& deviations, std::optional<double> limitMin,
+                     std::optional<double> limitMax, QWidget* parent = nullptr);
+
+  const HistogramBins& Bins() const { return bins_; }
+  QSize sizeHint() const override { return {360, 170}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  HistogramBins bins_;
+  std::optional<double> limitMin_;
+  std::optional<double> limitMax_;
+};
+
+}  // namespace verolin

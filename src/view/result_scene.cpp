@@ -1,0 +1,116 @@
+#include "view/result_scene.h"
+
+#include <gp_Vec.hxx>
+
+#include <map>
+
+#include "hosts/occt/engine_error.h"
+#include "model/result_annotation.h"
+
+namespace verolin {
+namespace {
+
+constexpr double kSamePoint = 1e-6;  // mm
+
+bool ShownWithParents(const occt::Model& model, const occt::ElementRecord& e) {
+  if (!e.shown) return false;
+  for (std::uint64_t p = e.parent; p != 0;) {
+    const occt::ElementRecord* parent = model.Find(p);
+    if (parent == nullptr) break;
+    if (!parent->shown) return false;
+    p = parent->parent;
+  }
+  return true;
+}
+
+bool IsJudgementColour(const std::optional<occt::Rgb>& c) {
+  if (!c) return false;
+  for (const Rgb& p : pointColorTable) {
+    if (c->r == p.red && c->g == p.green && c->b == p.blue) return true;
+  }
+  return false;
+}
+
+std::optional<gp_Dir> DirectionOf(const gp_XYZ& v) {
+  if (v.Modulus() < 1e-12) return std::nullopt;
+  return gp_Dir(v);
+}
+
+}  // namespace
+
+ResultScene SceneOf(const occt::Model& model) {
+  if (occt::FindElementByName(model, "Verolin") == 0) {
+    occt::Fail("The model has no geometrical set \"Verolin\"", occt::kErrorNotFound);
+  }
+  ResultScene scene;
+  model.elements.ForEach([&](std::uint64_t, const occt::ElementRecord& e) {
+    if (e.isAssembly || e.state != occt::UpdateState::kComputed || !ShownWithParents(model, e)) {
+      return;
+    }
+    const occt::ElementGeometry& g = e.geometry;
+    switch (g.type) {
+      case occt::GeometryType::kPoint:
+        scene.points.push_back({g.point, e.colour, e.pointSymbol});
+        break;
+      case occt::GeometryType::kLine:
+        if (g.length > 0.0) {
+          const gp_Pnt to = g.point.Translated(gp_Vec(g.direction) * g.length);
+          scene.lines.push_back({g.point, to, e.colour, e.lineWidth});
+          break;
+        }
+        [[fallthrough]];
+      default:
+        if (!g.shape.IsNull()) scene.shapes.push_back({g.shape, e.colour});
+        break;
+    }
+  });
+  for (const auto& [id, note] : model.annotations) {
+    scene.notes.push_back({note.anchor, note.text, note.colour});
+  }
+  for (const auto& [id, axis] : model.axisSystems) {
+    if (!axis.current) continue;
+    const auto x = DirectionOf(axis.xAxis);
+    const auto z = DirectionOf(axis.zAxis);
+    if (x && z && !x->IsParallel(*z, 1e-6)) {
+      scene.axis = SceneAxis{axis.name, gp_Pnt(axis.origin), *x, *z};
+    }
+  }
+  return scene;
+}
+
+std::vector<int> PointsOfRows(const ResultScene& scene, const std::vector<ResultRow>& rows) {
+  // Points in a judgement colour, less the ends of lines, whose colours may be the same.
+  std::vector<int> candidates;
+  for (std::size_t i = 0; i < scene.points.size(); ++i) {
+    const ScenePoint& p = scene.points[i];
+    if (!IsJudgementColour(p.colour)) continue;
+    bool lineEnd = false;
+    for (const SceneLine& l : scene.lines) {
+      if (l.to.Distance(p.at) < kSamePoint) {
+        lineEnd = true;
+        break;
+      }
+    }
+    if (!lineEnd) candidates.push_back(static_cast<int>(i));
+  }
+  std::map<std::string, gp_Pnt> anchors;
+  for (const SceneNote& n : scene.notes) anchors.emplace(n.text, n.at);
+
+  std::vector<int> found(rows.size(), -1);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const auto anchor = anchors.find(rows[r].pointName);
+    if (anchor != anchors.end()) {
+      for (int c : candidates) {
+        if (scene.points[static_cast<std::size_t>(c)].at.Distance(anchor->second) < kSamePoint) {
+          found[r] = c;
+          break;
+        }
+      }
+    } else if (r < candidates.size()) {
+      found[r] = candidates[r];
+    }
+  }
+  return found;
+}
+
+}  // namespace verolin

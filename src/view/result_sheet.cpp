@@ -1,0 +1,145 @@
+#include "view/result_sheet.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+#include "hosts/xlsx/read_worksheet.h"
+#include "workbook/header_block.h"
+
+namespace verolin {
+namespace {
+
+using Grid = std::map<std::pair<int, int>, const xlsx::CellContent*>;
+
+const xlsx::CellContent* At(const Grid& grid, int row, int column) {
+  const auto it = grid.find({row, column});
+  return it == grid.end() ? nullptr : it->second;
+}
+
+std::string TextAt(const Grid& grid, int row, int column) {
+  const xlsx::CellContent* c = At(grid, row, column);
+  return c == nullptr ? std::string() : c->text;
+}
+
+std::optional<double> NumberAt(const Grid& grid, int row, int column) {
+  const xlsx::CellContent* c = At(grid, row, column);
+  if (c == nullptr || !c->number || !std::isfinite(*c->number)) return std::nullopt;
+  return c->number;
+}
+
+// The header value beside a caption of the header block, without its "： ".
+std::string HeaderValue(const std::vector<xlsx::CellContent>& cells, const Grid& grid,
+                        const std::string& caption) {
+  for (const xlsx::CellContent& c : cells) {
+    if (c.column >= kHeaderColumn || c.text != caption) continue;
+    std::string value = TextAt(grid, c.row, kHeaderColumn);
+    const std::string prefix = kHeaderPrefix;
+    if (value.rfind(prefix, 0) == 0) value.erase(0, prefix.size());
+    return value;
+  }
+  return {};
+}
+
+std::optional<double> ParseNumber(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  const double value = std::strtod(begin, &end);
+  if (end == begin || !std::isfinite(value)) return std::nullopt;
+  for (; *end != '\0'; ++end) {
+    if (*end != ' ') return std::nullopt;
+  }
+  return value;
+}
+
+JudgeClass Classify(const std::string& mark, double deviation, const ResultSheet& sheet) {
+  if (mark == "○") return JudgeClass::pass;
+  if (deviation == kSurfaceSentinel) return JudgeClass::over;
+  if (sheet.limitMin && deviation < *sheet.limitMin) return JudgeClass::under;
+  if (sheet.limitMax && deviation > *sheet.limitMax) return JudgeClass::over;
+  return deviation < 0.0 ? JudgeClass::under : JudgeClass::over;
+}
+
+}  // namespace
+
+JudgeCounts CountJudgements(const std::vector<ResultRow>& rows) {
+  JudgeCounts counts;
+  for (const ResultRow& r : rows) {
+    switch (r.judgeClass) {
+      case JudgeClass::pass:
+        ++counts.pass;
+        break;
+      case JudgeClass::over:
+        ++counts.over;
+        break;
+      case JudgeClass::under:
+        ++counts.under;
+        break;
+    }
+  }
+  return counts;
+}
+
+ResultSheet ParseResultSheet(const std::vector<xlsx::CellContent>& cells) {
+  Grid grid;
+  for (const xlsx::CellContent& c : cells) grid[{c.row, c.column}] = &c;
+
+  // The caption row holds "判定"; the group captions ("測定値", "設計値") stand in the row above
+  // or in the same row.
+  int captionRow = 0, markColumn = 0;
+  for (const xlsx::CellContent& c : cells) {
+    if (c.text == "判定") {
+      captionRow = c.row;
+      markColumn = c.column;
+      break;
+    }
+  }
+  int measuredColumn = 0;
+  for (const xlsx::CellContent& c : cells) {
+    if (c.text == "測定値" && (c.row == captionRow || c.row + 1 == captionRow)) {
+      measuredColumn = c.column;
+      break;
+    }
+  }
+  if (captionRow == 0 || measuredColumn == 0 || markColumn < 2) {
+    throw std::runtime_error("the worksheet has no result table");
+  }
+
+  ResultSheet sheet;
+  sheet.title = TextAt(grid, 1, 1);
+  sheet.modelPath = HeaderValue(cells, grid, "照合結果モデル");
+  sheet.elementCaption = TextAt(grid, captionRow, markColumn + 2);
+  const std::string tolerance = HeaderValue(cells, grid, "公差");
+  if (const auto sep = tolerance.find("<==>"); sep != std::string::npos) {
+    sheet.limitMin = ParseNumber(tolerance.substr(0, sep));
+    sheet.limitMax = ParseNumber(tolerance.substr(sep + 4));
+  }
+
+  int row = captionRow + 1;
+  for (;; ++row) {
+    const std::string number = TextAt(grid, row, 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) break;
+    ResultRow r;
+    r.number = number;
+    r.x = NumberAt(grid, row, measuredColumn).value_or(0.0);
+    r.y = NumberAt(grid, row, measuredColumn + 1).value_or(0.0);
+    r.z = NumberAt(grid, row, measuredColumn + 2).value_or(0.0);
+    r.deviation = NumberAt(grid, row, markColumn - 1).value_or(kSurfaceSentinel);
+    r.mark = TextAt(grid, row, markColumn);
+    r.pointName = TextAt(grid, row, markColumn + 1);
+    r.elementName = TextAt(grid, row, markColumn + 2);
+    r.judgeClass = Classify(r.mark, r.deviation, sheet);
+    sheet.rows.push_back(std::move(r));
+  }
+  // One empty row, then the summary.
+  sheet.summary = TextAt(grid, row + 1, 1);
+  return sheet;
+}
+
+ResultSheet ReadResultWorkbook(const std::string& path) {
+  return ParseResultSheet(xlsx::ReadFirstWorksheet(path));
+}
+
+}  // namespace verolin

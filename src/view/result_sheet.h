@@ -1,0 +1,51 @@
+#pragma once
+// The result rows of a saved result workbook, as its first worksheet shows them: one row per
+// point under the column captions, the summary line below, the tolerance from the header.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/xlsx/cell_content.h"
+#include "run/point_result.h"
+
+namespace verolin {
+
+struct ResultRow {
+  std::string number;  // "0001"
+  double x = 0.0;      // measured, frame coordinates, run unit
+  double y = 0.0;
+  double z = 0.0;
+  double deviation = kSurfaceSentinel;
+  std::string mark;         // "○" or "×"
+  std::string pointName;    // "PT1"
+  std::string elementName;  // nearest surface or line; empty when none
+  JudgeClass judgeClass = JudgeClass::over;
+};
+
+struct ResultSheet {
+  std::string title;           // A1 of the template ("形状測定 照合結果", ...)
+  std::string modelPath;       // the result model the header names
+  std::string elementCaption;  // "サーフェス名" or "直線名"
+  std::optional<double> limitMin;
+  std::optional<double> limitMax;
+  std::vector<ResultRow> rows;
+  std::string summary;  // the summary line; empty for a run that stopped before it
+};
+
+// How many rows have each judgement: pass, over, under.
+struct JudgeCounts {
+  int pass = 0;
+  int over = 0;
+  int under = 0;
+};
+JudgeCounts CountJudgements(const std::vector<ResultRow>& rows);
+
+// Finds the captions ("No.", "測定値", "判定", ...) and reads the rows below them until the first
+// row without a point number. Throws std::runtime_error when the sheet has no such captions.
+ResultSheet ParseResultSheet(const std::vector<xlsx::CellContent>& cells);
+
+// Reads and parses the workbook at path; throws HostError or std::runtime_error.
+ResultSheet ReadResultWorkbook(const std::string& path);
+
+}  // namespace verolin

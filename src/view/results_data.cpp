@@ -1,0 +1,149 @@
+#include "view/results_data.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+#include <filesystem>
+
+#include "hosts/host_error.h"
+#include "hosts/occt/engine_error.h"
+#include "hosts/occt/model_file.h"
+#include "hosts/occt/occt_cad_host.h"
+#include "workbook/result_workbook_files.h"
+
+namespace verolin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Only folders of a sensible size are searched for the workbook of a model.
+constexpr int kMostWorkbooksSearched = 200;
+
+std::string SamePathKey(const std::string& path) {
+  std::error_code ec;
+  const fs::path p = fs::weakly_canonical(fs::path(path), ec);
+  return ec ? path : p.string();
+}
+
+void TakeScene(ResultsData& data, const occt::Model& model) {
+  try {
+    data.scene = SceneOf(model);
+  } catch (const HostError& e) {
+    data.modelProblem = ModelProblemText(data.modelPath, e.code(), e.what());
+  }
+}
+
+void ReadScene(ResultsData& data) {
+  try {
+    TakeScene(data, *occt::ReadModelFile(data.modelPath));
+  } catch (const HostError& e) {
+    data.modelProblem = ModelProblemText(data.modelPath, e.code(), e.what());
+  }
+}
+
+void ReadSheet(ResultsData& data) {
+  try {
+    data.sheet = ReadResultWorkbook(data.workbookPath);
+  } catch (const std::exception& e) {
+    data.sheetProblem = "照合結果リストを読めません。\n" + data.workbookPath + "\n" + e.what();
+  }
+}
+
+void MatchRows(ResultsData& data) {
+  if (data.scene && data.sheet) data.rowPoints = PointsOfRows(*data.scene, data.sheet->rows);
+}
+
+bool NamesModel(const std::string& workbook, const std::string& modelKey) {
+  try {
+    const ResultSheet sheet = ReadResultWorkbook(workbook);
+    return !sheet.modelPath.empty() && SamePathKey(sheet.modelPath) == modelKey;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::string ModelProblemText(const std::string& path, long code, const std::string& reason) {
+  std::string what;
+  switch (code) {
+    case occt::kErrorUnsupportedFormat:
+      what = "照合結果モデルは .xbf, .step, .stp のファイルです。";
+      break;
+    case occt::kErrorNotFound:
+      what = "形状セット \"Verolin\" がありません。照合結果モデルではありません。";
+      break;
+    case occt::kErrorNotAModel:
+      what = "モデルファイルではないか、壊れています。";
+      break;
+    case ENOENT:
+      what = "ファイルがありません。";
+      break;
+    default:
+      what = "ファイルを読めません。";
+      break;
+  }
+  return "照合結果モデルを開けません。" + what + "\n" + path + "\n" + reason;
+}
+
+ResultsData ResultsOfRun(const RunSettings& settings, CadHost& cad) {
+  ResultsData data;
+  data.modelPath = settings.tUpModelName;
+  const auto* engine = dynamic_cast<occt::OcctCadHost*>(&cad);
+  const occt::Model* open = engine ? engine->LatestOpenModel(settings.tModelName) : nullptr;
+  if (open != nullptr) {
+    TakeScene(data, *open);
+  } else {
+    std::error_code ec;
+    if (fs::exists(data.modelPath, ec)) {
+      ReadScene(data);
+    } else {
+      data.modelProblem = "照合結果モデルはありません。\n" + data.modelPath;
+    }
+  }
+  data.workbookPath = ResultWorkbookPath(settings.tResultFile);
+  std::error_code ec;
+  if (fs::exists(data.workbookPath, ec)) {
+    ReadSheet(data);
+  } else {
+    data.sheetProblem = "照合結果リストはありません。\n" + data.workbookPath;
+  }
+  MatchRows(data);
+  return data;
+}
+
+ResultsData ResultsOfModelFile(const std::string& modelPath, const std::string& otherWorkbook) {
+  ResultsData data;
+  data.modelPath = modelPath;
+  ReadScene(data);
+  if (!data.scene) return data;
+
+  const std::string key = SamePathKey(modelPath);
+  std::vector<std::string> candidates;
+  std::error_code ec;
+  for (fs::directory_iterator it(fs::path(modelPath).parent_path(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (it->path().extension() == ".xlsx" && !it->path().filename().string().starts_with("~$") &&
+        !it->path().filename().string().starts_with(".~lock")) {
+      candidates.push_back(it->path().string());
+    }
+    if (static_cast<int>(candidates.size()) >= kMostWorkbooksSearched) break;
+  }
+  std::sort(candidates.begin(), candidates.end());
+  if (!otherWorkbook.empty()) candidates.push_back(otherWorkbook);
+  for (const std::string& c : candidates) {
+    if (NamesModel(c, key)) {
+      data.workbookPath = c;
+      break;
+    }
+  }
+  if (data.workbookPath.empty()) {
+    data.sheetProblem = "この照合結果モデルの照合結果リスト (.xlsx) が見つかりません。";
+  } else {
+    ReadSheet(data);
+  }
+  MatchRows(data);
+  return data;
+}
+
+}  // namespace verolin

@@ -1,0 +1,37 @@
+#pragma once
+// What one results window shows: the scene of the result model and the rows of the result
+// workbook, each with the reason in Japanese when it could not be had.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/cad_host.h"
+#include "run/run_settings.h"
+#include "view/result_scene.h"
+#include "view/result_sheet.h"
+
+namespace verolin {
+
+struct ResultsData {
+  std::string modelPath;
+  std::optional<ResultScene> scene;
+  std::string modelProblem;  // why there is no scene
+  std::string workbookPath;
+  std::optional<ResultSheet> sheet;
+  std::string sheetProblem;    // why there are no rows
+  std::vector<int> rowPoints;  // per row, its point in scene->points or -1
+};
+
+// After a run: the model as the engine still holds it (also after a stop), else the saved result
+// model; the rows of the run's workbook.
+ResultsData ResultsOfRun(const RunSettings& settings, CadHost& cad);
+
+// A saved result model, with the rows of the workbook whose header names it: one in the model's
+// folder, else `otherWorkbook` (the last run's) when it names it.
+ResultsData ResultsOfModelFile(const std::string& modelPath, const std::string& otherWorkbook);
+
+// The Japanese text for a model that cannot be shown, with the engine's reason below it.
+std::string ModelProblemText(const std::string& path, long code, const std::string& reason);
+
+}  // namespace verolin

@@ -1,0 +1,55 @@
+#pragma once
+// "照合結果ビュー": the result model in 3-D beside the result rows, the summary, the legend of the
+// judgement colours and the deviation histogram. A top-level window of its own.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "view/results_data.h"
+
+class QLabel;
+class QStackedWidget;
+class QTableWidget;
+
+namespace verolin {
+
+class DeviationHistogram;
+class SceneView;
+
+class ResultsWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ResultsWindow(ResultsData results, QWidget* parent = nullptr);
+
+  const ResultsData& Data() const { return data_; }
+  // The 3-D view, or null when there is none (no scene, or no OpenGL).
+  SceneView* View() const;
+  QTableWidget* Table() const { return table_; }
+  // Why the view area is empty; empty while the view is shown.
+  QString ViewMessage() const;
+  // The view as a picture (null when there is no view).
+  QImage ViewPicture();
+
+ private:
+  QWidget* BuildSceneArea();
+  QWidget* BuildSidePanel();
+  void ShowViewMessage(const QString& text);
+  void RowChosen(int row);
+  void PointPicked(int index);
+  void OpenWorkbook();
+  void OpenFolder();
+  void SavePicture();
+
+  ResultsData data_;
+  QStackedWidget* sceneArea_ = nullptr;
+  QLabel* viewMessage_ = nullptr;
+  QPointer<SceneView> view_;
+  QTableWidget* table_ = nullptr;
+};
+
+// Whether a 3-D view can be tried in this session: an X11 (xcb) session with an OpenGL context,
+// and VEROLIN_NO_OPENGL not set. Otherwise the reason, in Japanese.
+QString OpenGlUnavailableReason();
+
+}  // namespace verolin

@@ -1,0 +1,17 @@
+#pragma once
+// The result scene as OCCT presentations: shaded, see-through reference shapes; points, lines
+// and notes batched by look, so that thousands of marks stay a handful of objects.
+
+#include <AIS_InteractiveContext.hxx>
+
+#include "view/result_scene.h"
+
+namespace verolin {
+
+// Displays everything of the scene in the context (without redrawing any view).
+void DisplayScene(const Handle(AIS_InteractiveContext) & context, const ResultScene& scene);
+
+// The marker drawn around a highlighted point.
+Handle(AIS_InteractiveObject) MakeHighlight(const gp_Pnt& at);
+
+}  // namespace verolin

@@ -1,0 +1,281 @@
+#include <OpenGl_Context.hxx>
+// OpenGl_Context first: it brings the GL declarations that Qt's headers must not redefine.
+
+#include "view/scene_view.h"
+
+#include <Aspect_DisplayConnection.hxx>
+#include <Aspect_NeutralWindow.hxx>
+#include <OpenGl_FrameBuffer.hxx>
+#include <OpenGl_GraphicDriver.hxx>
+#include <Standard_Failure.hxx>
+
+#include <QColorSpace>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QWheelEvent>
+
+#include "view/scene_presentation.h"
+
+namespace verolin {
+namespace {
+
+const Quantity_Color kBackground(0.13, 0.15, 0.19, Quantity_TOC_sRGB);
+constexpr int kPickRadius = 10;  // pixels
+constexpr int kClickSlack = 3;   // pixels a click may move and still be a click
+
+Aspect_VKeyMouse ButtonsOf(Qt::MouseButtons buttons) {
+  Aspect_VKeyMouse keys = Aspect_VKeyMouse_NONE;
+  if (buttons & Qt::LeftButton) keys |= Aspect_VKeyMouse_LeftButton;
+  if (buttons & Qt::MiddleButton) keys |= Aspect_VKeyMouse_MiddleButton;
+  if (buttons & Qt::RightButton) keys |= Aspect_VKeyMouse_RightButton;
+  return keys;
+}
+
+Aspect_VKeyFlags FlagsOf(Qt::KeyboardModifiers modifiers) {
+  Aspect_VKeyFlags flags = Aspect_VKeyFlags_NONE;
+  if (modifiers & Qt::ShiftModifier) flags |= Aspect_VKeyFlags_SHIFT;
+  if (modifiers & Qt::ControlModifier) flags |= Aspect_VKeyFlags_CTRL;
+  if (modifiers & Qt::AltModifier) flags |= Aspect_VKeyFlags_ALT;
+  return flags;
+}
+
+}  // namespace
+
+SceneView::SceneView(const ResultScene& scene, QWidget* parent)
+    : QOpenGLWidget(parent), scene_(scene) {
+  setObjectName("sceneView");
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setUpdateBehavior(QOpenGLWidget::NoPartialUpdate);
+  QSurfaceFormat format;
+  format.setDepthBufferSize(24);
+  format.setStencilBufferSize(8);
+  format.setVersion(4, 5);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  format.setColorSpace(QColorSpace(QColorSpace::SRgb));
+  setFormat(format);
+  setTextureFormat(GL_SRGB8_ALPHA8);
+}
+
+SceneView::~SceneView() {
+  if (viewer_.IsNull()) return;
+  // The X connection must outlive the view until Qt makes its own context current again.
+  Handle(Aspect_DisplayConnection) display = viewer_->Driver()->GetDisplayConnection();
+  makeCurrent();
+  context_->RemoveAll(false);
+  context_.Nullify();
+  view_->Remove();
+  view_.Nullify();
+  viewer_.Nullify();
+  doneCurrent();
+  display.Nullify();
+}
+
+void SceneView::Fail(const QString& why) {
+  failed_ = true;
+  emit Failed(why);
+}
+
+void SceneView::initializeGL() {
+  if (failed_) return;
+  if (context() == nullptr || !context()->isValid()) {
+    Fail("OpenGL のコンテキストを作れません。");
+    return;
+  }
+  try {
+    Handle(Aspect_DisplayConnection) display = new Aspect_DisplayConnection();
+    Handle(OpenGl_GraphicDriver) driver = new OpenGl_GraphicDriver(display, false);
+    // Qt swaps the buffers and owns the frame buffer; OCCT draws into it.
+    driver->ChangeOptions().buffersNoSwap = true;
+    driver->ChangeOptions().buffersOpaqueAlpha = true;
+    driver->ChangeOptions().useSystemBuffer = false;
+
+    Handle(OpenGl_Context) gl = new OpenGl_Context();
+    if (!gl->Init(true)) {
+      Fail("OpenGL のコンテキストを 3D 表示に使えません。");
+      return;
+    }
+    viewer_ = new V3d_Viewer(driver);
+    viewer_->SetDefaultBackgroundColor(kBackground);
+    viewer_->SetDefaultLights();
+    viewer_->SetLightOn();
+    context_ = new AIS_InteractiveContext(viewer_);
+    view_ = viewer_->CreateView();
+    view_->SetImmediateUpdate(false);
+    view_->SetBackgroundColor(kBackground);
+
+    Handle(Aspect_NeutralWindow) window = new Aspect_NeutralWindow();
+    window->SetNativeHandle(static_cast<Aspect_Drawable>(winId()));
+    const qreal ratio = devicePixelRatioF();
+    window->SetSize(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
+    view_->SetWindow(window, gl->RenderingContext());
+
+    DisplayScene(context_, scene_);
+    view_->SetProj(V3d_XposYnegZpos);
+    ready_ = true;
+  } catch (const Standard_Failure& e) {
+    Fail(QString("3D 表示を始められません: %1").arg(e.GetMessageString()));
+  }
+}
+
+void SceneView::paintGL() {
+  if (!ready_) return;
+  Handle(OpenGl_GraphicDriver) driver = Handle(OpenGl_GraphicDriver)::DownCast(viewer_->Driver());
+  const Handle(OpenGl_Context)& gl = driver->GetSharedContext();
+  Handle(OpenGl_FrameBuffer) fbo = gl->DefaultFrameBuffer();
+  if (fbo.IsNull()) {
+    fbo = new OpenGl_FrameBuffer();
+    gl->SetDefaultFrameBuffer(fbo);
+  }
+  // The widget's frame buffer changes with its size: wrap the current one every time.
+  if (!fbo->InitWrapper(gl)) {
+    ready_ = false;
+    Fail("OpenGL のフレームバッファを 3D 表示に使えません。");
+    return;
+  }
+  Handle(Aspect_NeutralWindow) window = Handle(Aspect_NeutralWindow)::DownCast(view_->Window());
+  int w = 0, h = 0;
+  window->Size(w, h);
+  if (w != fbo->GetVPSizeX() || h != fbo->GetVPSizeY()) {
+    window->SetSize(fbo->GetVPSizeX(), fbo->GetVPSizeY());
+    view_->MustBeResized();
+    view_->Invalidate();
+  }
+  if (fitPending_) {
+    view_->FitAll(0.05, false);
+    fitPending_ = false;
+  }
+  view_->InvalidateImmediate();
+  FlushViewEvents(context_, view_, true);
+}
+
+void SceneView::Highlight(int index) {
+  highlighted_ = index >= 0 && index < static_cast<int>(scene_.points.size()) ? index : -1;
+  if (!ready_) return;
+  if (!highlight_.IsNull()) context_->Remove(highlight_, false);
+  highlight_.Nullify();
+  if (highlighted_ >= 0) {
+    const gp_Pnt at = scene_.points[static_cast<std::size_t>(highlighted_)].at;
+    highlight_ = MakeHighlight(at);
+    // Over everything, also over the see-through surfaces in front of the point.
+    highlight_->SetZLayer(Graphic3d_ZLayerId_Topmost);
+    context_->Display(highlight_, 0, -1, false);
+    view_->Camera()->SetCenter(at);
+    view_->Invalidate();
+  }
+  update();
+}
+
+void SceneView::FitAll() {
+  if (!ready_) return;
+  view_->FitAll(0.05, false);
+  view_->Invalidate();
+  update();
+}
+
+void SceneView::SetStandardView(V3d_TypeOfOrientation orientation) {
+  if (!ready_) return;
+  view_->SetProj(orientation);
+  view_->FitAll(0.05, false);
+  view_->Invalidate();
+  update();
+}
+
+bool SceneView::ScreenPosition(int index, QPoint& at) const {
+  if (!ready_ || index < 0 || index >= static_cast<int>(scene_.points.size())) return false;
+  const gp_Pnt& p = scene_.points[static_cast<std::size_t>(index)].at;
+  int x = 0, y = 0;
+  view_->Convert(p.X(), p.Y(), p.Z(), x, y);
+  const qreal ratio = devicePixelRatioF();
+  at = QPoint(static_cast<int>(x / ratio), static_cast<int>(y / ratio));
+  return true;
+}
+
+int SceneView::NearestPoint(const QPoint& at) const {
+  int best = -1;
+  int bestDistance = kPickRadius * kPickRadius + 1;
+  for (int i = 0; i < static_cast<int>(scene_.points.size()); ++i) {
+    QPoint p;
+    if (!ScreenPosition(i, p)) continue;
+    const QPoint d = p - at;
+    const int distance = d.x() * d.x() + d.y() * d.y();
+    if (distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+void SceneView::mousePressEvent(QMouseEvent* event) {
+  QOpenGLWidget::mousePressEvent(event);
+  pressedAt_ = event->position().toPoint();
+  if (!ready_) return;
+  const qreal r = devicePixelRatioF();
+  const Graphic3d_Vec2i at(static_cast<int>(event->position().x() * r),
+                           static_cast<int>(event->position().y() * r));
+  if (UpdateMouseButtons(at, ButtonsOf(event->buttons()), FlagsOf(event->modifiers()), false)) {
+    update();
+  }
+}
+
+void SceneView::mouseReleaseEvent(QMouseEvent* event) {
+  QOpenGLWidget::mouseReleaseEvent(event);
+  if (!ready_) return;
+  const qreal r = devicePixelRatioF();
+  const Graphic3d_Vec2i at(static_cast<int>(event->position().x() * r),
+                           static_cast<int>(event->position().y() * r));
+  if (UpdateMouseButtons(at, ButtonsOf(event->buttons()), FlagsOf(event->modifiers()), false)) {
+    update();
+  }
+  const QPoint moved = event->position().toPoint() - pressedAt_;
+  if (event->button() == Qt::LeftButton && moved.manhattanLength() <= kClickSlack) {
+    const int picked = NearestPoint(event->position().toPoint());
+    if (picked >= 0) emit PointPicked(picked);
+  }
+}
+
+void SceneView::mouseMoveEvent(QMouseEvent* event) {
+  QOpenGLWidget::mouseMoveEvent(event);
+  if (!ready_) return;
+  const qreal r = devicePixelRatioF();
+  const Graphic3d_Vec2i at(static_cast<int>(event->position().x() * r),
+                           static_cast<int>(event->position().y() * r));
+  if (UpdateMousePosition(at, ButtonsOf(event->buttons()), FlagsOf(event->modifiers()), false)) {
+    update();
+  }
+}
+
+void SceneView::wheelEvent(QWheelEvent* event) {
+  QOpenGLWidget::wheelEvent(event);
+  if (!ready_) return;
+  const qreal r = devicePixelRatioF();
+  const Graphic3d_Vec2i at(static_cast<int>(event->position().x() * r),
+                           static_cast<int>(event->position().y() * r));
+  if (UpdateZoom(Aspect_ScrollDelta(at, event->angleDelta().y() / 8.0))) update();
+}
+
+void SceneView::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_F:
+      FitAll();
+      return;
+    case Qt::Key_1:
+      SetStandardView(V3d_Yneg);
+      return;
+    case Qt::Key_2:
+      SetStandardView(V3d_Zpos);
+      return;
+    case Qt::Key_3:
+      SetStandardView(V3d_Xpos);
+      return;
+    case Qt::Key_0:
+      SetStandardView(V3d_XposYnegZpos);
+      return;
+    default:
+      QOpenGLWidget::keyPressEvent(event);
+  }
+}
+
+}  // namespace verolin

@@ -1,0 +1,65 @@
+#pragma once
+// The 3-D view of a result scene: an OCCT viewer drawing into the frame buffer of a
+// QOpenGLWidget. Left button rotates, middle button (or Shift+left) pans, the wheel zooms;
+// F fits all, 1 front, 2 top, 3 side, 0 iso.
+
+#include <AIS_InteractiveContext.hxx>
+#include <AIS_ViewController.hxx>
+#include <V3d_TypeOfOrientation.hxx>
+#include <V3d_View.hxx>
+#include <V3d_Viewer.hxx>
+
+#include <QImage>
+#include <QOpenGLWidget>
+#include <QString>
+
+#include "view/result_scene.h"
+
+namespace verolin {
+
+class SceneView : public QOpenGLWidget, public AIS_ViewController {
+  Q_OBJECT
+
+ public:
+  explicit SceneView(const ResultScene& scene, QWidget* parent = nullptr);
+  ~SceneView() override;
+
+  // Highlights and centres scene.points[index]; -1 takes the highlight away.
+  void Highlight(int index);
+  int Highlighted() const { return highlighted_; }
+  void FitAll();
+  void SetStandardView(V3d_TypeOfOrientation orientation);
+  // Where scene.points[index] is drawn, in widget pixels (false when not drawn).
+  bool ScreenPosition(int index, QPoint& at) const;
+
+ signals:
+  void PointPicked(int index);
+  // No OpenGL context could be had or wrapped; the text says why.
+  void Failed(const QString& why);
+
+ protected:
+  void initializeGL() override;
+  void paintGL() override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void Fail(const QString& why);
+  int NearestPoint(const QPoint& at) const;
+
+  ResultScene scene_;
+  Handle(V3d_Viewer) viewer_;
+  Handle(V3d_View) view_;
+  Handle(AIS_InteractiveContext) context_;
+  Handle(AIS_InteractiveObject) highlight_;
+  int highlighted_ = -1;
+  bool ready_ = false;
+  bool failed_ = false;
+  bool fitPending_ = true;
+  QPoint pressedAt_;
+};
+
+}  // namespace verolin

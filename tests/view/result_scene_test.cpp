@@ -1,0 +1,67 @@
+#include "view/result_scene.h"
+
+#include <gtest/gtest.h>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+
+#include "hosts/host_error.h"
+#include "hosts/occt/engine_error.h"
+#include "hosts/occt/model_builder.h"
+
+namespace verolin {
+namespace {
+
+using occt::Rgb;
+
+ScenePoint Point(double x, const Rgb& c) {
+  return {gp_Pnt(x, 0, 0), c, 0};
+}
+
+const Rgb kPass{50, 255, 255};
+const Rgb kOver{255, 255, 0};
+const Rgb kUnder{255, 50, 255};
+
+ResultRow Row(const std::string& name) {
+  ResultRow r;
+  r.pointName = name;
+  return r;
+}
+
+TEST(ResultSceneTest, AModelWithoutTheSetVerolinIsRefused) {
+  const auto model = occt::MakeModelWithSet("Part1", "Other", {});
+  try {
+    SceneOf(*model);
+    FAIL() << "no error";
+  } catch (const HostError& e) {
+    EXPECT_EQ(e.code(), occt::kErrorNotFound);
+  }
+}
+
+TEST(ResultSceneTest, TakesShownPointsWithTheirColoursAndLeavesHiddenOnesOut) {
+  const TopoDS_Shape v1 = BRepBuilderAPI_MakeVertex(gp_Pnt(1, 2, 3)).Shape();
+  const TopoDS_Shape v2 = BRepBuilderAPI_MakeVertex(gp_Pnt(4, 5, 6)).Shape();
+  const auto model = occt::MakeModelWithSet(
+      "Part1", "Verolin", {{"Point.1", v1, true, kOver}, {"Point.2", v2, false, kPass}});
+  const ResultScene scene = SceneOf(*model);
+  ASSERT_EQ(scene.points.size(), 1u);
+  EXPECT_TRUE(scene.points[0].at.IsEqual(gp_Pnt(1, 2, 3), 1e-9));
+  EXPECT_EQ(scene.points[0].colour, kOver);
+  ASSERT_TRUE(scene.axis.has_value());  // the absolute axis system every model gets
+  EXPECT_TRUE(scene.axis->origin.IsEqual(gp_Pnt(0, 0, 0), 1e-12));
+}
+
+TEST(ResultSceneTest, RowsFindTheirPointsByNoteElseByOrderSkippingLineEnds) {
+  ResultScene scene;
+  scene.points = {Point(0, kPass), Point(1, kOver),  // 1 is the end of a deviation line
+                  Point(2, Rgb{1, 2, 3}),            // not a judgement colour
+                  Point(3, kUnder), Point(4, kPass)};
+  scene.lines = {{gp_Pnt(1, 5, 0), gp_Pnt(1, 0, 0), kOver, 1}};
+  EXPECT_EQ(PointsOfRows(scene, {Row("PT1"), Row("PT2"), Row("PT3"), Row("PT4")}),
+            (std::vector<int>{0, 3, 4, -1}));
+
+  // With notes, the note's anchor decides.
+  scene.notes = {{gp_Pnt(4, 0, 0), "PT1", kPass}, {gp_Pnt(0, 0, 0), "PT2", kPass}};
+  EXPECT_EQ(PointsOfRows(scene, {Row("PT1"), Row("PT2")}), (std::vector<int>{4, 0}));
+}
+
+}  // namespace
+}  // namespace verolin

@@ -1,0 +1,232 @@
+// The results window after a real run on the example part, under an X server with OpenGL
+// (xvfb-run with Mesa's software renderer in CI).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTableWidget>
+#include <QTest>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/engines.h"
+#include "fakes/scripted_ui.h"
+#include "run/run_inspection.h"
+#include "run/run_log.h"
+#include "run/validate_run_settings.h"
+#include "ui/dialog_robot.h"
+#include "view/open_results.h"
+#include "view/results_window.h"
+#include "view/scene_view.h"
+
+namespace verolin {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = VEROLIN_SOURCE_DIR;
+
+struct Truth {
+  std::string surface;
+  double deviation = 0.0;
+};
+
+// examples/verolin-sample-points-truth.csv: point, surface, deviation.
+std::vector<Truth> ReadTruth() {
+  std::ifstream in(kSource / "examples/verolin-sample-points-truth.csv");
+  std::vector<Truth> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line.rfind("point", 0) == 0) continue;
+    const auto a = line.find(','), b = line.rfind(',');
+    rows.push_back({line.substr(a + 1, b - a - 1), std::stod(line.substr(b + 1))});
+  }
+  return rows;
+}
+
+bool Near(QRgb p, int r, int g, int b, int tolerance) {
+  return std::abs(qRed(p) - r) <= tolerance && std::abs(qGreen(p) - g) <= tolerance &&
+         std::abs(qBlue(p) - b) <= tolerance;
+}
+
+// Whether a pixel of that colour lies within `radius` pixels of `at`.
+bool ColourNear(const QImage& image, QPoint at, int radius, int r, int g, int b) {
+  for (int y = at.y() - radius; y <= at.y() + radius; ++y) {
+    for (int x = at.x() - radius; x <= at.x() + radius; ++x) {
+      if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
+      if (Near(image.pixel(x, y), r, g, b, 12)) return true;
+    }
+  }
+  return false;
+}
+
+class ResultsWindowGuiTest : public ::testing::Test {
+ protected:
+  // One run of the example part for the whole suite; the engine keeps its model open.
+  static void SetUpTestSuite() {
+    home_ = fs::temp_directory_path() / ("verolin-view-" + std::to_string(::getpid()));
+    fs::remove_all(home_);
+    fs::create_directories(home_ / "out");
+    fs::copy(VEROLIN_TEMPLATE_DIR, home_ / "excel", fs::copy_options::recursive);
+    app_.paths = MakeAppPaths(home_.string());
+    settings_.tKensa = "検査 太郎";
+    settings_.tPartsNo = "VR-0001";
+    settings_.tPointFile = (kSource / "examples/verolin-sample-points.txt").string();
+    settings_.tModelName = (kSource / "examples/verolin-sample.step").string();
+    settings_.tUpModelName = (home_ / "out/verolin-sample-Verolin.step").string();
+    settings_.tLimitMin = "-0.1";
+    settings_.tLimitMax = "0.1";
+    settings_.tProbe = "0.5";
+    settings_.tResultFile = (home_ / "out/verolin-sample-result").string();
+    settings_.cKitaiti = kKitaitiOn;
+    settings_.cGosahojyo = kGosahojyoOn;
+    settings_.tThickness = "2";
+    settings_.tScale = "10";
+    settings_.cDispUpdate = kDispUpdateOn;
+    testing::ScriptedUi ui;
+    ASSERT_TRUE(ValidateRunSettings(settings_, app_.paths, ui));
+    engines_ = new Engines(MakeEngines());
+    RunLog log;
+    ASSERT_EQ(RunInspection(settings_, app_, ui, *engines_->cad, *engines_->sheet, log,
+                            DefaultRunSteps()),
+              RunOutcome::Completed);
+  }
+  static void TearDownTestSuite() {
+    delete engines_;
+    engines_ = nullptr;
+    fs::remove_all(home_);
+  }
+
+  // The window's view drawn, as a picture.
+  static QImage Drawn(ResultsWindow& w) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::processEvents();
+    return w.ViewPicture().convertToFormat(QImage::Format_RGB32);
+  }
+
+  static inline fs::path home_;
+  static inline AppState app_;
+  static inline RunSettings settings_;
+  static inline Engines* engines_ = nullptr;
+};
+
+TEST_F(ResultsWindowGuiTest, TableHasOneRowPerPointWithTheWorkbookValues) {
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, *engines_->cad);
+  ASSERT_NE(w, nullptr);
+  const std::vector<Truth> truth = ReadTruth();
+  ASSERT_EQ(truth.size(), 24u);
+  QTableWidget* t = w->Table();
+  ASSERT_EQ(t->rowCount(), 24);
+  for (int r = 0; r < 24; ++r) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%04d", r + 1);
+    EXPECT_EQ(t->item(r, 0)->text().toStdString(), number);
+    const Truth& e = truth[static_cast<std::size_t>(r)];
+    EXPECT_NEAR(t->item(r, 4)->text().toDouble(), e.deviation, 0.0006) << r;
+    const bool pass = e.deviation >= -0.1 && e.deviation <= 0.1;
+    EXPECT_EQ(t->item(r, 5)->text().toStdString(), pass ? "○" : "×") << r;
+    EXPECT_EQ(t->item(r, 6)->text().toStdString(), "PT" + std::to_string(r + 1));
+    EXPECT_EQ(t->item(r, 7)->text().toStdString(), e.surface) << r;
+  }
+  // Point 1 measured as the point file has it (first line).
+  std::ifstream points(settings_.tPointFile);
+  std::string first;
+  std::getline(points, first);
+  std::stringstream items(first);
+  double x = 0, y = 0, z = 0;
+  char comma = 0;
+  items >> x >> comma >> y >> comma >> z;
+  EXPECT_NEAR(t->item(0, 1)->text().toDouble(), x, 0.0006);
+  EXPECT_NEAR(t->item(0, 2)->text().toDouble(), y, 0.0006);
+  EXPECT_NEAR(t->item(0, 3)->text().toDouble(), z, 0.0006);
+  w->close();
+}
+
+TEST_F(ResultsWindowGuiTest, ViewShowsEachJudgementColourAtItsPointsOnTheBackground) {
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, *engines_->cad);
+  ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
+  const QImage image = Drawn(*w);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_TRUE(Near(image.pixel(2, 2), 33, 38, 48, 3)) << std::hex << image.pixel(2, 2);
+  // Points 1 (pass), 6 (over) and 7 (under), each in its colour where it is drawn.
+  const struct {
+    int row;
+    int r, g, b;
+  } cases[] = {{0, 50, 255, 255}, {5, 255, 255, 0}, {6, 255, 50, 255}};
+  for (const auto& c : cases) {
+    const int index = w->Data().rowPoints.at(static_cast<std::size_t>(c.row));
+    ASSERT_GE(index, 0) << c.row;
+    QPoint at;
+    ASSERT_TRUE(w->View()->ScreenPosition(index, at));
+    EXPECT_TRUE(ColourNear(image, at, 6, c.r, c.g, c.b))
+        << "row " << c.row << " at " << at.x() << "," << at.y();
+  }
+  w->close();
+}
+
+TEST_F(ResultsWindowGuiTest, ChoosingARowMovesTheHighlightToItsPoint) {
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, *engines_->cad);
+  ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
+  Drawn(*w);
+  for (int row : {5, 20}) {
+    w->Table()->setCurrentCell(row, 0);
+    const int index = w->Data().rowPoints.at(static_cast<std::size_t>(row));
+    EXPECT_EQ(w->View()->Highlighted(), index);
+    const QImage image = Drawn(*w);
+    QPoint at;
+    ASSERT_TRUE(w->View()->ScreenPosition(index, at));
+    // Centred, and ringed in orange.
+    EXPECT_NEAR(at.x(), image.width() / 2, 3);
+    EXPECT_NEAR(at.y(), image.height() / 2, 3);
+    EXPECT_TRUE(ColourNear(image, at, 12, 255, 115, 0)) << row;
+  }
+  w->close();
+}
+
+TEST_F(ResultsWindowGuiTest, SavedResultModelOpensWithTheWorkbookThatNamesIt) {
+  ResultsWindow* w = ShowResultsOfFile(nullptr, settings_.tUpModelName, "");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Data().workbookPath, settings_.tResultFile + ".xlsx");
+  EXPECT_EQ(w->Table()->rowCount(), 24);
+  ASSERT_EQ(w->Data().rowPoints.size(), 24u);
+  for (int p : w->Data().rowPoints) EXPECT_GE(p, 0);
+  w->close();
+}
+
+TEST_F(ResultsWindowGuiTest, DamagedOrForeignFilesGetAMessageAndNoWindow) {
+  const fs::path cut = home_ / "cut.step";
+  {
+    std::ifstream in(settings_.tUpModelName, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  }
+  const fs::path text = home_ / "notes.stp";
+  std::ofstream(text) << "not a model\n";
+  const fs::path other = home_ / "book.xlsx";
+  for (const fs::path& p : {cut, text, other, home_ / "missing.xbf"}) {
+    testing::DialogRobot robot;
+    EXPECT_EQ(ShowResultsOfFile(nullptr, p.string(), ""), nullptr) << p;
+    ASSERT_EQ(robot.seen.size(), 1u) << p;
+    EXPECT_EQ(robot.seen[0].title.toStdString(), "照合結果ビュー");
+    EXPECT_TRUE(robot.seen[0].text.startsWith("照合結果モデルを開けません。")) << p;
+    EXPECT_TRUE(robot.seen[0].text.contains(QString::fromStdString(p.string()))) << p;
+  }
+}
+
+TEST_F(ResultsWindowGuiTest, WithoutOpenGlTheRowsStillShowAndTheViewSaysWhy) {
+  qputenv("VEROLIN_NO_OPENGL", "1");
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, *engines_->cad);
+  qunsetenv("VEROLIN_NO_OPENGL");
+  EXPECT_EQ(w->View(), nullptr);
+  EXPECT_TRUE(w->ViewMessage().contains("VEROLIN_NO_OPENGL"));
+  EXPECT_EQ(w->Table()->rowCount(), 24);
+  EXPECT_TRUE(w->ViewPicture().isNull());
+  w->close();
+}
+
+}  // namespace
+}  // namespace verolin
