@@ -67,15 +67,20 @@ void DeviationHistogram::paintEvent(QPaintEvent*) {
   const QFontMetrics fm(font());
   p.drawText(QRect(0, plot.top() - 6, kMarginLeft - 4, 14), Qt::AlignRight, QString::number(most));
   p.drawText(QRect(0, plot.bottom() - 8, kMarginLeft - 4, 14), Qt::AlignRight, "0");
-  const auto label = [&](double v, Qt::Alignment align) {
-    const int x = xOf(v);
-    p.drawText(QRect(x - 60, plot.bottom() + 4, 120, fm.height()), align,
-               QString::number(v, 'f', 3));
-  };
-  label(bins_.low, Qt::AlignHCenter);
-  label(bins_.high(), Qt::AlignHCenter);
-  if (limitMin_) label(*limitMin_, Qt::AlignHCenter);
-  if (limitMax_) label(*limitMax_, Qt::AlignHCenter);
+  // Axis labels left to right, each only where it does not run into the one before.
+  std::vector<double> marks = {bins_.low, bins_.high()};
+  if (limitMin_) marks.push_back(*limitMin_);
+  if (limitMax_) marks.push_back(*limitMax_);
+  std::sort(marks.begin(), marks.end());
+  int freeFrom = 0;
+  for (double v : marks) {
+    const QString text = QString::number(v, 'f', 3);
+    const int w = fm.horizontalAdvance(text);
+    const int x = std::clamp(xOf(v) - w / 2, 0, width() - w);
+    if (x < freeFrom) continue;
+    p.drawText(QRect(x, plot.bottom() + 4, w, fm.height()), Qt::AlignLeft, text);
+    freeFrom = x + w + 6;
+  }
 }
 
 }  // namespace verolin

@@ -25,6 +25,15 @@ HistogramBins BinDeviations(const std::vector<double>& deviations, std::optional
   if (limitMin && std::isfinite(*limitMin)) take(*limitMin);
   if (limitMax && std::isfinite(*limitMax)) take(*limitMax);
   if (!std::isfinite(lo)) return bins;
+  // A few far-off values (a point measured on the wrong face) would squeeze the rest into one
+  // bar: the range reaches at most one tolerance band beyond either limit, and values further
+  // out count in the end bars.
+  if (limitMin && limitMax && std::isfinite(*limitMin) && std::isfinite(*limitMax) &&
+      *limitMax > *limitMin) {
+    const double band = *limitMax - *limitMin;
+    lo = std::max(lo, *limitMin - band);
+    hi = std::min(hi, *limitMax + band);
+  }
   if (hi - lo < 1e-9) {
     const double half = std::max(std::abs(lo) * 0.1, 0.001);
     lo -= half;

@@ -14,7 +14,8 @@ struct HistogramBins {
 };
 
 // Deviations at the sentinel (no nearest element) and non-finite ones are left out. The range
-// covers every deviation and both limits; a single value gets a range of its own around it.
+// covers both limits and the deviations, but reaches at most one tolerance band beyond either
+// limit (values further out count in the end bins); a single value gets a range around it.
 HistogramBins BinDeviations(const std::vector<double>& deviations, std::optional<double> limitMin,
                             std::optional<double> limitMax, int binCount);
 

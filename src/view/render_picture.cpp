@@ -26,6 +26,8 @@ std::string RenderScenePicture(const ResultScene& scene, const std::string& pngP
   try {
     Handle(Aspect_DisplayConnection) connection = new Aspect_DisplayConnection();
     Handle(OpenGl_GraphicDriver) driver = new OpenGl_GraphicDriver(connection, true);
+    // The same colours as the window's view: sRGB values written as they are.
+    driver->ChangeOptions().sRGBDisable = true;
     Handle(V3d_Viewer) viewer = new V3d_Viewer(driver);
     viewer->SetDefaultLights();
     viewer->SetLightOn();

@@ -36,6 +36,29 @@ std::optional<gp_Dir> DirectionOf(const gp_XYZ& v) {
   return gp_Dir(v);
 }
 
+bool IsLineEnd(const ResultScene& scene, const gp_Pnt& p) {
+  for (const SceneLine& l : scene.lines) {
+    if (l.to.Distance(p) < kSamePoint) return true;
+  }
+  return false;
+}
+
+// STEP keeps colours but not symbols: a mark read back from it gets the symbol its colour and
+// place tell (the end of a deviation line, else the judgement of a result point).
+void InferSymbols(ResultScene& scene) {
+  for (ScenePoint& p : scene.points) {
+    if (p.symbol != 0 || !IsJudgementColour(p.colour)) continue;
+    if (IsLineEnd(scene, p.at)) {
+      p.symbol = kLineEndSymbol;
+    } else {
+      const Rgb pass = pointColorTable[0];
+      const bool passed = p.colour->r == pass.red && p.colour->g == pass.green &&
+                          p.colour->b == pass.blue;
+      p.symbol = passed ? kPassSymbol : kFailSymbol;
+    }
+  }
+}
+
 }  // namespace
 
 ResultScene SceneOf(const occt::Model& model) {
@@ -64,6 +87,7 @@ ResultScene SceneOf(const occt::Model& model) {
         break;
     }
   });
+  InferSymbols(scene);
   for (const auto& [id, note] : model.annotations) {
     scene.notes.push_back({note.anchor, note.text, note.colour});
   }
@@ -84,14 +108,7 @@ std::vector<int> PointsOfRows(const ResultScene& scene, const std::vector<Result
   for (std::size_t i = 0; i < scene.points.size(); ++i) {
     const ScenePoint& p = scene.points[i];
     if (!IsJudgementColour(p.colour)) continue;
-    bool lineEnd = false;
-    for (const SceneLine& l : scene.lines) {
-      if (l.to.Distance(p.at) < kSamePoint) {
-        lineEnd = true;
-        break;
-      }
-    }
-    if (!lineEnd) candidates.push_back(static_cast<int>(i));
+    if (!IsLineEnd(scene, p.at)) candidates.push_back(static_cast<int>(i));
   }
   std::map<std::string, gp_Pnt> anchors;
   for (const SceneNote& n : scene.notes) anchors.emplace(n.text, n.at);

@@ -9,7 +9,6 @@
 #include <OpenGl_GraphicDriver.hxx>
 #include <Standard_Failure.hxx>
 
-#include <QColorSpace>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -53,9 +52,9 @@ SceneView::SceneView(const ResultScene& scene, QWidget* parent)
   format.setStencilBufferSize(8);
   format.setVersion(4, 5);
   format.setProfile(QSurfaceFormat::CoreProfile);
-  format.setColorSpace(QColorSpace(QColorSpace::SRgb));
+  // A plain 8-bit frame buffer that Qt shows as it is. (With an sRGB texture Qt's composition
+  // decodes it to linear values and every colour comes out darker.)
   setFormat(format);
-  setTextureFormat(GL_SRGB8_ALPHA8);
 }
 
 SceneView::~SceneView() {
@@ -90,6 +89,8 @@ void SceneView::initializeGL() {
     driver->ChangeOptions().buffersNoSwap = true;
     driver->ChangeOptions().buffersOpaqueAlpha = true;
     driver->ChangeOptions().useSystemBuffer = false;
+    // Colours go out as sRGB values, into the widget's plain 8-bit frame buffer.
+    driver->ChangeOptions().sRGBDisable = true;
 
     Handle(OpenGl_Context) gl = new OpenGl_Context();
     if (!gl->Init(true)) {
@@ -106,10 +107,13 @@ void SceneView::initializeGL() {
     view_->SetBackgroundColor(kBackground);
 
     Handle(Aspect_NeutralWindow) window = new Aspect_NeutralWindow();
-    window->SetNativeHandle(static_cast<Aspect_Drawable>(winId()));
+    // The top-level's native window: winId() would give the widget a native window of its own,
+    // which Qt then leaves out of its OpenGL composition.
+    window->SetNativeHandle(static_cast<Aspect_Drawable>(effectiveWinId()));
     const qreal ratio = devicePixelRatioF();
     window->SetSize(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
     view_->SetWindow(window, gl->RenderingContext());
+    makeCurrent();  // back to the widget's frame buffer
 
     DisplayScene(context_, scene_);
     view_->SetProj(V3d_XposYnegZpos);

@@ -15,6 +15,19 @@ TEST(HistogramBinsTest, RangeCoversValuesAndLimitsWithEqualBins) {
   EXPECT_EQ(b.counts, (std::vector<int>{1, 1, 2, 1}));
 }
 
+TEST(HistogramBinsTest, FarOffValuesCountInTheEndBins) {
+  // 98 values spread over 0.0005 .. 0.0975, one far above and one far below.
+  std::vector<double> v;
+  for (int i = 0; i < 98; ++i) v.push_back(0.0005 + 0.001 * i);
+  v.push_back(20.0);
+  v.push_back(-5.0);
+  const HistogramBins b = BinDeviations(v, -0.1, 0.1, 4);
+  // One band (0.2) beyond each limit: [-0.3,-0.15) [-0.15,0) [0,0.15) [0.15,0.3]
+  EXPECT_DOUBLE_EQ(b.low, -0.3);
+  EXPECT_NEAR(b.high(), 0.3, 1e-12);
+  EXPECT_EQ(b.counts, (std::vector<int>{1, 0, 98, 1}));
+}
+
 TEST(HistogramBinsTest, SentinelAndNonFiniteDeviationsAreLeftOut) {
   const HistogramBins b = BinDeviations({9999.0, NAN, INFINITY, 0.0}, -0.1, 0.1, 2);
   EXPECT_DOUBLE_EQ(b.low, -0.1);

@@ -1,6 +1,7 @@
 #include "view/result_scene.h"
 
 #include <gtest/gtest.h>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 
 #include "hosts/host_error.h"
@@ -47,6 +48,25 @@ TEST(ResultSceneTest, TakesShownPointsWithTheirColoursAndLeavesHiddenOnesOut) {
   EXPECT_EQ(scene.points[0].colour, kOver);
   ASSERT_TRUE(scene.axis.has_value());  // the absolute axis system every model gets
   EXPECT_TRUE(scene.axis->origin.IsEqual(gp_Pnt(0, 0, 0), 1e-12));
+}
+
+// A model read back from STEP: colours, no symbols.
+TEST(ResultSceneTest, MarksWithoutSymbolsGetTheOnesTheirColourAndPlaceTell) {
+  const auto vertex = [](double x) { return BRepBuilderAPI_MakeVertex(gp_Pnt(x, 0, 0)).Shape(); };
+  const TopoDS_Shape line = BRepBuilderAPI_MakeEdge(gp_Pnt(3, 5, 0), gp_Pnt(3, 0, 0)).Shape();
+  const auto model = occt::MakeModelWithSet("Part1", "Verolin",
+                                            {{"Point.1", vertex(1), true, kPass},
+                                             {"Point.2", vertex(2), true, kUnder},
+                                             {"Point.3", vertex(3), true, kPass},
+                                             {"Line.1", line, true, kPass},
+                                             {"Point.4", vertex(4), true, Rgb{9, 9, 9}}});
+  const ResultScene scene = SceneOf(*model);
+  ASSERT_EQ(scene.points.size(), 4u);
+  ASSERT_EQ(scene.lines.size(), 1u);
+  EXPECT_EQ(scene.points[0].symbol, 5);
+  EXPECT_EQ(scene.points[1].symbol, 1);
+  EXPECT_EQ(scene.points[2].symbol, 7);  // the end of the line
+  EXPECT_EQ(scene.points[3].symbol, 0);  // not a mark of a run
 }
 
 TEST(ResultSceneTest, RowsFindTheirPointsByNoteElseByOrderSkippingLineEnds) {
