@@ -43,6 +43,38 @@ bool IsLineEnd(const ResultScene& scene, const gp_Pnt& p) {
   return false;
 }
 
+bool IsEngineName(const std::string& name) {
+  const std::string prefix = "Point.";
+  return name.size() > prefix.size() && name.rfind(prefix, 0) == 0 &&
+         name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
+// STEP has no annotations: a note comes back as a point named by its text, at its anchor, in its
+// text colour. Such a point on a result point is shown as the note it was.
+void NotesFromPoints(ResultScene& scene) {
+  std::vector<ScenePoint> kept;
+  kept.reserve(scene.points.size());
+  for (std::size_t i = 0; i < scene.points.size(); ++i) {
+    const ScenePoint& p = scene.points[i];
+    bool onResultPoint = false;
+    if (!p.name.empty() && !IsEngineName(p.name)) {
+      for (const ScenePoint& q : scene.points) {
+        if (&q != &p && IsEngineName(q.name) && IsJudgementColour(q.colour) &&
+            q.at.Distance(p.at) < kSamePoint) {
+          onResultPoint = true;
+          break;
+        }
+      }
+    }
+    if (onResultPoint) {
+      scene.notes.push_back({p.at, p.name, p.colour});
+    } else {
+      kept.push_back(p);
+    }
+  }
+  scene.points = std::move(kept);
+}
+
 // STEP keeps colours but not symbols: a mark read back from it gets the symbol its colour and
 // place tell (the end of a deviation line, else the judgement of a result point).
 void InferSymbols(ResultScene& scene) {
@@ -52,8 +84,8 @@ void InferSymbols(ResultScene& scene) {
       p.symbol = kLineEndSymbol;
     } else {
       const Rgb pass = pointColorTable[0];
-      const bool passed = p.colour->r == pass.red && p.colour->g == pass.green &&
-                          p.colour->b == pass.blue;
+      const bool passed =
+          p.colour->r == pass.red && p.colour->g == pass.green && p.colour->b == pass.blue;
       p.symbol = passed ? kPassSymbol : kFailSymbol;
     }
   }
@@ -73,7 +105,7 @@ ResultScene SceneOf(const occt::Model& model) {
     const occt::ElementGeometry& g = e.geometry;
     switch (g.type) {
       case occt::GeometryType::kPoint:
-        scene.points.push_back({g.point, e.colour, e.pointSymbol});
+        scene.points.push_back({g.point, e.colour, e.pointSymbol, e.name});
         break;
       case occt::GeometryType::kLine:
         if (g.length > 0.0) {
@@ -87,6 +119,7 @@ ResultScene SceneOf(const occt::Model& model) {
         break;
     }
   });
+  NotesFromPoints(scene);
   InferSymbols(scene);
   for (const auto& [id, note] : model.annotations) {
     scene.notes.push_back({note.anchor, note.text, note.colour});

@@ -25,6 +25,7 @@ struct ScenePoint {
   gp_Pnt at;
   std::optional<occt::Rgb> colour;
   int symbol = 0;
+  std::string name;
 };
 
 struct SceneLine {

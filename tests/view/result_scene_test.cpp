@@ -14,7 +14,7 @@ namespace {
 using occt::Rgb;
 
 ScenePoint Point(double x, const Rgb& c) {
-  return {gp_Pnt(x, 0, 0), c, 0};
+  return {gp_Pnt(x, 0, 0), c, 0, {}};
 }
 
 const Rgb kPass{50, 255, 255};
@@ -67,6 +67,22 @@ TEST(ResultSceneTest, MarksWithoutSymbolsGetTheOnesTheirColourAndPlaceTell) {
   EXPECT_EQ(scene.points[1].symbol, 1);
   EXPECT_EQ(scene.points[2].symbol, 7);  // the end of the line
   EXPECT_EQ(scene.points[3].symbol, 0);  // not a mark of a run
+}
+
+TEST(ResultSceneTest, APointNamedByTextOnAResultPointIsTheNoteItWas) {
+  const auto vertex = [](double x) { return BRepBuilderAPI_MakeVertex(gp_Pnt(x, 0, 0)).Shape(); };
+  const auto model = occt::MakeModelWithSet("Part1", "Verolin",
+                                            {{"Point.1", vertex(1), true, kUnder},
+                                             {"Point.2", vertex(2), true, kPass},
+                                             {"PT1", vertex(1), true, kUnder},
+                                             {"PT9", vertex(5), true, kPass}});
+  const ResultScene scene = SceneOf(*model);
+  ASSERT_EQ(scene.notes.size(), 1u);
+  EXPECT_EQ(scene.notes[0].text, "PT1");
+  EXPECT_EQ(scene.notes[0].colour, kUnder);
+  ASSERT_EQ(scene.points.size(), 3u);  // "PT9" stands on no result point: it stays a point
+  EXPECT_EQ(scene.points[2].name, "PT9");
+  EXPECT_EQ(PointsOfRows(scene, {Row("PT1"), Row("PT2")}), (std::vector<int>{0, 1}));
 }
 
 TEST(ResultSceneTest, RowsFindTheirPointsByNoteElseByOrderSkippingLineEnds) {

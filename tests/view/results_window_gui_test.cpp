@@ -193,7 +193,21 @@ TEST_F(ResultsWindowGuiTest, SavedResultModelOpensWithTheWorkbookThatNamesIt) {
   EXPECT_EQ(w->Data().workbookPath, settings_.tResultFile + ".xlsx");
   EXPECT_EQ(w->Table()->rowCount(), 24);
   ASSERT_EQ(w->Data().rowPoints.size(), 24u);
-  for (int p : w->Data().rowPoints) EXPECT_GE(p, 0);
+  // STEP keeps the notes as points named by their texts: they come back as notes, and each row
+  // finds the result point its note stands on.
+  ASSERT_TRUE(w->Data().scene.has_value());
+  const ResultScene& scene = *w->Data().scene;
+  EXPECT_EQ(scene.notes.size(), 24u);
+  for (std::size_t r = 0; r < 24; ++r) {
+    const int p = w->Data().rowPoints[r];
+    ASSERT_GE(p, 0) << r;
+    bool noted = false;
+    for (const SceneNote& n : scene.notes) {
+      noted = noted || (n.text == "PT" + std::to_string(r + 1) &&
+                        n.at.Distance(scene.points[static_cast<std::size_t>(p)].at) < 1e-6);
+    }
+    EXPECT_TRUE(noted) << r;
+  }
   w->close();
 }
 
