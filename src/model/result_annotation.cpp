@@ -5,6 +5,7 @@
 #include "hosts/cad_host.h"
 #include "hosts/host_error.h"
 #include "hosts/ignore_host_failure.h"
+#include "model/surface_normal.h"
 
 namespace verolin {
 namespace {
@@ -65,26 +66,14 @@ ElementHandle KeepIfComputed(RunContext& ctx, ElementHandle line) {
   return line;
 }
 
-// Unit normal of the named surface at the foot point element, from the host's normal line, which
-// is deleted again. None when the host cannot make it.
+// Unit normal of the named surface at the foot point element; none when the host cannot make it.
 std::optional<Vec3> SurfaceNormalAt(RunContext& ctx, const std::string& surfaceName,
                                     ElementHandle footPoint) {
-  CadHost& cad = ctx.cad;
-  const ModelObjects& m = ctx.model;
-  std::optional<Vec3> normal;
-  ElementHandle normalLine;
-  try {
-    const ReferenceHandle surface = cad.MakeReference(m.part, cad.ShapeAt(m.shapes, surfaceName));
-    const ReferenceHandle foot = cad.MakeReference(m.part, footPoint);
-    normalLine = cad.CreateNormalLine(m.shapeFactory, surface, foot, 0.0, 10.0, false);
-    cad.AppendShape(m.geomSet, normalLine);
-    cad.UpdateElement(m.part, normalLine);
-    normal = cad.GetDirection(normalLine);
-  } catch (const HostError&) {
-    normal.reset();
+  ReferenceHandle foot;
+  if (!IgnoreHostFailure([&] { foot = ctx.cad.MakeReference(ctx.model.part, footPoint); })) {
+    return std::nullopt;
   }
-  if (normalLine) IgnoreHostFailure([&] { cad.DeleteShape(m.shapeFactory, normalLine); });
-  return normal;
+  return surfaceNormalAt(ctx.cad, ctx.model, surfaceName, foot).normal;
 }
 
 }  // namespace

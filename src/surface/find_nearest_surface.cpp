@@ -1,20 +1,24 @@
 #include "surface/find_nearest_surface.h"
 
 #include "geometry/vector_ops.h"
-#include "surface/surface_foot_point.h"
+#include "model/project_on_surface.h"
 
 namespace verolin {
 
 NearestSurface findNearestSurface(CadHost& cad, const ModelObjects& model, ReferenceHandle pointRef,
                                   const Vec3& p, const std::vector<std::string>& surfaceNames,
-                                  int unitFlag) {
+                                  int unitFlag, const ProjectionFailureFn& onFailure) {
   NearestSurface nearest;
   double minimum = kSurfaceSentinel;
   const int surCnt = static_cast<int>(surfaceNames.size());
   for (int l = 1; l <= surCnt; ++l) {
-    const std::optional<Vec3> foot =
-        surfaceFootPoint(cad, model, pointRef, surfaceNames[l - 1], unitFlag);
-    if (!foot) continue;
+    const SurfaceProjection projection =
+        projectOnSurface(cad, model, pointRef, surfaceNames[l - 1], unitFlag);
+    if (!projection.foot) {
+      if (onFailure) onFailure(projection);
+      continue;
+    }
+    const std::optional<Vec3>& foot = projection.foot;
     Vec3 dir;
     const PtDir d = getPtDirVec(*foot, p, dir);
     if (d.coincident) {

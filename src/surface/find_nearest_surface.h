@@ -5,12 +5,14 @@
 // surface that cannot be measured takes no part); the matching loop lets a HostError of placing a
 // result point, making an annotation or writing a row propagate, and the pipeline stops the run.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "geometry/vec3.h"
 #include "hosts/cad_host.h"
+#include "model/project_on_surface.h"
 #include "run/point_result.h"
 #include "run/run_context.h"
 
@@ -25,11 +27,14 @@ struct NearestSurface {
   std::string minSurName;             // empty when minSurId is 0
 };
 
+// Told of every surface that could not be measured for the point, in surface order.
+using ProjectionFailureFn = std::function<void(const SurfaceProjection&)>;
+
 // Tries every surface in order. The nearest is the strictly closest, the first of equals; a
 // surface on which p lies wins over every farther one, and among several of those the last wins.
 // A foot point 9999.0 or farther away is never taken.
 NearestSurface findNearestSurface(CadHost& cad, const ModelObjects& model, ReferenceHandle pointRef,
                                   const Vec3& p, const std::vector<std::string>& surfaceNames,
-                                  int unitFlag);
+                                  int unitFlag, const ProjectionFailureFn& onFailure = {});
 
 }  // namespace verolin

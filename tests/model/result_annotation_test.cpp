@@ -228,9 +228,11 @@ TEST(DeviationLineMarks, APointOnItsSurfaceIsDrawnAlongTheSurfaceNormal) {
   DrawDeviationLine(r->ctx, line);
 
   std::vector<std::string> expected = kDeviationLineCalls;
-  const std::vector<std::string> normal = {"ShapeAt",          "MakeReference", "MakeReference",
-                                           "CreateNormalLine", "AppendShape",   "UpdateElement",
-                                           "GetDirection",     "DeleteShape"};
+  // The normal line is copied into a datum line, whose direction is read; both go again.
+  const std::vector<std::string> normal = {
+      "MakeReference", "ShapeAt",    "MakeReference", "CreateNormalLine", "AppendShape",
+      "UpdateElement", "UpdatePart", "MakeReference", "CreateDatumLine",  "AppendShape",
+      "UpdateElement", "UpdatePart", "DeleteShape",   "GetDirection",     "DeleteShape"};
   expected.insert(expected.begin() + 4, normal.begin(), normal.end());
   EXPECT_EQ(r->CallsFrom(start), expected);
 

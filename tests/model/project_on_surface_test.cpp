@@ -1,9 +1,8 @@
-#include "surface/surface_foot_point.h"
+#include "model/project_on_surface.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 
 #include "model/model_fixture.h"
 #include "support/vec3_matchers.h"
@@ -35,11 +34,11 @@ const std::vector<std::string> kSurfaceCalls = {
     "CreateDatumPoint", "AppendShape",   "UpdateElement",    "UpdatePart",
     "DeleteShape",      "UpdatePart",    "GetCoordinates",   "DeleteShape"};
 
-TEST(SurfaceFootPoint, ProjectsAlongTheNormalThroughADatumPointAndCleansUp) {
+TEST(ProjectOnSurface, ProjectsAlongTheNormalThroughADatumPointAndCleansUp) {
   auto r = RunWithPlane();
   const ReferenceHandle point = PlacePoint(*r, {3, 4, 60});
   const std::size_t start = r->cad.failer.calls().size();
-  const auto foot = surfaceFootPoint(r->cad, r->ctx.model, point, "Surface.1", 1);
+  const auto foot = projectOnSurface(r->cad, r->ctx.model, point, "Surface.1", 1).foot;
   ASSERT_TRUE(foot.has_value());
   EXPECT_TRUE(Vec3Near(*foot, {3, 4, 50.8}, 0.0));
   EXPECT_EQ(r->CallsFrom(start), kSurfaceCalls);
@@ -57,39 +56,61 @@ TEST(SurfaceFootPoint, ProjectsAlongTheNormalThroughADatumPointAndCleansUp) {
   EXPECT_EQ(r->cad.InSet(FakeKind::Point).size(), 1U);
 }
 
-TEST(SurfaceFootPoint, InchFootPointIsDividedBy25_4) {
+TEST(ProjectOnSurface, InchFootPointIsDividedBy25_4) {
   auto r = RunWithPlane("Inch");
   const ReferenceHandle point = PlacePoint(*r, {25.4, 0, 76.2});
-  const auto foot = surfaceFootPoint(r->cad, r->ctx.model, point, "Surface.1", 2);
+  const auto foot = projectOnSurface(r->cad, r->ctx.model, point, "Surface.1", 2).foot;
   ASSERT_TRUE(foot.has_value());
   // (25.4, 0, 50.8) mm is exactly (1, 0, 2) inch after the division.
   EXPECT_TRUE(Vec3Near(*foot, {1, 0, 2}, 0.0));
 }
 
-TEST(SurfaceFootPoint, NoNormalProjectionLeavesNoTrace) {
+TEST(ProjectOnSurface, NoNormalProjectionLeavesNoTrace) {
   auto r = RunWithPlane();
   r->cad.AddSurface("Surface.9", Unreachable());
   const ReferenceHandle point = PlacePoint(*r, {0, 0, 0});
-  EXPECT_FALSE(surfaceFootPoint(r->cad, r->ctx.model, point, "Surface.9", 1).has_value());
+  EXPECT_FALSE(projectOnSurface(r->cad, r->ctx.model, point, "Surface.9", 1).foot.has_value());
   EXPECT_EQ(ConstructionsLeft(r->cad), 0U);
   EXPECT_NO_THROW(r->cad.UpdatePart(r->ctx.model.part));
-  EXPECT_FALSE(surfaceFootPoint(r->cad, r->ctx.model, point, "Surface.404", 1).has_value());
+  EXPECT_FALSE(projectOnSurface(r->cad, r->ctx.model, point, "Surface.404", 1).foot.has_value());
 }
 
-TEST(SurfaceFootPoint, AnyFailingCallSkipsTheSurfaceOrIsHarmless) {
-  // Which single failing call still gives the foot point: only part updates after the datum
-  // point, the deletion of the projection and the final clean-up do.
-  const std::set<std::size_t> stillMeasured = {12, 13, 14, 16};
+TEST(ProjectOnSurface, AnyFailingCallSkipsTheSurfaceOrIsHarmlessAndIsNamed) {
+  // Which single failing call still gives the foot point (only part updates after the datum
+  // point, the deletion of the projection and the final clean-up do), and which stage a failing
+  // call is reported as.
+  using S = ProjectionStage;
+  const std::vector<S> stages = {S::surfaceReference,
+                                 S::surfaceReference,
+                                 S::createProjection,
+                                 S::optionsOrAppend,
+                                 S::optionsOrAppend,
+                                 S::updateProjection,
+                                 S::updatePart,
+                                 S::datumPoint,
+                                 S::datumPoint,
+                                 S::datumPoint,
+                                 S::datumPoint,
+                                 S::none,
+                                 S::none,
+                                 S::none,
+                                 S::datumPoint,
+                                 S::none};
+  ASSERT_EQ(stages.size(), kSurfaceCalls.size());
   for (std::size_t k = 1; k <= kSurfaceCalls.size(); ++k) {
     SCOPED_TRACE(kSurfaceCalls[k - 1] + " #" + std::to_string(k));
     auto r = RunWithPlane();
     const ReferenceHandle point = PlacePoint(*r, {3, 4, 60});
     r->cad.failer.FailAtCall(static_cast<int>(r->cad.failer.calls().size() + k));
-    std::optional<Vec3> foot;
-    EXPECT_NO_THROW(foot = surfaceFootPoint(r->cad, r->ctx.model, point, "Surface.1", 1));
-    EXPECT_EQ(foot.has_value(), stillMeasured.count(k) == 1);
-    if (foot) {
-      EXPECT_TRUE(Vec3Near(*foot, {3, 4, 50.8}, 0.0));
+    SurfaceProjection result;
+    EXPECT_NO_THROW(result = projectOnSurface(r->cad, r->ctx.model, point, "Surface.1", 1));
+    EXPECT_EQ(result.foot.has_value(), stages[k - 1] == S::none);
+    EXPECT_EQ(result.failedAt, stages[k - 1]);
+    if (result.foot) {
+      EXPECT_TRUE(Vec3Near(*result.foot, {3, 4, 50.8}, 0.0));
+    } else {
+      EXPECT_EQ(result.errorDescription, kSurfaceCalls[k - 1] + " failed");
+      EXPECT_EQ(result.errorCode, -2147467259L);
     }
     // Only a failed deletion of the datum point itself leaves it behind.
     EXPECT_EQ(ConstructionsLeft(r->cad), k == 16 ? 1U : 0U);

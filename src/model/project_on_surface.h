@@ -1,0 +1,41 @@
+#pragma once
+// The projection of one placed point onto one reference surface through the CAD host: a normal
+// projection, copied into a datum point whose coordinates are read back. Every construction
+// element is deleted again before returning. Shared by the matching loop and the best fit's
+// measurement, which logs which call failed.
+
+#include <optional>
+#include <string>
+
+#include "geometry/vec3.h"
+#include "hosts/cad_host.h"
+#include "run/run_context.h"
+
+namespace verolin {
+
+// The first call of the sequence that failed, in sequence order.
+enum class ProjectionStage {
+  none,              // the foot point was read
+  surfaceReference,  // ShapeAt (by name) or MakeReference of the surface
+  createProjection,  // CreateProjection
+  optionsOrAppend,   // SetProjectionOptions or AppendShape of the projection
+  updateProjection,  // UpdateElement of the projection
+  updatePart,        // UpdatePart after the projection
+  datumPoint,        // the datum point or its coordinates could not be obtained
+};
+
+struct SurfaceProjection {
+  // Model coordinates, run unit (millimetres divided by 25.4 when unitFlag is 2); none when the
+  // surface cannot be measured for this point.
+  std::optional<Vec3> foot;
+  ProjectionStage failedAt = ProjectionStage::none;
+  std::string errorDescription;  // of the failed call
+  long errorCode = 0;
+};
+
+// Never throws HostError.
+SurfaceProjection projectOnSurface(CadHost& cad, const ModelObjects& model,
+                                   ReferenceHandle pointRef, const std::string& surfaceName,
+                                   int unitFlag);
+
+}  // namespace verolin
