@@ -69,11 +69,9 @@ ElementHandle KeepIfComputed(RunContext& ctx, ElementHandle line) {
 // Unit normal of the named surface at the foot point element; none when the host cannot make it.
 std::optional<Vec3> SurfaceNormalAt(RunContext& ctx, const std::string& surfaceName,
                                     ElementHandle footPoint) {
-  ReferenceHandle foot;
-  if (!IgnoreHostFailure([&] { foot = ctx.cad.MakeReference(ctx.model.part, footPoint); })) {
-    return std::nullopt;
-  }
-  return surfaceNormalAt(ctx.cad, ctx.model, surfaceName, foot).normal;
+  return surfaceNormalAt(ctx.cad, ctx.model, surfaceName,
+                         [&] { return ctx.cad.MakeReference(ctx.model.part, footPoint); })
+      .normal;
 }
 
 }  // namespace

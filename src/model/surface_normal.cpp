@@ -6,7 +6,8 @@
 namespace verolin {
 
 SurfaceNormal surfaceNormalAt(CadHost& cad, const ModelObjects& model,
-                              const std::string& surfaceName, ReferenceHandle pointRef) {
+                              const std::string& surfaceName,
+                              const std::function<ReferenceHandle()>& makePoint) {
   SurfaceNormal out;
   NormalStage stage = NormalStage::fetchSurface;
   ElementHandle normalLine;
@@ -18,6 +19,7 @@ SurfaceNormal surfaceNormalAt(CadHost& cad, const ModelObjects& model,
     stage = NormalStage::surfaceReference;
     const ReferenceHandle surfaceRef = cad.MakeReference(model.part, surface);
     stage = NormalStage::construction;
+    const ReferenceHandle pointRef = makePoint();
     normalLine = cad.CreateNormalLine(model.shapeFactory, surfaceRef, pointRef, 0.0, 10.0, false);
     cad.AppendShape(model.geomSet, normalLine);
     cad.UpdateElement(model.part, normalLine);

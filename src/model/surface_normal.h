@@ -3,6 +3,7 @@
 // into a datum line. Shared by the deviation line of a point lying on its surface and by the best
 // fit's targets.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,7 +31,10 @@ struct SurfaceNormal {
 // into a datum line; the normal line is deleted as soon as the datum line exists, the datum line
 // once its direction was read. Never throws HostError; leaves no element behind unless a
 // deletion fails.
+// makePoint gives the reference of the point element; it is called once the surface's reference
+// exists, and its failure counts as one of the construction.
 SurfaceNormal surfaceNormalAt(CadHost& cad, const ModelObjects& model,
-                              const std::string& surfaceName, ReferenceHandle pointRef);
+                              const std::string& surfaceName,
+                              const std::function<ReferenceHandle()>& makePoint);
 
 }  // namespace verolin

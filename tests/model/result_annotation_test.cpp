@@ -230,9 +230,9 @@ TEST(DeviationLineMarks, APointOnItsSurfaceIsDrawnAlongTheSurfaceNormal) {
   std::vector<std::string> expected = kDeviationLineCalls;
   // The normal line is copied into a datum line, whose direction is read; both go again.
   const std::vector<std::string> normal = {
-      "MakeReference", "ShapeAt",    "MakeReference", "CreateNormalLine", "AppendShape",
-      "UpdateElement", "UpdatePart", "MakeReference", "CreateDatumLine",  "AppendShape",
-      "UpdateElement", "UpdatePart", "DeleteShape",   "GetDirection",     "DeleteShape"};
+      "ShapeAt",       "MakeReference", "MakeReference", "CreateNormalLine", "AppendShape",
+      "UpdateElement", "UpdatePart",    "MakeReference", "CreateDatumLine",  "AppendShape",
+      "UpdateElement", "UpdatePart",    "DeleteShape",   "GetDirection",     "DeleteShape"};
   expected.insert(expected.begin() + 4, normal.begin(), normal.end());
   EXPECT_EQ(r->CallsFrom(start), expected);
 

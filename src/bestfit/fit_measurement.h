@@ -1,0 +1,39 @@
+#pragma once
+// The best fit's one measurement of the measured points against the reference surfaces, through
+// the CAD host, and the targets formed from it. Every host failure is caught and logged; a point
+// or surface that cannot be measured is left out and the run goes on.
+
+#include <string>
+#include <vector>
+
+#include "bestfit/fit_target.h"
+#include "geometry/vec3.h"
+#include "model/surface_normal.h"
+#include "run/run_context.h"
+
+namespace verolin {
+
+// A point that reached a surface; model coordinates, run unit.
+struct NearSurfacePoint {
+  int pointNumber = 0;  // 1-based, for the log only
+  Vec3 point;
+  Vec3 footPt;
+  Vec3 normal;  // unit, the surface's own orientation
+  Vec3 designPt;
+};
+
+// Each model point g[i] in turn: a temporary point element, the nearest surface exactly as the
+// matching loop finds it (logging every surface that could not be measured), then the surface
+// normal at the foot point. A point whose normal cannot be obtained is logged and left out.
+std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, const std::vector<Vec3>& g);
+
+// The normal of the named surface at the foot point (model coordinates, run unit), through a
+// temporary point element. Logs "[getNearSurface] Surface Reference(0-1)error" or "(0-2)error"
+// with the error line when the surface cannot be fetched or referenced.
+SurfaceNormal getSurfaceNormal(RunContext& ctx, const std::string& surfaceName, const Vec3& foot);
+
+// Measures the run's points through ctx.workingFrame and forms the targets in frame coordinates:
+// the normal is the model normal expressed in the frame.
+std::vector<FitTarget> prepareFitTargets(RunContext& ctx);
+
+}  // namespace verolin

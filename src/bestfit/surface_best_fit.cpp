@@ -1,0 +1,54 @@
+#include "bestfit/surface_best_fit.h"
+
+#include <vector>
+
+#include "bestfit/apply_fit_result.h"
+#include "bestfit/fit_measurement.h"
+#include "bestfit/surface_fit_search.h"
+#include "geometry/vector_ops.h"
+#include "run/progress.h"
+#include "run/run_log.h"
+#include "run/user_interface.h"
+
+namespace verolin {
+
+AxisFrame surfaceFitFrame(const AxisFrame& base, const FitParams& fit, const TransFlag& flags) {
+  FitParams rotation = fit;
+  rotation.moveX = rotation.moveY = rotation.moveZ = 0.0;
+  AxisFrame axesOnly = base;
+  axesOnly.axisOrigin = Vec3{};
+  AxisFrame out;
+  out.axisOrigin = localToGlobal(base, Vec3{fit.moveX, fit.moveY, fit.moveZ});
+  out.axisVecX = localToGlobal(axesOnly, fitMovePt(rotation, flags, {1, 0, 0}));
+  out.axisVecY = localToGlobal(axesOnly, fitMovePt(rotation, flags, {0, 1, 0}));
+  out.axisVecZ = localToGlobal(axesOnly, fitMovePt(rotation, flags, {0, 0, 1}));
+  return out;
+}
+
+StepResult surfaceBestFitStep(RunContext& ctx) {
+  const FitSwitches switches = readFitSwitches(ctx.settings);
+  const RunSettings& s = ctx.settings;
+  std::vector<FitTarget> targets;
+
+  SurfaceFitHooks hooks;
+  hooks.prepareTargets = [&] {
+    targets = prepareFitTargets(ctx);
+    return static_cast<int>(targets.size());
+  };
+  hooks.orientTargets = [&](int sign) { orientFitTargets(targets, sign, s.probe); };
+  hooks.score = [&](const FitParams& fit) {
+    return scoreFit(targets, fit, switches.transFlag, s.limitMin, s.limitMax);
+  };
+  hooks.showProgressText = [&](const std::string& text) { ShowProgressText(ctx, text); };
+  hooks.processEvents = [&] { ctx.ui.ProcessEvents(); };
+  hooks.cancelConfirmed = [&] { return CheckCancel(ctx); };
+  hooks.log = [&](const std::string& line) { ctx.log.WriteLine(line); };
+
+  const SurfaceFitResult result =
+      runSurfaceBestFit({switches.transFlag, switches.hoseiFlag, ctx.unitScale}, hooks);
+  if (result.cancelled) return StepResult::EndRun;
+  applyFitResult(ctx, surfaceFitFrame(ctx.workingFrame, result.fitResult, switches.transFlag));
+  return StepResult::Continue;
+}
+
+}  // namespace verolin

@@ -1,0 +1,20 @@
+#pragma once
+// Step 6 of shape measurement: the automatic axis correction over the model.
+
+#include "bestfit/fit_switches.h"
+#include "geometry/rigid_transform.h"
+#include "run/run_context.h"
+#include "run/run_steps.h"
+
+namespace verolin {
+
+// The frame in which a point m lands where the search moved it: localToGlobal(base,
+// fitMovePt(fit, flags, m)) for every m. (fitFrame composes the rotations the other way round
+// and would place points up to 0.02 mm away from where they were scored.)
+AxisFrame surfaceFitFrame(const AxisFrame& base, const FitParams& fit, const TransFlag& flags);
+
+// Reads the switches, measures the targets, searches and applies the result. EndRun when the
+// user confirmed a cancel inside the search (nothing is created then).
+StepResult surfaceBestFitStep(RunContext& ctx);
+
+}  // namespace verolin
