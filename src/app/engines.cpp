@@ -1,5 +1,6 @@
 #include "app/engines.h"
 
+#include "bestfit/surface_best_fit.h"
 #include "hole/gather_lines.h"
 #include "hole/line_best_fit_step.h"
 #include "hole/match_hole_points.h"
@@ -31,6 +32,7 @@ RunSteps DefaultRunSteps() {
   steps.attachCad = AttachCad;
   steps.openInspectionModel = OpenInspectionModel;
   steps.gatherSurfaces = GatherSurfaces;
+  steps.surfaceBestFit = surfaceBestFitStep;
   steps.matchSurfacePoints = [](RunContext& ctx) {
     return matchSurfacePoints(ctx, WriteSurfaceRow);
   };
@@ -42,8 +44,6 @@ RunSteps DefaultRunSteps() {
   steps.closeResultModel = CloseResultModel;
   steps.saveResultWorkbook = SaveResultWorkbook;
   steps.showResultWorkbook = ShowResultWorkbook;
-  // The automatic axis correction of shape measurement is not part of this build: its step
-  // stays empty and a run that needs it stops with a message saying so.
   return steps;
 }
 

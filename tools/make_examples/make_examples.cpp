@@ -36,7 +36,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -327,6 +329,142 @@ std::vector<Measured> MovedHolePoints() {
   return points;
 }
 
+// --- Best-fit points: the same kind of reference data, then moved as a whole by a known rigid
+// motion, as a part clamped slightly off its nominal place would be measured.
+
+// The alignment that undoes the motion, in the best fit's terms: a measured point m lands at
+// R * m + t with R = Rz(rotZ) * Ry(rotY) * Rx(rotX) about the model axes through the origin.
+// Angles use the ten-digit pi of the best fit, so these are exactly the values it looks for.
+struct Alignment {
+  double moveX, moveY, moveZ;  // mm
+  double rotX, rotY, rotZ;     // degrees
+};
+constexpr Alignment kBestFitMotion{0.4, -0.3, 0.25, 0.3, -0.2, 0.25};
+constexpr double kBestFitProbe = 0.5;
+constexpr double kPi10 = 3.141592654;
+
+struct Rotation {
+  double m[3][3];
+  gp_XYZ Apply(const gp_XYZ& v) const {
+    return gp_XYZ(m[0][0] * v.X() + m[0][1] * v.Y() + m[0][2] * v.Z(),
+                  m[1][0] * v.X() + m[1][1] * v.Y() + m[1][2] * v.Z(),
+                  m[2][0] * v.X() + m[2][1] * v.Y() + m[2][2] * v.Z());
+  }
+  gp_XYZ ApplyTransposed(const gp_XYZ& v) const {
+    return gp_XYZ(m[0][0] * v.X() + m[1][0] * v.Y() + m[2][0] * v.Z(),
+                  m[0][1] * v.X() + m[1][1] * v.Y() + m[2][1] * v.Z(),
+                  m[0][2] * v.X() + m[1][2] * v.Y() + m[2][2] * v.Z());
+  }
+};
+
+Rotation AlignmentRotation(const Alignment& a) {
+  const double x = a.rotX * kPi10 / 180, y = a.rotY * kPi10 / 180, z = a.rotZ * kPi10 / 180;
+  const double cx = std::cos(x), sx = std::sin(x), cy = std::cos(y), sy = std::sin(y);
+  const double cz = std::cos(z), sz = std::sin(z);
+  // Rz * Ry * Rx.
+  return {{{cz * cy, cz * sy * sx - sz * cx, cz * sy * cx + sz * sx},
+           {sz * cy, sz * sy * sx + cz * cx, sz * sy * cx - cz * sx},
+           {-sy, cy * sx, cy * cx}}};
+}
+
+struct BestFitPoint {
+  gp_Pnt written;  // measured, as written
+  gp_Pnt design;   // where the alignment puts the written point
+  std::string surface;
+  double deviation = 0;  // of the aligned point from its surface, minus the probe radius
+};
+
+std::vector<BestFitPoint> BestFitPoints() {
+  std::mt19937 random(14);
+  // Portable uniform numbers: the standard distributions differ between libraries.
+  const auto uniform = [&](double lo, double hi) {
+    return lo + (hi - lo) * (static_cast<double>(random()) / 4294967296.0);
+  };
+  const Rotation r = AlignmentRotation(kBestFitMotion);
+  const gp_XYZ t(kBestFitMotion.moveX, kBestFitMotion.moveY, kBestFitMotion.moveZ);
+  std::vector<BestFitPoint> points;
+  // q: the nominal probe centre with its deviation; `distance` gives the aligned written point's
+  // distance from the surface.
+  const auto add = [&](const std::string& surface, const gp_XYZ& q,
+                       const std::function<double(const gp_XYZ&)>& distance) {
+    const gp_Pnt written = AsWritten(gp_Pnt(r.ApplyTransposed(q - t)));
+    const gp_XYZ aligned = r.Apply(written.XYZ()) + t;
+    points.push_back({written, gp_Pnt(aligned), surface, distance(aligned) - kBestFitProbe});
+  };
+  const auto deviation = [&] { return std::round(uniform(-0.03, 0.03) * 1000.0) / 1000.0; };
+  const double probe = kBestFitProbe;
+  for (int i = 0; i < 80; ++i) {
+    const double dz = probe + deviation();
+    add("Surface.1", gp_XYZ(uniform(3, 97), uniform(3, 57), kTopZ + dz),
+        [](const gp_XYZ& p) { return p.Z() - kTopZ; });
+  }
+  for (int i = 0; i < 50; ++i) {
+    const double dy = probe + deviation();
+    add("Surface.2", gp_XYZ(uniform(3, 97), -dy, uniform(3, 17)),
+        [](const gp_XYZ& p) { return -p.Y(); });
+  }
+  for (int i = 0; i < 40; ++i) {
+    const double dx = probe + deviation();
+    add("ｻｰﾌｪｽ.6", gp_XYZ(-dx, uniform(3, 57), uniform(3, 17)),
+        [](const gp_XYZ& p) { return -p.X(); });
+  }
+  for (int i = 0; i < 80; ++i) {
+    const double a = uniform(0, 2 * kPi);
+    const double radius = kCylinderRadius + probe + deviation();
+    add("Surface.3",
+        gp_XYZ(kCylinderAxis.X() + radius * std::cos(a), kCylinderAxis.Y() + radius * std::sin(a),
+               uniform(3, 37)),
+        [](const gp_XYZ& p) {
+          return std::hypot(p.X() - kCylinderAxis.X(), p.Y() - kCylinderAxis.Y()) - kCylinderRadius;
+        });
+  }
+  for (int i = 0; i < 90; ++i) {
+    const double lon = uniform(0, 2 * kPi), lat = uniform(10, 75) * kPi / 180;
+    const double radius = kSphereRadius + probe + deviation();
+    add("Surface.4",
+        kSphereCentre.XYZ() + radius * gp_XYZ(std::cos(lat) * std::cos(lon),
+                                              std::cos(lat) * std::sin(lon), std::sin(lat)),
+        [](const gp_XYZ& p) { return (p - kSphereCentre.XYZ()).Modulus() - kSphereRadius; });
+  }
+  return points;
+}
+
+void WriteBestFitFiles(const fs::path& folder) {
+  const std::vector<BestFitPoint> points = BestFitPoints();
+  {
+    std::ofstream out(folder / "verolin-sample-bestfit-points.txt", std::ios::binary);
+    for (const BestFitPoint& p : points) {
+      out << Fixed(p.written.X()) << ',' << Fixed(p.written.Y()) << ',' << Fixed(p.written.Z())
+          << "\r\n";
+    }
+  }
+  {
+    std::ofstream out(folder / "verolin-sample-bestfit-truth.csv", std::ios::binary);
+    out << "# Expected results of verolin-sample-bestfit-points.txt on verolin-sample.step once\n"
+           "# aligned by the motion in verolin-sample-bestfit-motion.txt: nearest surface, the\n"
+           "# aligned point (model coordinates) and its deviation (distance minus probe radius\n"
+           "# 0.5), mm. Exact up to the rounding of the written points to six decimals.\n"
+           "point,surface,x,y,z,deviation\n";
+    int number = 0;
+    for (const BestFitPoint& p : points) {
+      char line[256];
+      std::snprintf(line, sizeof line, "%d,%s,%.9f,%.9f,%.9f,%.9f\n", ++number, p.surface.c_str(),
+                    p.design.X(), p.design.Y(), p.design.Z(), p.deviation);
+      out << line;
+    }
+  }
+  std::ofstream out(folder / "verolin-sample-bestfit-motion.txt", std::ios::binary);
+  const Alignment& a = kBestFitMotion;
+  out << "# The alignment that brings verolin-sample-bestfit-points.txt onto verolin-sample.step:\n"
+         "# a measured point m goes to Rz(rotZ) * Ry(rotY) * Rx(rotX) * m + (moveX, moveY, "
+         "moveZ),\n"
+         "# rotations in degrees about the model axes through the origin (pi taken as\n"
+         "# 3.141592654), translation in mm. The points were made from the aligned places by the\n"
+         "# inverse of this map. Probe radius 0.5 mm; deviations between -0.03 and 0.03 mm.\n"
+      << "moveX," << a.moveX << "\nmoveY," << a.moveY << "\nmoveZ," << a.moveZ << "\nrotX,"
+      << a.rotX << "\nrotY," << a.rotY << "\nrotZ," << a.rotZ << '\n';
+}
+
 // --- Files.
 
 void WritePointFile(const fs::path& path, const std::vector<Measured>& points) {
@@ -448,6 +586,8 @@ void WriteAll(const fs::path& folder) {
       "# of 0.05 degrees about Z, then 0.02 degrees about X, then (0.2, -0.1, 0) mm.\n"
       "# Expected after a perfect axis correction, mm:\n" +
           holeColumns);
+
+  WriteBestFitFiles(folder);
 }
 
 }  // namespace
