@@ -112,6 +112,10 @@ std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, const std::vector<
       // Another point's normal would pull this one towards the wrong place: leave it out.
       ctx.log.WriteLine("[getSurfaceNormal] PT" + std::to_string(number) +
                         " 法線取得error 補正対象外");
+      if (normal.failedAt == NormalStage::construction) {
+        ctx.log.WriteLine(normal.errorDescription + "\r" +
+                          "ErrCode : " + std::to_string(normal.errorCode));
+      }
       continue;
     }
     const Vec3& f = nearest.zahyouSvMin;
