@@ -339,7 +339,7 @@ struct Alignment {
   double moveX, moveY, moveZ;  // mm
   double rotX, rotY, rotZ;     // degrees
 };
-constexpr Alignment kBestFitMotion{0.4, -0.3, 0.25, 0.3, -0.2, 0.25};
+constexpr Alignment kBestFitMotion{0.15, -0.1, 0.1, 0.08, -0.06, 0.05};
 constexpr double kBestFitProbe = 0.5;
 constexpr double kPi10 = 3.141592654;
 
