@@ -4,12 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "geometry/vector_ops.h"
 #include "hosts/cad_host.h"
 #include "hosts/occt/make_occt_cad_host.h"
 #include "hosts/occt/model.h"
@@ -177,6 +179,96 @@ TEST_F(CliRunTest, AResultModelRunAgainKeepsTheColoursOfEveryMark) {
   // Each run adds the same marks; none of those read from the input model is lost.
   EXPECT_EQ(secondMarks - firstMarks, firstMarks - sampleMarks);
   EXPECT_EQ(secondUncoloured, 0) << "of " << secondMarks << " points and lines";
+}
+
+// The best-fit example: the run aligns the points, creates the new axis system and measures
+// through it.
+class CliBestFitTest : public CliRunTest {
+ protected:
+  ProcessResult RunExample(const std::string& bestFit, const std::string& name) {
+    if (!fs::exists(home_ / "excel")) {
+      fs::copy(VEROLIN_TEMPLATE_DIR, home_ / "excel", fs::copy_options::recursive);
+    }
+    const std::string examples = std::string(VEROLIN_SOURCE_DIR) + "/examples/";
+    fs::create_directories(home_ / "out");
+    return Run("--tKensa=検査 --tPartsNo=VR-1 --tPointFile=" + examples +
+               "verolin-sample-bestfit-points.txt --tModelName=" + examples +
+               "verolin-sample.step --tUpModelName=" + (home_ / "out" / (name + ".step")).string() +
+               " --tLimitMin=-0.1 --tLimitMax=0.1 --tProbe=0.5 --tResultFile=" +
+               (home_ / "out" / name).string() + " --cBestfit=" + bestFit +
+               " --cHoseiMode=精度優先");
+  }
+
+  // Column E (deviation) of the result rows, read by an independent reader.
+  std::vector<double> Deviations(const std::string& name) {
+    const fs::path dump = home_ / "dump.txt";
+    const std::string cmd = "/usr/bin/python3 '" + std::string(VEROLIN_SOURCE_DIR) +
+                            "/tests/workbook/read_workbook.py' '" +
+                            (home_ / "out" / (name + ".xlsx")).string() + "' >'" + dump.string() +
+                            "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(dump);
+    std::vector<double> values;
+    std::string line;
+    while (std::getline(in, line)) {
+      std::vector<std::string> cells;
+      std::stringstream s(line);
+      for (std::string c; std::getline(s, c, '\t');) cells.push_back(c);
+      if (cells.size() == 8 && cells[0].size() > 1 && cells[0][0] == 'E' && cells[1] == "n" &&
+          std::stoi(cells[0].substr(1)) >= 15) {
+        values.push_back(std::stod(cells[7]));
+      }
+    }
+    return values;
+  }
+
+  static double Rms(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x * x;
+    return std::sqrt(sum / static_cast<double>(v.size()));
+  }
+};
+
+TEST_F(CliBestFitTest, AlignsTheExampleAndMeasuresThroughTheNewAxisSystem) {
+  ProcessResult r = RunExample("自動補正しない", "plain");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<double> plain = Deviations("plain");
+  r = RunExample("自動補正する", "fitted");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<double> fitted = Deviations("fitted");
+  ASSERT_EQ(plain.size(), 340U);
+  ASSERT_EQ(fitted.size(), 340U);
+  // Measured with this example: 0.182 mm without the fit, 0.118 mm with it.
+  EXPECT_LT(Rms(fitted), 0.7 * Rms(plain)) << Rms(fitted) << " vs " << Rms(plain);
+
+  const std::string log = ReadAll(home_ / "verolin.log");
+  EXPECT_NE(log.find("\r\nhoseiFlag=1\r\ntransFlag=1,1,1,1,1,1\r\n"), std::string::npos);
+  EXPECT_NE(log.find("\r\nBESTFIT VALUE : ROTATION(ANG)  X="), std::string::npos);
+  EXPECT_NE(log.find("\r\naxisOrigin="), std::string::npos);
+
+  // The result model has the new axis system current; the rows were measured through it.
+  auto cad = verolin::MakeOcctCadHost();
+  const auto doc = cad->ReadDocument((home_ / "out" / "fitted.step").string());
+  const auto systems = cad->AxisSystemsOf(cad->PartOf(doc));
+  ASSERT_EQ(cad->AxisSystemCount(systems), 2);
+  const auto axis = cad->AxisSystemAt(systems, 2);
+  EXPECT_TRUE(cad->IsCurrent(axis));
+  verolin::AxisFrame frame;
+  frame.axisOrigin = cad->GetOrigin(axis);
+  frame.axisVecX = cad->GetXAxis(axis);
+  frame.axisVecY = cad->GetYAxis(axis);
+  frame.axisVecZ = cad->GetZAxis(axis);
+  std::ifstream points(std::string(VEROLIN_SOURCE_DIR) +
+                       "/examples/verolin-sample-bestfit-points.txt");
+  // The first 80 points belong to the top face z = 20: their deviation is |z - 20| - 0.5 of the
+  // point placed through the new frame.
+  for (int i = 0; i < 80; ++i) {
+    double x = 0, y = 0, z = 0;
+    char comma = 0;
+    points >> x >> comma >> y >> comma >> z;
+    const verolin::Vec3 p = verolin::localToGlobal(frame, {x, y, z});
+    EXPECT_NEAR(fitted[static_cast<std::size_t>(i)], std::abs(p.Z - 20.0) - 0.5, 1e-9) << i;
+  }
 }
 
 }  // namespace
