@@ -1,6 +1,8 @@
 #pragma once
-// The point file: items separated by commas or line ends, taken three at a time as X, Y, Z
-// (usually one "X,Y,Z" line per point). Coordinates are taken as they stand.
+// The point file: every non-blank line is one point "X,Y,Z" (one trailing comma allowed); a line
+// with an empty item is skipped. Any other layout stops the read with the line named, so a file
+// with a point-number column or two columns is never read as shifted coordinates. A UTF-8
+// byte-order mark is skipped. Coordinates are taken as they stand.
 //
 // Error policy: getPtData shows its own warning message ("Verolin", OK, warning icon: the error's
 // description, a carriage return, "ErrCode : " and the number) and reports -1 through ier.

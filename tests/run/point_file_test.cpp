@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "fakes/scripted_ui.h"
 
@@ -34,8 +40,15 @@ TEST_F(PointFileTest, ReadsRecordsAndSkipsIncompleteOnes) {
       {"blanks around items", " 12.5 , -3.25,100 \n", {{12.5, -3.25, 100}}},
       {"no final line end", "1,2,3\n7,8,9", {{1, 2, 3}, {7, 8, 9}}},
       {"blank lines hold no item", "1,2,3\n\n  \n4,5,6\n", {{1, 2, 3}, {4, 5, 6}}},
-      {"items flow across line ends", "1,2\n3\n", {{1, 2, 3}}},
       {"empty file", "", {}},
+      {"one trailing comma per line",
+       "12.5,10.25,20.5,\r\n1,2,3,\r\n",
+       {{12.5, 10.25, 20.5}, {1, 2, 3}}},
+      {"UTF-8 byte-order mark",
+       "\xEF\xBB\xBF"
+       "1,2,3\r\n4,5,6\r\n",
+       {{1, 2, 3}, {4, 5, 6}}},
+      {"byte-order mark before a blank line", "\xEF\xBB\xBF\r\n1,2,3\n", {{1, 2, 3}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,8 +74,33 @@ TEST_F(PointFileTest, FailuresShowTheWarningAndSetIer) {
   } cases[] = {
       {"header line", "X,Y,Z\n1,2,3\n", "型が一致しません。(1行目: \"X\")", 13, 0},
       {"text in a later record", "1,2,3\n4,five,6\n", "型が一致しません。(2行目: \"five\")", 13, 1},
-      {"end of file inside a record", "1,2,3\n4,5\n",
-       "ファイルの終わりを越えて読み込もうとしました。(2行目)", 62, 1},
+      // Other layouts: the line and what was found are named, nothing is read as shifted items.
+      {"two columns", "1,2,3\n4,5\n",
+       "1行の項目数が違います。(2行目: 2個 \"4,5\") 1行に X,Y,Z "
+       "の3つの数値をカンマで区切って書いて下さい。",
+       13, 1},
+      {"point-number column first", "1,12.5,10.25,20.5\n2,37.75,44.5,20.542\n",
+       "1行の項目数が違います。(1行目: 4個 \"1,12.5,10.25,20.5\") 1行に X,Y,Z "
+       "の3つの数値をカンマで区切って書いて下さい。",
+       13, 0},
+      {"two trailing commas", "1,2,3,,\n",
+       "1行の項目数が違います。(1行目: 5個 \"1,2,3,,\") 1行に X,Y,Z "
+       "の3つの数値をカンマで区切って書いて下さい。",
+       13, 0},
+      {"number column with trailing comma", "1,2,3,4,\n",
+       "1行の項目数が違います。(1行目: 5個 \"1,2,3,4,\") 1行に X,Y,Z "
+       "の3つの数値をカンマで区切って書いて下さい。",
+       13, 0},
+      {"tab-separated", "1,2,3\n4\t5\t6\n",
+       "区切り文字が違います。(2行目: タブ区切り \"4\t5\t6\") 区切り文字はカンマです。", 13, 1},
+      {"semicolon-separated", "1;2;3\n",
+       "区切り文字が違います。(1行目: セミコロン区切り \"1;2;3\") 区切り文字はカンマです。", 13, 0},
+      {"blank-separated", "1 2 3\r\n",
+       "区切り文字が違います。(1行目: 空白区切り \"1 2 3\") 区切り文字はカンマです。", 13, 0},
+      {"semicolons beside commas", "1;5,2,3\n",
+       "区切り文字が違います。(1行目: セミコロン区切り \"1;5,2,3\") 区切り文字はカンマです。", 13,
+       0},
+      {"CP932 text is shown decoded", "\x93\xfa,1,2\n", "型が一致しません。(1行目: \"日\")", 13, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,6 +143,67 @@ TEST_F(PointFileTest, MissingFileAndCapacity) {
   EXPECT_EQ(ier, -1);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "点群ファイルの点数が上限の2000点を超えています。\rErrCode : 9");
+}
+
+TEST_F(PointFileTest, FolderIsNamedAsSuch) {
+  const std::string folder = path_ + "-dir";
+  fs::create_directories(folder);
+  MeasuredPoints pts;
+  testing::ScriptedUi ui;
+  int ier = 0;
+  getPtData(folder, pts, ier, ui);
+  fs::remove(folder);
+  EXPECT_EQ(ier, -1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "点群ファイルではなくフォルダです: " + folder +
+                                     "\rErrCode : " + std::to_string(EISDIR));
+}
+
+// A reader that stops at the limit closes the file long before the writer has written it all;
+// one that reads the whole file first does not.
+class PointFileStreamTest : public PointFileTest {
+ protected:
+  static constexpr std::size_t kOffered = 16u << 20;
+
+  // Offers `chunk` repeatedly through a named pipe; returns how many bytes the reader took.
+  std::size_t Offer(const std::string& chunk, std::optional<PointFileError>& error) {
+    const std::string fifo = path_ + "-fifo";
+    EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::size_t written = 0;
+    std::thread writer([&] {
+      const int fd = ::open(fifo.c_str(), O_WRONLY);
+      while (fd >= 0 && written < kOffered) {
+        const ssize_t n = ::write(fd, chunk.data(), chunk.size());
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+      }
+      if (fd >= 0) ::close(fd);
+    });
+    MeasuredPoints pts;
+    error = ReadPointFile(fifo, pts);
+    writer.join();
+    fs::remove(fifo);
+    return written;
+  }
+};
+
+TEST_F(PointFileStreamTest, StopsAtTheFirstPointBeyondTheLimit) {
+  std::optional<PointFileError> error;
+  const std::size_t taken = Offer("1.5,2.5,3.5\n", error);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->description, "点群ファイルの点数が上限の2000点を超えています。");
+  EXPECT_LT(taken, kOffered / 8);
+}
+
+TEST_F(PointFileStreamTest, StopsAtAnOverlongLine) {
+  std::optional<PointFileError> error;
+  const std::size_t taken = Offer(std::string(4096, '7'), error);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->description,
+            "1行目が長すぎます。(1000バイトを超えています) 点群ファイルではないようです。");
+  EXPECT_EQ(error->code, 9);
+  EXPECT_LT(taken, kOffered / 8);
 }
 
 }  // namespace
