@@ -6,6 +6,8 @@
 #include "hosts/host_error.h"
 #include "hosts/ignore_host_failure.h"
 #include "model/surface_normal.h"
+#include "run/number_text.h"
+#include "run/run_log.h"
 
 namespace verolin {
 namespace {
@@ -119,7 +121,13 @@ void DrawDeviationLine(RunContext& ctx, const DeviationLine& line) {
   const double length = std::abs(line.gosa) * ctx.settings.scale;
   const Vec3& f = line.footPoint;
   const Vec3 endAt{f.X + length * dir.X, f.Y + length * dir.Y, f.Z + length * dir.Z};
-  const ElementHandle end = PlacePoint(ctx, endAt);
+  // A magnification that throws the end out of any sane range must not put NaN into the model.
+  const bool finite = std::isfinite(endAt.X) && std::isfinite(endAt.Y) && std::isfinite(endAt.Z);
+  const ElementHandle end = finite ? PlacePoint(ctx, endAt) : ElementHandle{};
+  if (!end) {
+    ctx.log.WriteLine("偏差線の終点(" + FormatGeneral(endAt.X) + ", " + FormatGeneral(endAt.Y) +
+                      ", " + FormatGeneral(endAt.Z) + ")を作成できません。偏差線を省略しました。");
+  }
 
   ReferenceHandle footRef, endRef;
   if (foot) IgnoreHostFailure([&] { footRef = cad.MakeReference(m.part, foot); });

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "hosts/host_error.h"
@@ -269,6 +271,26 @@ TEST(DeviationLineMarks, AFailingCallNeverEscapesNorLeavesAConstructionLine) {
     const bool endPointMissing = n == 5 || n == 6;
     EXPECT_EQ(r->cad.InSet(FakeKind::Point).size() >= 1, !endPointMissing);
   }
+}
+
+// The end point is refused (out of range); no stale handle may stand in for it afterwards.
+TEST(DeviationLineMarks, RefusedEndPointLeavesNoLineAndIsLogged) {
+  auto r = OpenRun();
+  const std::string logPath = ::testing::TempDir() + "verolin_refused_end.log";
+  r->log.Open(logPath);
+  const std::size_t start = r->cad.failer.calls().size();
+  r->cad.failer.FailOn("CreatePointXYZ", r->cad.failer.CountOf("CreatePointXYZ") + 2);
+  DrawDeviationLine(r->ctx, OverLine());
+  const auto calls = r->CallsFrom(start);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "MakeReference"), 1);  // the foot point only
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "CreateLinePtPt"), 0);
+  EXPECT_TRUE(r->cad.InSet(FakeKind::Point).empty());
+  r->log.Close();
+  std::ifstream in(logPath, std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("偏差線の終点(3, 4, 11.2)を作成できません。偏差線を省略しました。\r\n"),
+            std::string::npos)
+      << log;
 }
 
 TEST(DeviationLineMarks, CreateLineFailureKeepsTheEndPoint) {

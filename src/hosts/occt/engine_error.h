@@ -4,6 +4,7 @@
 // and text; everything else carries one of the numbers below. OCCT exceptions never leave the
 // engine: they are caught at the boundary and turned into HostError.
 
+#include <cmath>
 #include <string>
 
 #include "hosts/host_error.h"
@@ -21,8 +22,24 @@ enum EngineErrorCode : long {
   kErrorGeometry = 7008,           // an OCCT algorithm failed
 };
 
+// Coordinates at or beyond this magnitude (OCCT's Precision::Infinite) are refused.
+inline constexpr double kLargestCoordinateMm = 2e100;
+
 [[noreturn]] inline void Fail(const std::string& description, long code) {
   throw HostError(description, code);
+}
+
+// Throws kErrorBadArgument for a coordinate that is not finite or out of range.
+inline void CheckCoordinates(double x, double y, double z) {
+  // Beyond OCCT's own notion of infinity its algorithms overflow into NaN, which a STEP file then
+  // holds and no reader accepts.
+  for (const double v : {x, y, z}) {
+    if (!std::isfinite(v) || std::abs(v) >= kLargestCoordinateMm) {
+      Fail("A coordinate is out of range (" + std::to_string(x) + ", " + std::to_string(y) + ", " +
+               std::to_string(z) + ")",
+           kErrorBadArgument);
+    }
+  }
 }
 
 }  // namespace verolin::occt

@@ -72,6 +72,7 @@ void OcctCadHost::SetOriginPoint(AxisSystemHandle axis, ReferenceHandle point) {
 
 void OcctCadHost::PutOrigin(AxisSystemHandle axis, const Vec3& originMm) {
   AxisSystemRecord& record = Axis(axis);
+  CheckCoordinates(originMm.X, originMm.Y, originMm.Z);
   record.origin = gp_XYZ(originMm.X, originMm.Y, originMm.Z);
   record.originPoint = 0;
 }

@@ -49,6 +49,7 @@ ReferenceHandle OcctCadHost::MakeReference(PartHandle part, ElementHandle elemen
 ElementHandle OcctCadHost::CreatePointXYZ(ShapeFactoryHandle factory, double x, double y,
                                           double z) {
   Model& model = FixedObject(factory.id, kShapeFactoryObject, "shape factory");
+  CheckCoordinates(x, y, z);
   ElementHandle handle;
   ElementRecord& e = NewElement(model, ElementKind::kPointXYZ, NamePrefix::kPoint, false, handle);
   e.geometry.type = GeometryType::kPoint;
