@@ -43,6 +43,7 @@ RunSteps DefaultRunSteps() {
   steps.saveResultModel = SaveResultModel;
   steps.closeResultModel = CloseResultModel;
   steps.saveResultWorkbook = SaveResultWorkbook;
+  steps.saveWorkbookElsewhere = SaveWorkbookElsewhere;
   steps.showResultWorkbook = ShowResultWorkbook;
   return steps;
 }

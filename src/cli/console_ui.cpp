@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "run/text_encoding.h"
+
 namespace verolin {
 namespace {
 
@@ -16,8 +18,43 @@ void OnInterrupt(int) {
   gInterrupted = 1;
 }
 
+// Length of the valid UTF-8 sequence at i, or 0.
+std::size_t Utf8SequenceAt(const std::string& s, std::size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  const std::size_t n = b < 0x80           ? 1
+                        : (b >> 5) == 0x6  ? 2
+                        : (b >> 4) == 0xE  ? 3
+                        : (b >> 3) == 0x1E ? 4
+                                           : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+  }
+  return n;
+}
+
+// A message may carry CP932 bytes (a path typed in a CP932 shell) among our UTF-8 texts: each
+// byte run that is not UTF-8 is decoded as CP932, so the terminal never gets raw bytes.
+std::string ToUtf8(const std::string& raw) {
+  std::string out;
+  for (std::size_t i = 0; i < raw.size();) {
+    if (const std::size_t n = Utf8SequenceAt(raw, i)) {
+      out.append(raw, i, n);
+      i += n;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(raw[i]);
+    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    const std::size_t n = lead && i + 1 < raw.size() ? 2 : 1;
+    out += DecodeTextFile(raw.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
 // A carriage return inside a message means a new line to the reader.
-std::string ForConsole(std::string text) {
+std::string ForConsole(const std::string& raw) {
+  std::string text = ToUtf8(raw);
   for (char& c : text) {
     if (c == '\r') c = '\n';
   }

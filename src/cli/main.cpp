@@ -8,16 +8,11 @@
 #include "app/engines.h"
 #include "cli/cli_options.h"
 #include "cli/console_ui.h"
+#include "cli/exit_status.h"
 #include "cli/result_picture.h"
 #include "run/parameter_file.h"
 #include "run/run_inspection.h"
 #include "run/validate_run_settings.h"
-
-namespace {
-constexpr int kExitCompleted = 0;
-constexpr int kExitStopped = 1;
-constexpr int kExitInputError = 2;
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace verolin;
@@ -65,7 +60,14 @@ int main(int argc, char** argv) {
         return kExitStopped;
       }
     }
-    return outcome == RunOutcome::Completed ? kExitCompleted : kExitStopped;
+    switch (outcome) {
+      case RunOutcome::Completed:
+        return kExitCompleted;
+      case RunOutcome::CompletedUnsaved:
+        return kExitResultNotSaved;
+      default:
+        return kExitStopped;
+    }
   } catch (const std::exception& e) {
     std::cerr << "[Error] " << e.what() << std::endl;
     return kExitStopped;

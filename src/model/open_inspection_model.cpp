@@ -42,8 +42,12 @@ StepResult OpenInspectionModel(RunContext& ctx) {
   try {
     m.modelDoc = settings.displayUpdate() ? cad.OpenDocument(settings.tModelName)
                                           : cad.ReadDocument(settings.tModelName);
-  } catch (const HostError&) {
-    return StopRun(ctx, "ModelOpen", "モデルをオープンできません。処理を中断しました。");
+  } catch (const HostError& e) {
+    // The engine knows why (missing, no permission, cut short, not a model): the user needs it.
+    ctx.log.WriteLine("モデルをオープンできません: " + e.description() +
+                      " ErrCode : " + std::to_string(e.code()));
+    return StopRun(ctx, "ModelOpen",
+                   "モデルをオープンできません。処理を中断しました。\r" + e.description());
   }
   ctx.progress += 2;
   ShowProgressValue(ctx);

@@ -39,7 +39,8 @@ struct ReferenceLine {
 struct WorkbookObjects {
   WorkbookHandle workbook;
   SheetHandle sheet;
-  std::string path;  // where the workbook was saved in Step 1
+  std::string path;      // where the workbook was saved in Step 1, or later kept instead
+  bool created = false;  // made and saved in Step 1: from then on the run's rows must be kept
 };
 
 inline constexpr int kFirstResultRow = 15;
@@ -61,6 +62,7 @@ struct RunContext {
   int resultRow = kFirstResultRow;
   int passCount = 0;
   float progress = 0.0F;
+  bool resultNotSaved = false;  // the result model or the workbook could not be written
 
   CadHost& cad;
   SheetHost& sheet;

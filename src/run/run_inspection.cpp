@@ -66,6 +66,7 @@ void StepOne(RunContext& ctx, const RunSteps& steps) {
   if (start == WorkbookStart::SpreadsheetRunning) {
     Stop(ctx, "ptSet", "Excelを終了してから実行して下さい。");
   }
+  ctx.workbook.created = true;
   ctx.progress = 2;
   ShowProgressValue(ctx);
 }
@@ -125,20 +126,55 @@ void HolePosition(RunContext& ctx, const RunSteps& steps) {
   EndIf(Need(steps.matchHolePoints, "穴位置度の照合")(ctx));
 }
 
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
+}
+
+// The rows must outlive a failed save: they go under a spare name, and the user is told where.
+void SaveWorkbookKeepingRows(RunContext& ctx, const RunSteps& steps) {
+  if (!steps.saveResultWorkbook) return;
+  std::string reason;
+  try {
+    steps.saveResultWorkbook(ctx);
+    return;
+  } catch (const HostError& e) {
+    reason = ErrorText(e.description(), e.code());
+  } catch (const std::exception& e) {
+    reason = ErrorText(e.what(), 0);
+  }
+  ctx.resultNotSaved = true;
+  std::string text = "照合結果ファイル保存エラー。 " + ctx.workbook.path + "\r" + reason;
+  std::string kept;
+  try {
+    if (steps.saveWorkbookElsewhere) kept = steps.saveWorkbookElsewhere(ctx);
+  } catch (const std::exception&) {
+  }
+  text += kept.empty() ? "\r照合結果を保存できませんでした。"
+                       : "\r照合結果は次のファイルに保存しました。\r" + kept;
+  ctx.log.WriteLine(OneLine(text));
+  ctx.ui.ShowMessage("Error", text, MessageButtons::Ok, MessageIcon::None);
+}
+
 // Step 8: from here on a failing call does not stop the run.
 void StepEight(RunContext& ctx, const RunSteps& steps) {
   ShowProgressText(ctx, "[ Step 8 ]  照合結果モデル保存");
   ctx.progress = 100;
   ShowProgressValue(ctx);
+  std::string modelError;
   try {
     Need(steps.saveResultModel, "照合結果モデル保存")(ctx);
   } catch (const HostError& e) {
-    ctx.ui.ShowMessage("Error",
-                       "照合結果モデル保存エラー。 " + ErrorText(e.description(), e.code()),
-                       MessageButtons::Ok, MessageIcon::None);
+    modelError = "照合結果モデル保存エラー。 " + ErrorText(e.description(), e.code());
   } catch (const std::exception& e) {
-    ctx.ui.ShowMessage("Error", "照合結果モデル保存エラー。 " + ErrorText(e.what(), 0),
-                       MessageButtons::Ok, MessageIcon::None);
+    modelError = "照合結果モデル保存エラー。 " + ErrorText(e.what(), 0);
+  }
+  if (!modelError.empty()) {
+    ctx.resultNotSaved = true;
+    ctx.log.WriteLine(OneLine(modelError));
+    ctx.ui.ShowMessage("Error", modelError, MessageButtons::Ok, MessageIcon::None);
   }
   const auto ignoring = [&](const std::function<void(RunContext&)>& step) {
     try {
@@ -147,7 +183,7 @@ void StepEight(RunContext& ctx, const RunSteps& steps) {
     }
   };
   if (!ctx.settings.displayUpdate()) ignoring(steps.closeResultModel);
-  ignoring(steps.saveResultWorkbook);
+  SaveWorkbookKeepingRows(ctx, steps);
   ctx.ui.UnloadProgressDialog();
   ctx.ui.ProcessEvents();
   ctx.ui.ShowEndDialog();
@@ -195,7 +231,7 @@ RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterfa
     }
     Need(steps.writeSummary, "集計行の出力")(ctx);
     StepEight(ctx, steps);
-    outcome = RunOutcome::Completed;
+    outcome = ctx.resultNotSaved ? RunOutcome::CompletedUnsaved : RunOutcome::Completed;
   } catch (const EndRunSignal&) {
   } catch (const HostError& e) {
     ui.ShowMessage("Error", kUnexpected + ErrorText(e.description(), e.code()), MessageButtons::Ok,
@@ -203,6 +239,14 @@ RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterfa
   } catch (const std::exception& e) {
     ui.ShowMessage("Error", kUnexpected + ErrorText(e.what(), 0), MessageButtons::Ok,
                    MessageIcon::None);
+  }
+  // What a stopped run wrote into the workbook is kept (there is no summary row); the header-only
+  // file of Step 1 has already replaced any earlier result.
+  if (outcome == RunOutcome::Stopped && ctx.workbook.created) {
+    try {
+      SaveWorkbookKeepingRows(ctx, steps);
+    } catch (...) {
+    }
   }
   EndPath(ctx);
   return outcome;

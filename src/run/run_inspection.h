@@ -12,9 +12,10 @@
 namespace verolin {
 
 enum class RunOutcome {
-  Completed,  // Step 8 reached and the end dialog shown
-  Stopped,    // a stop or a confirmed cancel; the end path was taken
-  Refused,    // another run is under way: nothing was done
+  Completed,         // Step 8 reached and the end dialog shown
+  CompletedUnsaved,  // as Completed, but the result model or the workbook was not written
+  Stopped,           // a stop or a confirmed cancel; the end path was taken
+  Refused,           // another run is under way: nothing was done
 };
 
 // Runs a validated settings record. Shows every outcome to the user; the return value is for

@@ -42,6 +42,9 @@ struct RunSteps {
   std::function<void(RunContext&)> saveResultModel;
   std::function<void(RunContext&)> closeResultModel;
   std::function<void(RunContext&)> saveResultWorkbook;
+  // When that save failed: saves the workbook under a spare name (same folder, else the
+  // application folder), points ctx.workbook.path there and returns it. Throws on failure.
+  std::function<std::string(RunContext&)> saveWorkbookElsewhere;
   std::function<void(RunContext&)> showResultWorkbook;
 };
 

@@ -38,6 +38,18 @@ std::optional<std::int16_t> ToInt16(double v) {
   return static_cast<std::int16_t>(r);
 }
 
+// Whether two paths name one file: the same file reached by another spelling, or, for a file not
+// there yet, the same normalised path.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec) && !ec) return true;
+  const auto na = std::filesystem::weakly_canonical(a, ec);
+  if (ec) return a == b;
+  const auto nb = std::filesystem::weakly_canonical(b, ec);
+  if (ec) return a == b;
+  return na == nb;
+}
+
 }  // namespace
 
 int FindLast(const std::string& text, const std::string& pattern, int start) {
@@ -106,6 +118,12 @@ bool ValidateRunSettings(RunSettings& s, const AppPaths& paths, UserInterface& u
 
   if (s.bestFit() && s.coordinateChange()) {
     return Fail(ui, "｢座標系変更｣と｢軸自動補正｣は同時に指定できません。");
+  }
+  // Saving the result model would replace the model it was measured against.
+  if (SameFile(s.tModelName, s.tUpModelName)) {
+    return Fail(
+        ui,
+        "照合結果モデルに照合元モデルと同じファイルが指定されています。別の名前を指定して下さい。");
   }
   return true;
 }

@@ -8,6 +8,11 @@ namespace verolin {
 // Saves the workbook where Step 1 saved it. A HostError propagates (the pipeline ignores it).
 void SaveResultWorkbook(RunContext& ctx);
 
+// After a failed save: the workbook saved under the first spare name that takes it
+// (SpareWorkbookPaths); ctx.workbook.path then names it. Returns that path; throws the last
+// HostError when no place took it.
+std::string SaveWorkbookElsewhere(RunContext& ctx);
+
 // After the end dialog: the spreadsheet side back to a normal window with screen updating on,
 // worksheet 2 and then worksheet 1 activated, then the workbook shown to the user
 // (UserInterface::ShowWorkbook). Failures of the spreadsheet calls are skipped one by one (a

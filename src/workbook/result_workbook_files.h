@@ -2,6 +2,7 @@
 // Which template a run starts from and where its result workbook goes.
 
 #include <string>
+#include <vector>
 
 #include "run/app_state.h"
 #include "run/run_settings.h"
@@ -10,6 +11,11 @@ namespace verolin {
 
 // tResultFile + ".xlsx", whatever tResultFile already ends with ("r1.xlsx" -> "r1.xlsx.xlsx").
 std::string ResultWorkbookPath(const std::string& tResultFile);
+
+// Where the rows go when the workbook cannot be saved under its name: beside it as
+// NAME.unsaved-<stamp>.xlsx, else the same name in the application folder.
+std::vector<std::string> SpareWorkbookPaths(const std::string& workbookPath,
+                                            const std::string& appFolder, const std::string& stamp);
 
 // Hole position: the hole template; shape measurement: Form2 with design values, else Form1.
 std::string TemplatePathFor(const RunSettings& settings, const AppPaths& paths);

@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
+#include <vector>
 
 #include "geometry/vector_ops.h"
 #include "hosts/cad_host.h"
@@ -31,6 +34,38 @@ std::string ReadAll(const fs::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::vector<std::string> Split(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = line.find(separator, start);
+    fields.push_back(line.substr(start, at == std::string::npos ? at : at - start));
+    if (at == std::string::npos) return fields;
+    start = at + 1;
+  }
+}
+
+// The first worksheet as openpyxl reads it: cell name -> value ("" for an empty cell).
+std::map<std::string, std::string> ReadWorkbook(const fs::path& path) {
+  std::map<std::string, std::string> cells;
+  const std::string cmd =
+      "/usr/bin/python3 '" VEROLIN_WORKBOOK_READER "' '" + path.string() + "' 2>&1";
+  std::FILE* pipe = ::popen(cmd.c_str(), "r");
+  if (pipe == nullptr) return cells;
+  std::string out;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  EXPECT_EQ(::pclose(pipe), 0) << out;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const auto f = Split(line, '\t');
+    if (f.size() == 8) cells[f[0]] = f[7];
+  }
+  return cells;
 }
 
 class CliRunTest : public ::testing::Test {
@@ -68,6 +103,20 @@ class CliRunTest : public ::testing::Test {
                result.string() + " --tLimitMin=-0.1 --tLimitMax=0.1 --tProbe=0.5 --tResultFile=" +
                (home_ / "out" / "result").string() +
                " --cGosahojyo=表示する --tThickness=2 --tScale=10 --cDispUpdate=更新する");
+  }
+
+  // The sample part's shape run with the given options added (later options win).
+  ProcessResult RunSample(const std::string& extra) {
+    if (!fs::exists(home_ / "excel")) {
+      fs::copy(VEROLIN_TEMPLATE_DIR, home_ / "excel", fs::copy_options::recursive);
+    }
+    fs::create_directories(home_ / "out");
+    const std::string examples = std::string(VEROLIN_SOURCE_DIR) + "/examples/";
+    return Run("--tKensa=検査 --tPartsNo=VR-1 --tPointFile=" + examples +
+               "verolin-sample-points.txt --tModelName=" + examples +
+               "verolin-sample.step --tUpModelName=" + (home_ / "out" / "m.step").string() +
+               " --tLimitMin=-0.1 --tLimitMax=0.1 --tProbe=0.5 --tResultFile=" +
+               (home_ / "out" / "result").string() + " --cDispUpdate=更新する " + extra);
   }
 
   fs::path home_;
@@ -126,6 +175,40 @@ TEST_F(CliRunTest, InspectsTheSamplePartEndToEnd) {
   EXPECT_EQ(r.out, "照合は正常終了しました。\n照合結果ファイル: " +
                        (home_ / "out" / "result.xlsx").string() + "\n");
   EXPECT_TRUE(fs::is_regular_file(home_ / "out" / "result.xlsx"));
+
+  // Every row against the example's truth: measured point, deviation, judgement, surface.
+  const auto cells = ReadWorkbook(home_ / "out" / "result.xlsx");
+  std::ifstream truth(examples + "verolin-sample-points-truth.csv");
+  std::ifstream points(examples + "verolin-sample-points.txt");
+  std::string line, pointLine;
+  int checked = 0;
+  while (std::getline(truth, line)) {
+    if (line.empty() || line[0] == '#' || line.rfind("point,", 0) == 0) continue;
+    const auto t = Split(line, ',');
+    ASSERT_EQ(t.size(), 3U) << line;
+    ASSERT_TRUE(std::getline(points, pointLine));
+    const auto xyz = Split(pointLine, ',');
+    const int number = std::stoi(t[0]);
+    const std::string row = std::to_string(14 + number);
+    SCOPED_TRACE("point " + t[0]);
+    char expectedNumber[8];
+    std::snprintf(expectedNumber, sizeof expectedNumber, "%04d", number);
+    EXPECT_EQ(cells.at("A" + row), expectedNumber);
+    for (int k = 0; k < 3; ++k) {
+      const std::string column(1, static_cast<char>('B' + k));
+      EXPECT_NEAR(std::stod(cells.at(column + row)), std::stod(xyz[static_cast<std::size_t>(k)]),
+                  1e-9);
+    }
+    const double deviation = std::stod(t[2]);
+    EXPECT_NEAR(std::stod(cells.at("E" + row)), deviation, 1e-6);
+    EXPECT_EQ(cells.at("F" + row), (deviation >= -0.1 && deviation <= 0.1) ? "○" : "×");
+    EXPECT_EQ(cells.at("G" + row), "PT" + t[0]);
+    EXPECT_EQ(cells.count("H" + row) ? cells.at("H" + row) : "", t[1]);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 24);
+  EXPECT_EQ(cells.at("A" + std::to_string(15 + checked)).rfind("合格数", 0), 0U);
+
   const std::string log = ReadAll(home_ / "verolin.log");
   EXPECT_NE(log.find("\r\n形状セットの存在チェック\r\nサーフェス取得\r\nEND TIME:"),
             std::string::npos)
@@ -269,6 +352,74 @@ TEST_F(CliBestFitTest, AlignsTheExampleAndMeasuresThroughTheNewAxisSystem) {
     const verolin::Vec3 p = verolin::localToGlobal(frame, {x, y, z});
     EXPECT_NEAR(fitted[static_cast<std::size_t>(i)], std::abs(p.Z - 20.0) - 0.5, 1e-9) << i;
   }
+}
+
+// Exit statuses: 0 completed, 1 stopped, 2 input error, 3 completed with a result not saved.
+TEST_F(CliRunTest, ExitStatuses) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const fs::path& home)> options;
+    int status;
+    std::string stderrHolds;
+  } cases[] = {
+      {"completed", [](const fs::path&) { return std::string(); }, 0, ""},
+      {"output model would replace the input model",
+       [](const fs::path&) {
+         return std::string("--tUpModelName=") + VEROLIN_SOURCE_DIR +
+                "/examples/verolin-sample.step";
+       },
+       2, "[Input Error] 照合結果モデルに照合元モデルと同じファイルが指定されています。"},
+      {"point file with a point-number column",
+       [](const fs::path& home) {
+         std::ofstream(home / "numbered.txt") << "1,12.5,10.25,20.5\n2,37.75,44.5,20.542\n";
+         return "--tPointFile=" + (home / "numbered.txt").string();
+       },
+       1, "1行の項目数が違います。(1行目: 4個 \"1,12.5,10.25,20.5\")"},
+      {"point file is a folder",
+       [](const fs::path& home) { return "--tPointFile=" + (home / "out").string(); }, 1,
+       "点群ファイルではなくフォルダです: "},
+      // A CP932 name (as a Windows-era shell passes it) reaches the terminal as text.
+      {"CP932 path in a message",
+       [](const fs::path& home) { return "--tPointFile=" + (home / "\x93\xfa.txt").string(); }, 1,
+       "No such file or directory: /"},
+      {"model is a folder",
+       [](const fs::path& home) { return "--tModelName=" + (home / "excel").string(); }, 1,
+       "[ModelOpen] モデルをオープンできません。処理を中断しました。\nCannot open the model"},
+      {"result model cannot be written",
+       [](const fs::path& home) { return "--tUpModelName=" + (home / "gone" / "m.step").string(); },
+       3, "[Error] 照合結果モデル保存エラー。 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    fs::create_directories(home_);
+    fs::copy(VEROLIN_TEMPLATE_DIR, home_ / "excel", fs::copy_options::recursive);
+    const ProcessResult r = RunSample(c.options(home_));
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.stderrHolds), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("\x93\xfa"), std::string::npos) << "raw CP932 bytes on the terminal";
+    if (std::string(c.name) == "CP932 path in a message") {
+      EXPECT_NE(r.err.find((home_ / "日.txt").string()), std::string::npos) << r.err;
+    }
+    if (c.status == 2) EXPECT_FALSE(fs::exists(home_ / "verolin.log"));
+    if (c.status == 3) {
+      // The rows are in the workbook even though the model was not saved.
+      EXPECT_EQ(ReadWorkbook(home_ / "out" / "result.xlsx").at("A15"), "0001");
+    }
+  }
+}
+
+// A magnification that puts the deviation lines' ends beyond any range leaves them out; the
+// result model stays readable (it used to hold NaN).
+TEST_F(CliRunTest, HugeMagnificationKeepsTheResultModelReadable) {
+  const ProcessResult r = RunSample("--cGosahojyo=表示する --tThickness=2 --tScale=1e300");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string step = ReadAll(home_ / "out" / "m.step");
+  EXPECT_EQ(step.find("NAN"), std::string::npos);
+  auto cad = verolin::MakeOcctCadHost();
+  EXPECT_NO_THROW(cad->ReadDocument((home_ / "out" / "m.step").string()));
+  EXPECT_NE(ReadAll(home_ / "verolin.log").find("偏差線を省略しました。"), std::string::npos);
 }
 
 }  // namespace

@@ -66,12 +66,13 @@ TEST_F(OpenInspectionModelTest, OpenFailureStopsWithTheModelOpenMessage) {
     bool attach;              // Step 3 ran
     const char* failingCall;  // host call made to fail, or ""
     const char* dispUpdate;
+    const char* reason;  // the host's description, shown on a second line and logged
   };
   const Case cases[] = {
-      {"no CAD application", false, "", kDispUpdateOff},
-      {"attach and start both failed", true, "ConnectCad", kDispUpdateOff},
-      {"open fails", true, "OpenDocument", kDispUpdateOn},
-      {"read fails", true, "ReadDocument", kDispUpdateOff},
+      {"no CAD application", false, "", kDispUpdateOff, "no CAD application"},
+      {"attach and start both failed", true, "ConnectCad", kDispUpdateOff, "no CAD application"},
+      {"open fails", true, "OpenDocument", kDispUpdateOn, "OpenDocument failed"},
+      {"read fails", true, "ReadDocument", kDispUpdateOff, "ReadDocument failed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,11 +89,14 @@ TEST_F(OpenInspectionModelTest, OpenFailureStopsWithTheModelOpenMessage) {
     EXPECT_EQ(OpenInspectionModel(run), StepResult::EndRun);
     ASSERT_EQ(scripted.messages.size(), 1U);
     EXPECT_EQ(scripted.messages[0].title, "ModelOpen");
-    EXPECT_EQ(scripted.messages[0].text, "モデルをオープンできません。処理を中断しました。");
+    EXPECT_EQ(scripted.messages[0].text,
+              std::string("モデルをオープンできません。処理を中断しました。\r") + c.reason);
     EXPECT_EQ(scripted.messages[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(scripted.messages[0].icon, MessageIcon::None);
     EXPECT_FLOAT_EQ(run.progress, 6.0F);
     EXPECT_TRUE(scripted.progressValues.empty());
+    EXPECT_NE(LogText().find(std::string("モデルをオープンできません: ") + c.reason),
+              std::string::npos);
   }
 }
 

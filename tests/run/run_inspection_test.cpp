@@ -48,8 +48,9 @@ class RunInspectionTest : public ::testing::Test {
     settings_.tResultFile = (dir_ / "result").string();
     settings_.tUpModelName = (dir_ / "out.step").string();
 
-    steps_.createResultWorkbook = [this](RunContext&) {
+    steps_.createResultWorkbook = [this](RunContext& ctx) {
       called_.push_back("workbook");
+      ctx.workbook.path = settings_.tResultFile + ".xlsx";
       return workbookStart_;
     };
     steps_.attachCad = [this](RunContext&) { called_.push_back("attach"); };
@@ -193,15 +194,15 @@ TEST_F(RunInspectionTest, StopsWithTheirMessages) {
        [](RunInspectionTest& t) { t.settings_.tPointFile = (t.dir_ / "none.csv").string(); },
        {"[Verolin] No such file or directory: " + (dir_ / "none.csv").string() + "\rErrCode : 2",
         "[ptSet] 点群ファイル読み込み時にエラーが発生しました。処理を中断しました。"},
-       {"workbook"}},
+       {"workbook", "saveWorkbook"}},
       {"no point",
        [](RunInspectionTest& t) { std::ofstream(t.pointFile_) << "1,,3\n"; },
        {"[ptSet] 点群座標がありません。処理を中断しました。"},
-       {"workbook"}},
+       {"workbook", "saveWorkbook"}},
       {"model step stops",
        [](RunInspectionTest& t) { t.results_["surfaces"] = StepResult::EndRun; },
        {},
-       {"workbook", "attach", "open", "surfaces"}},
+       {"workbook", "attach", "open", "surfaces", "saveWorkbook"}},
       {"unnamed host failure",
        [](RunInspectionTest& t) {
          t.steps_.matchSurfacePoints = [](RunContext&) -> StepResult {
@@ -210,7 +211,7 @@ TEST_F(RunInspectionTest, StopsWithTheirMessages) {
        },
        {"[Error] 処理中にエラーが発生しました。処理を中断しました。 projection engine "
         "lost\rErrCode : 42"},
-       {"workbook", "attach", "open", "surfaces"}},
+       {"workbook", "attach", "open", "surfaces", "saveWorkbook"}},
       {"step not in this build",
        [](RunInspectionTest& t) {
          t.settings_.cSyubetu = kHolePosition;
@@ -218,7 +219,7 @@ TEST_F(RunInspectionTest, StopsWithTheirMessages) {
        },
        {"[Error] 処理中にエラーが発生しました。処理を中断しました。 "
         "直線取得はこの版では使用できません。\rErrCode : 0"},
-       {"workbook", "attach", "open"}},
+       {"workbook", "attach", "open", "saveWorkbook"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,10 +245,11 @@ TEST_F(RunInspectionTest, CancelAtEachCancelPoint) {
     const char* pressedDuring;
     std::vector<std::string> calledWhenYes;
   } cases[] = {
-      {"workbook", {"workbook"}},
-      {"attach", {"workbook", "attach"}},
-      {"open", {"workbook", "attach", "open"}},
-      {"surfaces", {"workbook", "attach", "open", "surfaces"}},
+      // The workbook exists from Step 1 on, so its rows so far are saved on the way out.
+      {"workbook", {"workbook", "saveWorkbook"}},
+      {"attach", {"workbook", "attach", "saveWorkbook"}},
+      {"open", {"workbook", "attach", "open", "saveWorkbook"}},
+      {"surfaces", {"workbook", "attach", "open", "surfaces", "saveWorkbook"}},
   };
   const std::string question =
       "[Verolin] キャンセルが押されました、処理を中断してもよろしいですか？";
@@ -296,14 +298,75 @@ TEST_F(RunInspectionTest, CancelAtEachCancelPoint) {
   }
 }
 
-TEST_F(RunInspectionTest, StepEightFailuresDoNotStopTheRun) {
-  saveFails_ = true;
-  steps_.saveResultWorkbook = [](RunContext&) { throw HostError("locked", 13); };
-  EXPECT_EQ(Run(), RunOutcome::Completed);
-  EXPECT_EQ(MessageTexts(),
-            std::vector<std::string>{"[Error] 照合結果モデル保存エラー。 disk full\rErrCode : 28"});
-  EXPECT_EQ(std::count(ui_.events.begin(), ui_.events.end(), "end"), 1);
-  EXPECT_EQ(called_.back(), "showWorkbook");
+TEST_F(RunInspectionTest, StepEightSaveFailuresAreShownLoggedAndReported) {
+  const std::string workbook = settings_.tResultFile + ".xlsx";
+  const std::string spare = (dir_ / "result.unsaved-1.xlsx").string();
+  const std::string modelMessage = "[Error] 照合結果モデル保存エラー。 disk full\rErrCode : 28";
+  const std::string workbookMessage = "[Error] 照合結果ファイル保存エラー。 " + workbook +
+                                      "\rNo space left on device\rErrCode : 28";
+  struct Case {
+    const char* name;
+    bool modelFails;
+    bool workbookFails;
+    bool spareFails;
+    std::vector<std::string> messages;
+    std::string shownWorkbook;
+  } cases[] = {
+      {"model only", true, false, false, {modelMessage}, workbook},
+      {"workbook kept elsewhere",
+       false,
+       true,
+       false,
+       {workbookMessage + "\r照合結果は次のファイルに保存しました。\r" + spare},
+       spare},
+      {"workbook lost as well",
+       true,
+       true,
+       true,
+       {modelMessage, workbookMessage + "\r照合結果を保存できませんでした。"},
+       workbook},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ui_ = ScriptedUi{};
+    called_.clear();
+    saveFails_ = c.modelFails;
+    if (c.workbookFails) {
+      steps_.saveResultWorkbook = [](RunContext&) {
+        throw HostError("No space left on device", 28);
+      };
+    }
+    steps_.saveWorkbookElsewhere = [&](RunContext& ctx) -> std::string {
+      called_.push_back("saveElsewhere");
+      if (c.spareFails) throw HostError("No space left on device", 28);
+      ctx.workbook.path = spare;
+      return spare;
+    };
+    std::string shown;
+    steps_.showResultWorkbook = [&](RunContext& ctx) { shown = ctx.workbook.path; };
+    EXPECT_EQ(Run(), RunOutcome::CompletedUnsaved);
+    EXPECT_EQ(MessageTexts(), c.messages);
+    EXPECT_EQ(std::count(called_.begin(), called_.end(), "saveElsewhere"), c.workbookFails ? 1 : 0);
+    // The run still ends with its end dialog and hands over where the rows are.
+    EXPECT_EQ(std::count(ui_.events.begin(), ui_.events.end(), "end"), 1);
+    EXPECT_EQ(shown, c.shownWorkbook);
+    // Every failure is in the log too, on one line each.
+    const auto log = LogLines();
+    ASSERT_EQ(log.size(), 2u + c.messages.size());
+    for (std::size_t i = 0; i < c.messages.size(); ++i) {
+      std::string line = c.messages[i].substr(std::string("[Error] ").size());
+      std::replace(line.begin(), line.end(), '\r', ' ');
+      EXPECT_EQ(log[1 + i], line);
+    }
+  }
+}
+
+TEST_F(RunInspectionTest, ASpreadsheetHoldingTheWorkbookStopsWithoutSavingOverIt) {
+  workbookStart_ = WorkbookStart::SpreadsheetRunning;
+  EXPECT_EQ(Run(), RunOutcome::Stopped);
+  EXPECT_EQ(called_, std::vector<std::string>{"workbook"});
 }
 
 TEST_F(RunInspectionTest, UnwritableLogDoesNotStopTheRun) {

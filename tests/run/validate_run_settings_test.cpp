@@ -175,6 +175,39 @@ TEST_F(ValidateRunSettingsTest, FolderAndTemplateMessages) {
   EXPECT_EQ(Outcome(Valid()), "");
 }
 
+TEST_F(ValidateRunSettingsTest, OutputModelMustNotReplaceTheInputModel) {
+  const std::string model = (dir_ / "part.step").string();
+  std::ofstream(model) << "x";
+  fs::create_symlink(model, dir_ / "link.step");
+  const std::string refused =
+      "照合結果モデルに照合元モデルと同じファイルが指定されています。別の名前を指定して下さい。";
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string output;
+    bool refusedExpected;
+  } cases[] = {
+      {"same text", model, model, true},
+      {"another spelling", model, (dir_ / "excel" / ".." / "part.step").string(), true},
+      {"a link to the input", (dir_ / "link.step").string(), model, true},
+      {"same missing file", "/tmp/verolin-none/m.step", "/tmp/verolin-none/./m.step", true},
+      {"another file", model, (dir_ / "part-Verolin.step").string(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunSettings s = Valid();
+    s.tModelName = c.input;
+    s.tUpModelName = c.output;
+    EXPECT_EQ(Outcome(s), c.refusedExpected ? refused : "");
+  }
+  // Only after every other rule: the combination rule still comes first.
+  RunSettings s = Valid();
+  s.tUpModelName = s.tModelName;
+  s.cBestfit = kBestfitOn;
+  s.cZahyou = kZahyouOn;
+  EXPECT_EQ(Outcome(s), "｢座標系変更｣と｢軸自動補正｣は同時に指定できません。");
+}
+
 TEST(FindLast, PositionsInCharacters) {
   struct Case {
     const char* text;

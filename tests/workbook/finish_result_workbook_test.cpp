@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "hosts/host_error.h"
+#include "workbook/result_workbook_files.h"
 #include "workbook_fixture.h"
 
 namespace verolin::testing {
@@ -20,6 +21,30 @@ TEST_F(FinishResultWorkbookTest, SaveSavesTheWorkbookInPlace) {
 TEST_F(FinishResultWorkbookTest, SaveFailurePropagates) {
   sheet.failer.FailOn("SaveWorkbook");
   EXPECT_THROW(SaveResultWorkbook(ctx), HostError);
+}
+
+TEST(SpareWorkbookPaths, BesideTheResultThenInTheApplicationFolder) {
+  EXPECT_EQ(SpareWorkbookPaths("/out/r1.xlsx", "/opt/verolin/", "20261213-120501"),
+            (std::vector<std::string>{"/out/r1.unsaved-20261213-120501.xlsx",
+                                      "/opt/verolin/r1.unsaved-20261213-120501.xlsx"}));
+  EXPECT_EQ(SpareWorkbookPaths("r1.xlsx.xlsx", "/app", "1"),
+            (std::vector<std::string>{"r1.xlsx.unsaved-1.xlsx", "/app/r1.xlsx.unsaved-1.xlsx"}));
+}
+
+TEST_F(FinishResultWorkbookTest, SaveElsewhereTakesTheFirstPlaceThatWorks) {
+  ctx.workbook.path = "/out/r1.xlsx";
+  app.paths.appFolder = "/app/";
+  sheet.failer.FailOn("SaveWorkbookAs", 1);
+  const std::string kept = SaveWorkbookElsewhere(ctx);
+  EXPECT_THAT(kept, ::testing::StartsWith("/app/r1.unsaved-"));
+  EXPECT_EQ(ctx.workbook.path, kept);
+  ASSERT_EQ(sheet.savedAs.size(), 1U);
+  EXPECT_EQ(sheet.savedAs[0], kept);
+
+  sheet.failer.FailOn("SaveWorkbookAs");
+  ctx.workbook.path = "/out/r1.xlsx";
+  EXPECT_THROW(SaveWorkbookElsewhere(ctx), HostError);
+  EXPECT_EQ(ctx.workbook.path, "/out/r1.xlsx");
 }
 
 TEST_F(FinishResultWorkbookTest, ShowRestoresTheWindowActivatesSheetsTwoThenOneAndShows) {

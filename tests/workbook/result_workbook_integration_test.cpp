@@ -15,6 +15,7 @@
 #include "hosts/xlsx/make_xlsx_sheet_host.h"
 #include "run/app_state.h"
 #include "run/number_text.h"
+#include "run/run_inspection.h"
 #include "run/run_log.h"
 #include "workbook/workbook.h"
 
@@ -274,6 +275,85 @@ TEST_F(ResultWorkbookIntegrationTest, LibreOfficeConvertsItCleanly) {
   RunCommand("cat " + Quoted(folder + "/r1.csv"), csv);
   EXPECT_NE(csv.find("0001"), std::string::npos) << csv;
   EXPECT_NE(csv.find("PT1"), std::string::npos) << csv;
+}
+
+// The run pipeline over the real workbook engine: Step 1 and the saves are the real steps, the
+// model side is left out, and the matching step writes rows as the loop does.
+class KeptRowsTest : public ResultWorkbookIntegrationTest {
+ protected:
+  KeptRowsTest() {
+    app.paths.appFolder = folder + "/app/";
+    app.paths.parameterFile = app.paths.appFolder + "verolinSet.dat";
+    app.paths.logFile = app.paths.appFolder + "verolin.log";
+    std::filesystem::create_directories(app.paths.appFolder);
+    std::filesystem::create_directories(folder + "/out");
+    settings = ctx.settings;
+    settings.tResultFile = folder + "/out/r1";
+    settings.tPointFile = folder + "/pts.csv";
+    settings.limitMin = -0.1;
+    settings.limitMax = 0.2;
+    std::FILE* f = std::fopen(settings.tPointFile.c_str(), "w");
+    std::fputs("1,2,3\n4,5,6\n7,8,9\n", f);
+    std::fclose(f);
+    steps.createResultWorkbook = CreateResultWorkbook;
+    steps.attachCad = [](RunContext&) {};
+    steps.openInspectionModel = [](RunContext&) { return StepResult::Continue; };
+    steps.gatherSurfaces = [](RunContext&) { return StepResult::Continue; };
+    steps.saveResultModel = [](RunContext&) {};
+    steps.closeResultModel = [](RunContext&) {};
+    steps.writeSummary = WriteSummaryRow;
+    steps.saveResultWorkbook = SaveResultWorkbook;
+    steps.saveWorkbookElsewhere = SaveWorkbookElsewhere;
+    steps.showResultWorkbook = [](RunContext&) {};
+  }
+
+  // Writes `rows` rows, then does `after` and carries on (or stops, as a confirmed cancel does).
+  void MatchWritingRows(int rows, StepResult result, std::function<void()> after = {}) {
+    steps.matchSurfacePoints = [=](RunContext& run) {
+      for (int j = 1; j <= rows; ++j) {
+        WriteSurfaceRow(run, Point(j, true));
+        ++run.resultRow;
+      }
+      if (after) after();
+      return result;
+    };
+  }
+
+  RunOutcome Run() { return RunInspection(settings, app, ui, cad, *engine, log, steps); }
+
+  RunSettings settings;
+  RunSteps steps;
+};
+
+TEST_F(KeptRowsTest, AStoppedRunSavesTheRowsWrittenSoFarWithoutSummary) {
+  MatchWritingRows(2, StepResult::EndRun);
+  EXPECT_EQ(Run(), RunOutcome::Stopped);
+  const ReadSheet s = ReadBack(settings.tResultFile + ".xlsx");
+  EXPECT_EQ(s.At("A15").value, "0001");
+  EXPECT_EQ(s.At("B15").value, "10.5");
+  EXPECT_EQ(s.At("A16").value, "0002");
+  EXPECT_EQ(s.At("H16").value, "面-3");
+  // No summary row after a stop.
+  EXPECT_EQ(s.At("A17").kind, "-");
+  EXPECT_EQ(s.At("B17").kind, "-");
+}
+
+TEST_F(KeptRowsTest, AFinalSaveIntoAVanishedFolderKeepsTheRowsInTheApplicationFolder) {
+  MatchWritingRows(3, StepResult::Continue,
+                   [this] { std::filesystem::remove_all(folder + "/out"); });
+  EXPECT_EQ(Run(), RunOutcome::CompletedUnsaved);
+  ASSERT_EQ(ui.messages.size(), 1U);
+  const std::string text = ui.messages[0].text;
+  EXPECT_EQ(text.rfind("照合結果ファイル保存エラー。 " + settings.tResultFile + ".xlsx\r", 0), 0U)
+      << text;
+  const std::string keptLead = "\r照合結果は次のファイルに保存しました。\r";
+  const std::size_t at = text.find(keptLead);
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::string kept = text.substr(at + keptLead.size());
+  EXPECT_EQ(kept.rfind(app.paths.appFolder + "r1.unsaved-", 0), 0U) << kept;
+  const ReadSheet s = ReadBack(kept);
+  EXPECT_EQ(s.At("A17").value, "0003");
+  EXPECT_EQ(s.At("A18").value.rfind("合格数", 0), 0U);  // the summary came before the save
 }
 
 }  // namespace

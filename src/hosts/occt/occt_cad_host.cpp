@@ -162,9 +162,10 @@ void OcctCadHost::SaveModelAs(DocumentHandle doc, const std::string& path) {
 }
 
 void OcctCadHost::CloseModel(DocumentHandle doc) {
-  const Model& model = FixedObject(doc.id, kDocumentObject, "document");
+  // A copy: erasing by a key that lives inside the erased element reads freed memory.
+  const std::uint64_t serial = FixedObject(doc.id, kDocumentObject, "document").serial;
   lastModel_ = nullptr;
-  models_.erase(model.serial);
+  models_.erase(serial);
 }
 
 void OcctCadHost::SetDisplayFileAlerts(bool on) {
