@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
         return kExitCompleted;
       case RunOutcome::CompletedUnsaved:
         return kExitResultNotSaved;
+      case RunOutcome::Busy:
+        return kExitBusy;
       default:
         return kExitStopped;
     }

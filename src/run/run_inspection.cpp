@@ -9,6 +9,7 @@
 #include "run/point_file.h"
 #include "run/progress.h"
 #include "run/run_context.h"
+#include "run/run_lock.h"
 
 namespace verolin {
 namespace {
@@ -205,6 +206,16 @@ void EndPath(RunContext& ctx) {
 RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterface& ui,
                          CadHost& cad, SheetHost& sheet, RunLog& log, const RunSteps& steps) {
   if (app.runInProgress) return RunOutcome::Refused;
+  // Before anything is written: a second program would mix its parameter file, log and header
+  // into those of the run already under way.
+  const RunLock lock(app.paths.appFolder);
+  if (lock.Busy()) {
+    ui.ShowMessage("Verolin",
+                   "別のVerolinがこのフォルダで照合中です。終了してから実行して下さい。\r" +
+                       RunLockPath(app.paths.appFolder),
+                   MessageButtons::Ok, MessageIcon::Warning);
+    return RunOutcome::Busy;
+  }
   app.runInProgress = true;
   struct Guard {
     AppState& app;

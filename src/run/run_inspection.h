@@ -16,6 +16,7 @@ enum class RunOutcome {
   CompletedUnsaved,  // as Completed, but the result model or the workbook was not written
   Stopped,           // a stop or a confirmed cancel; the end path was taken
   Refused,           // another run is under way: nothing was done
+  Busy,              // another program runs in this application folder: nothing was done
 };
 
 // Runs a validated settings record. Shows every outcome to the user; the return value is for

@@ -1,6 +1,8 @@
 // Runs the built verolin-cli as a user would, in an application folder of its own.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -420,6 +422,21 @@ TEST_F(CliRunTest, HugeMagnificationKeepsTheResultModelReadable) {
   auto cad = verolin::MakeOcctCadHost();
   EXPECT_NO_THROW(cad->ReadDocument((home_ / "out" / "m.step").string()));
   EXPECT_NE(ReadAll(home_ / "verolin.log").find("偏差線を省略しました。"), std::string::npos);
+}
+
+// A second program in the same application folder refuses before it writes anything.
+TEST_F(CliRunTest, AnotherRunInTheSameFolderIsRefused) {
+  const int fd = ::open((home_ / "verolin.run.lock").c_str(), O_RDWR | O_CREAT, 0666);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const ProcessResult r = RunSample("");
+  ::close(fd);
+  EXPECT_EQ(r.status, 4) << r.err;
+  EXPECT_NE(r.err.find("[Verolin] 別のVerolinがこのフォルダで照合中です。"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(home_ / "verolin.log"));
+  EXPECT_FALSE(fs::exists(home_ / "verolinSet.dat"));
+  EXPECT_FALSE(fs::exists(home_ / "out" / "result.xlsx"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "fakes/scripted_ui.h"
 #include "hosts/host_error.h"
 #include "run/progress.h"
+#include "run/run_lock.h"
 #include "run/text_encoding.h"
 
 namespace verolin {
@@ -384,6 +385,25 @@ TEST_F(RunInspectionTest, SecondRunIsRefusedWhileOneIsUnderWay) {
   EXPECT_EQ(Run(), RunOutcome::Completed);
   EXPECT_EQ(inner, RunOutcome::Refused);
   EXPECT_FALSE(app_.runInProgress);
+}
+
+TEST_F(RunInspectionTest, AnotherProgramRunningInTheFolderIsRefusedBeforeAnythingIsWritten) {
+  {
+    const RunLock other(app_.paths.appFolder);
+    ASSERT_FALSE(other.Busy());
+    EXPECT_EQ(Run(), RunOutcome::Busy);
+  }
+  EXPECT_TRUE(called_.empty());
+  EXPECT_FALSE(fs::exists(app_.paths.logFile));
+  EXPECT_FALSE(fs::exists(app_.paths.parameterFile));
+  EXPECT_EQ(MessageTexts(),
+            std::vector<std::string>{
+                "[Verolin] 別のVerolinがこのフォルダで照合中です。終了してから実行して下さい。\r" +
+                RunLockPath(app_.paths.appFolder)});
+  EXPECT_FALSE(app_.runInProgress);
+  // Released with its holder.
+  ui_ = ScriptedUi{};
+  EXPECT_EQ(Run(), RunOutcome::Completed);
 }
 
 TEST(MatchingProgress, TextAndValue) {
