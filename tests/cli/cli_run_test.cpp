@@ -209,7 +209,9 @@ TEST_F(CliRunTest, InspectsTheSamplePartEndToEnd) {
     ++checked;
   }
   EXPECT_EQ(checked, 24);
-  EXPECT_EQ(cells.at("A" + std::to_string(15 + checked)).rfind("合格数", 0), 0U);
+  // The summary follows one blank row below the last point.
+  EXPECT_EQ(cells.count("A" + std::to_string(15 + checked)), 0U);
+  EXPECT_EQ(cells.at("A" + std::to_string(16 + checked)).rfind("合格数", 0), 0U);
 
   const std::string log = ReadAll(home_ / "verolin.log");
   EXPECT_NE(log.find("\r\n形状セットの存在チェック\r\nサーフェス取得\r\nEND TIME:"),
@@ -382,11 +384,16 @@ TEST_F(CliRunTest, ExitStatuses) {
        "点群ファイルではなくフォルダです: "},
       // A CP932 name (as a Windows-era shell passes it) reaches the terminal as text.
       {"CP932 path in a message",
-       [](const fs::path& home) { return "--tPointFile=" + (home / "\x93\xfa.txt").string(); }, 1,
-       "No such file or directory: /"},
+       [](const fs::path& home) {
+         return "--tResultFile=" + (home / "\x93\xfa" / "result").string();
+       },
+       2, "[Input Error] 照合結果ファイルの保存フォルダ("},
       {"model is a folder",
-       [](const fs::path& home) { return "--tModelName=" + (home / "excel").string(); }, 1,
-       "[ModelOpen] モデルをオープンできません。処理を中断しました。\nCannot open the model"},
+       [](const fs::path& home) {
+         fs::create_directories(home / "folder.step");
+         return "--tModelName=" + (home / "folder.step").string();
+       },
+       1, "[ModelOpen] モデルをオープンできません。処理を中断しました。\nCannot open the model \""},
       {"result model cannot be written",
        [](const fs::path& home) { return "--tUpModelName=" + (home / "gone" / "m.step").string(); },
        3, "[Error] 照合結果モデル保存エラー。 "},
@@ -402,9 +409,16 @@ TEST_F(CliRunTest, ExitStatuses) {
     EXPECT_NE(r.err.find(c.stderrHolds), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("\x93\xfa"), std::string::npos) << "raw CP932 bytes on the terminal";
     if (std::string(c.name) == "CP932 path in a message") {
-      EXPECT_NE(r.err.find((home_ / "日.txt").string()), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("保存フォルダ(" + (home_ / "日").string() + "/)にアクセスできません。"),
+                std::string::npos)
+          << r.err;
     }
-    if (c.status == 2) EXPECT_FALSE(fs::exists(home_ / "verolin.log"));
+    if (std::string(c.name) == "model is a folder") {
+      EXPECT_NE(r.err.find("folder.step\": Is a directory"), std::string::npos) << r.err;
+    }
+    if (c.status == 2) {
+      EXPECT_FALSE(fs::exists(home_ / "verolin.log"));
+    }
     if (c.status == 3) {
       // The rows are in the workbook even though the model was not saved.
       EXPECT_EQ(ReadWorkbook(home_ / "out" / "result.xlsx").at("A15"), "0001");

@@ -353,7 +353,7 @@ TEST_F(KeptRowsTest, AFinalSaveIntoAVanishedFolderKeepsTheRowsInTheApplicationFo
   EXPECT_EQ(kept.rfind(app.paths.appFolder + "r1.unsaved-", 0), 0U) << kept;
   const ReadSheet s = ReadBack(kept);
   EXPECT_EQ(s.At("A17").value, "0003");
-  EXPECT_EQ(s.At("A18").value.rfind("合格数", 0), 0U);  // the summary came before the save
+  EXPECT_EQ(s.At("A19").value.rfind("合格数", 0), 0U);  // the summary came before the save
 }
 
 }  // namespace

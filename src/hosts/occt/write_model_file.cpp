@@ -16,6 +16,7 @@
 #include "hosts/occt/engine_error.h"
 #include "hosts/occt/model_file.h"
 #include "hosts/occt/model_to_xcaf.h"
+#include "hosts/occt/stale_saving_files.h"
 #include "hosts/occt/step_member_styles.h"
 #include "hosts/occt/utf8_text.h"
 #include "hosts/occt/xcaf_application.h"
@@ -99,8 +100,9 @@ void WriteModelFile(const Model& model, const std::string& path, const WriteOpti
   CheckFolder(path, folder);
   // Same folder, so the final rename cannot cross file systems; same extension, since the
   // binary writer checks it.
-  const fs::path temp = folder / ("." + target.stem().string() + ".saving-" +
-                                  std::to_string(::getpid()) + target.extension().string());
+  const fs::path temp =
+      folder / SavingFileName(target.stem().string(), ::getpid(), target.extension().string());
+  RemoveStaleSavingFiles(folder.string(), target.stem().string(), target.extension().string());
 
   Handle(TDocStd_Document) doc;
   try {
