@@ -22,6 +22,8 @@ class SheetHost {
   // --- Application
   // Whether a spreadsheet application already holds the workbook at this path open.
   virtual bool IsSpreadsheetRunning(const std::string& workbookPath) = 0;
+  // The file that shows it is held open, so the user knows what to close; "" when unknown.
+  virtual std::string SpreadsheetLockFile(const std::string& /*workbookPath*/) { return {}; }
   virtual void StartSpreadsheet() = 0;
   virtual void SetWindowState(int state) = 0;
   virtual void SetVisible(bool visible) = 0;

@@ -40,6 +40,7 @@ struct WorkbookObjects {
   WorkbookHandle workbook;
   SheetHandle sheet;
   std::string path;      // where the workbook was saved in Step 1, or later kept instead
+  std::string lockFile;  // when a spreadsheet application holds it open: its lock file
   bool created = false;  // made and saved in Step 1: from then on the run's rows must be kept
 };
 

@@ -65,7 +65,10 @@ void StepOne(RunContext& ctx, const RunSteps& steps) {
     Stop(ctx, "Error", "照合結果ファイル作成エラー。 " + ErrorText(e.what(), 0));
   }
   if (start == WorkbookStart::SpreadsheetRunning) {
-    Stop(ctx, "ptSet", "Excelを終了してから実行して下さい。");
+    // The lock file tells the user which program to close.
+    const std::string& lock = ctx.workbook.lockFile;
+    Stop(ctx, "ptSet",
+         "Excelを終了してから実行して下さい。" + (lock.empty() ? "" : "\rロックファイル: " + lock));
   }
   ctx.workbook.created = true;
   ctx.progress = 2;

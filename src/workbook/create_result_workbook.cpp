@@ -1,5 +1,6 @@
 #include "workbook/create_result_workbook.h"
 
+#include "hosts/ignore_host_failure.h"
 #include "hosts/sheet_host.h"
 #include "run/number_text.h"
 #include "workbook/header_block.h"
@@ -10,7 +11,10 @@ namespace verolin {
 WorkbookStart CreateResultWorkbook(RunContext& ctx) {
   SheetHost& host = ctx.sheet;
   const std::string path = ResultWorkbookPath(ctx.settings.tResultFile);
-  if (host.IsSpreadsheetRunning(path)) return WorkbookStart::SpreadsheetRunning;
+  if (host.IsSpreadsheetRunning(path)) {
+    IgnoreHostFailure([&] { ctx.workbook.lockFile = host.SpreadsheetLockFile(path); });
+    return WorkbookStart::SpreadsheetRunning;
+  }
 
   host.StartSpreadsheet();
   host.SetWindowState(kWindowMinimised);

@@ -394,6 +394,12 @@ TEST_F(CliRunTest, ExitStatuses) {
          return "--tModelName=" + (home / "folder.step").string();
        },
        1, "[ModelOpen] モデルをオープンできません。処理を中断しました。\nCannot open the model \""},
+      {"workbook held open by a spreadsheet application",
+       [](const fs::path& home) {
+         std::ofstream(home / "out" / ".~lock.result.xlsx#") << "user";
+         return std::string();
+       },
+       1, "[ptSet] Excelを終了してから実行して下さい。\nロックファイル: "},
       {"result model cannot be written",
        [](const fs::path& home) { return "--tUpModelName=" + (home / "gone" / "m.step").string(); },
        3, "[Error] 照合結果モデル保存エラー。 "},
@@ -404,12 +410,18 @@ TEST_F(CliRunTest, ExitStatuses) {
     SetUp();
     fs::create_directories(home_);
     fs::copy(VEROLIN_TEMPLATE_DIR, home_ / "excel", fs::copy_options::recursive);
+    fs::create_directories(home_ / "out");
     const ProcessResult r = RunSample(c.options(home_));
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.stderrHolds), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("\x93\xfa"), std::string::npos) << "raw CP932 bytes on the terminal";
     if (std::string(c.name) == "CP932 path in a message") {
       EXPECT_NE(r.err.find("保存フォルダ(" + (home_ / "日").string() + "/)にアクセスできません。"),
+                std::string::npos)
+          << r.err;
+    }
+    if (std::string(c.name) == "workbook held open by a spreadsheet application") {
+      EXPECT_NE(r.err.find("ロックファイル: " + (home_ / "out" / ".~lock.result.xlsx#").string()),
                 std::string::npos)
           << r.err;
     }

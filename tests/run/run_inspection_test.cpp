@@ -365,9 +365,16 @@ TEST_F(RunInspectionTest, StepEightSaveFailuresAreShownLoggedAndReported) {
 }
 
 TEST_F(RunInspectionTest, ASpreadsheetHoldingTheWorkbookStopsWithoutSavingOverIt) {
-  workbookStart_ = WorkbookStart::SpreadsheetRunning;
+  steps_.createResultWorkbook = [this](RunContext& ctx) {
+    called_.push_back("workbook");
+    ctx.workbook.lockFile = (dir_ / ".~lock.result.xlsx#").string();
+    return WorkbookStart::SpreadsheetRunning;
+  };
   EXPECT_EQ(Run(), RunOutcome::Stopped);
   EXPECT_EQ(called_, std::vector<std::string>{"workbook"});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{
+                                "[ptSet] Excelを終了してから実行して下さい。\rロックファイル: " +
+                                (dir_ / ".~lock.result.xlsx#").string()});
 }
 
 TEST_F(RunInspectionTest, UnwritableLogDoesNotStopTheRun) {

@@ -10,4 +10,7 @@ namespace verolin::xlsx {
 // exist). An unreadable folder counts as no lock: saving there reports the real error.
 bool HasSpreadsheetLockFile(const std::string& path);
 
+// The lock file found beside the workbook, or "" when there is none.
+std::string SpreadsheetLockFile(const std::string& path);
+
 }  // namespace verolin::xlsx

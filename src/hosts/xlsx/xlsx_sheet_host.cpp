@@ -5,6 +5,10 @@
 
 namespace verolin::xlsx {
 
+std::string XlsxSheetHost::SpreadsheetLockFile(const std::string& workbookPath) {
+  return xlsx::SpreadsheetLockFile(workbookPath);
+}
+
 bool XlsxSheetHost::IsSpreadsheetRunning(const std::string& workbookPath) {
   return HasSpreadsheetLockFile(workbookPath);
 }

@@ -17,6 +17,7 @@ class XlsxSheetHost final : public SheetHost {
  public:
   // True when a lock file beside the workbook shows that an application holds it open.
   bool IsSpreadsheetRunning(const std::string& workbookPath) override;
+  std::string SpreadsheetLockFile(const std::string& workbookPath) override;
   void StartSpreadsheet() override {}
   void SetWindowState(int) override {}
   void SetVisible(bool) override {}

@@ -67,8 +67,12 @@ TEST_F(XlsxSheetHostTest, EachOpenIsItsOwnWorkbook) {
 TEST_F(XlsxSheetHostTest, RunningMeansALockFileBesideTheResult) {
   const std::string result = folder.File("r1.xlsx");
   EXPECT_FALSE(host.IsSpreadsheetRunning(result));
-  std::ofstream(folder.File(".~lock.r1.xlsx#")) << "user";
+  EXPECT_EQ(host.SpreadsheetLockFile(result), "");
+  std::ofstream(folder.File("~$r1.xlsx")) << "user";
   EXPECT_TRUE(host.IsSpreadsheetRunning(result));
+  EXPECT_EQ(host.SpreadsheetLockFile(result), folder.File("~$r1.xlsx"));
+  std::ofstream(folder.File(".~lock.r1.xlsx#")) << "user";
+  EXPECT_EQ(host.SpreadsheetLockFile(result), folder.File(".~lock.r1.xlsx#"));
 }
 
 }  // namespace
