@@ -1,4 +1,5 @@
 #include "cli/cli_options.h"
+#include "cli/exit_status.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,9 +135,11 @@ struct ExitStatusText {
   const char* meaning;
 };
 constexpr ExitStatusText kExitStatusTexts[] = {
-    {0, "照合が正常終了しました"},
-    {1, "照合が中断されました (中断メッセージ、またはキャンセル)"},
-    {2, "オプションまたは入力値のエラー (何も書き込みません)"},
+    {kExitCompleted, "照合が正常終了しました"},
+    {kExitStopped, "照合が中断されました (中断メッセージ、またはキャンセル)"},
+    {kExitInputError, "オプションまたは入力値のエラー (何も書き込みません)"},
+    {kExitResultNotSaved, "照合は終了しましたが、結果ファイルを保存できませんでした"},
+    {kExitBusy, "同じアプリケーションフォルダで別の照合が実行中です (何も書き込みません)"},
 };
 
 // Columns a text takes on a terminal: East Asian wide characters take two.

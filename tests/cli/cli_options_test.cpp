@@ -149,6 +149,8 @@ TEST(CliOptions, HelpExplainsEveryOptionAndTheExitStatuses) {
            "--version",
            "  0  照合が正常終了しました",
            "  2  オプションまたは入力値のエラー",
+           "  3  照合は終了しましたが、結果ファイルを保存できませんでした",
+           "  4  同じアプリケーションフォルダで別の照合が実行中です",
        }) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }
