@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     RunLog log;
     const RunOutcome outcome =
         RunInspection(settings, app, ui, *engines.cad, *engines.sheet, log, DefaultRunSteps());
-    if (!parsed.options.picture.empty() && outcome != RunOutcome::Refused) {
+    if (!parsed.options.picture.empty() && outcome != RunOutcome::Refused &&
+        outcome != RunOutcome::Busy) {
       const std::string problem =
           WriteResultPicture(settings, *engines.cad, parsed.options.picture);
       if (!problem.empty()) {
