@@ -7,10 +7,12 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_TShape.hxx>
+#include <TopoDS_Wire.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <string_view>
 #include <unordered_set>
 
 #include "hosts/occt/axis_marker.h"
@@ -101,9 +103,28 @@ MarkBlock* BlockOf(const ElementRecord& e, MarkBlock& points, MarkBlock& lines, 
   return nullptr;
 }
 
+// Lines go into one wire (its edges need not meet): the STEP writer then processes and writes
+// them as one curve set, where it would take each loose edge of a compound on its own.
+TopoDS_Compound CompoundOfLines(const std::vector<TopoDS_Shape>& lines) {
+  BRep_Builder builder;
+  TopoDS_Wire wire;
+  builder.MakeWire(wire);
+  for (const TopoDS_Shape& line : lines) {
+    TopoDS_Shape edge = line;
+    while (edge.ShapeType() == TopAbs_COMPOUND && edge.NbChildren() == 1) {
+      edge = TopoDS_Iterator(edge).Value();
+    }
+    if (edge.ShapeType() != TopAbs_EDGE) return CompoundOf(lines);
+    builder.Add(wire, edge);
+  }
+  return CompoundOf({wire});
+}
+
 void AddBlock(Writer& w, const TDF_Label& assembly, MarkBlock& block, const char* productName) {
   if (block.shapes.empty()) return;
-  block.styles.compound = CompoundOf(block.shapes);
+  block.styles.compound = productName == std::string_view(kMarkLinesProduct)
+                              ? CompoundOfLines(block.shapes)
+                              : CompoundOf(block.shapes);
   const TDF_Label product = w.shapes->AddShape(block.styles.compound, false, false);
   SetName(product, productName);
   const TDF_Label instance = w.shapes->AddComponent(assembly, product, TopLoc_Location());
