@@ -6,6 +6,13 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 shift || true
 bash tools/install-deps.sh
-cmake -S . -B "$build" -G Ninja "$@"
+# A compiler cache makes repeated builds (and the sanitizer build of the same sources in another
+# clone) cheap; paths are hashed relative to the checkout so clones share it.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$(pwd)"
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$build" -G Ninja "${launcher[@]}" "$@"
 cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
