@@ -10,7 +10,7 @@ fail() { echo "install test: $*" >&2; exit 1; }
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/verolin-cli share/verolin/excel/Verolin-Form1.xlsx share/verolin/excel/Verolin-Form2.xlsx \
+for f in bin/verolin-cli bin/verolin-check-document share/verolin/excel/Verolin-Form1.xlsx share/verolin/excel/Verolin-Form2.xlsx \
     share/verolin/excel/Verolin-Form-Hole.xlsx share/verolin/examples/verolin-sample.step; do
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done

@@ -15,9 +15,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "hosts/occt/engine_document_reader.h"
 #include "hosts/occt/engine_error.h"
 #include "hosts/occt/model_file.h"
-#include "hosts/occt/probe_in_child.h"
+#include "hosts/occt/reader_program.h"
 #include "hosts/occt/step_member_styles.h"
 #include "hosts/occt/utf8_text.h"
 #include "hosts/occt/xcaf_application.h"
@@ -138,10 +139,8 @@ void ReadStep(const std::string& path, Model& model) {
   CloseEngineDocument(doc);
 }
 
-void ConvertEngineDocument(const std::string& path, Model& model);
-
 // The binary reader and XCAF follow whatever references the file holds: anything that does not
-// start as an engine document is refused, and the rest is read once in a child process first.
+// start as an engine document is refused, and the rest is read once by the checker program first.
 void CheckEngineDocument(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string magic(7, '\0');
@@ -149,51 +148,33 @@ void CheckEngineDocument(const std::string& path) {
   if (in.gcount() != 7 || magic != "BINFILE") {
     Fail("The file " + Quoted(path) + " is not an engine document", kErrorNotAModel);
   }
+  const std::string checker = DocumentCheckerPath();
+  if (checker.empty()) {
+    Fail("The engine document " + Quoted(path) + " cannot be checked: " + kDocumentCheckerName +
+             " is missing beside the program",
+         kErrorNotAModel);
+  }
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   const auto limit = std::chrono::seconds(30 + (ec ? 0 : size / 1000000));
-  const ProbeOutcome outcome = ProbeInChild(
-      [&path] {
-        Model scratch;
-        ConvertEngineDocument(path, scratch);
-        return true;
-      },
-      limit);
-  // A failed read leaves the library's cached reader holding broken data, so only what the child
-  // read completely is read here again.
-  if (outcome == ProbeOutcome::kRejected) {
-    Fail("The file " + Quoted(path) + " is not a readable engine document", kErrorNotAModel);
-  }
-  if (outcome == ProbeOutcome::kCrashed || outcome == ProbeOutcome::kTimedOut) {
-    Fail("The engine document " + Quoted(path) + " is damaged: the reader cannot read it",
-         kErrorNotAModel);
-  }
-}
-
-void ConvertEngineDocument(const std::string& path, Model& model) {
-  Handle(TDocStd_Document) doc;
-  try {
-    const PCDM_ReaderStatus status = EngineApplication()->Open(ToExtended(path), doc);
-    if (status != PCDM_RS_OK || doc.IsNull()) {
-      CloseEngineDocument(doc);
-      Fail("The file " + Quoted(path) + " is not a readable engine document (reader status " +
-               std::to_string(static_cast<int>(status)) + ")",
+  const ReaderOutcome outcome = RunDocumentChecker(checker, path, limit);
+  // A failed read leaves the library's cached reader holding broken data, so only what the
+  // checker read completely is read here again.
+  switch (outcome) {
+    case ReaderOutcome::kAccepted:
+      return;
+    case ReaderOutcome::kRejected:
+      Fail("The file " + Quoted(path) + " is not a readable engine document", kErrorNotAModel);
+    case ReaderOutcome::kCrashed:
+    case ReaderOutcome::kTimedOut:
+      Fail("The engine document " + Quoted(path) + " is damaged: the reader cannot read it",
            kErrorNotAModel);
-    }
-    if (!XCAFDoc_DocumentTool::IsXCAFDocument(doc)) {
-      CloseEngineDocument(doc);
-      Fail("The document " + Quoted(path) + " holds no model", kErrorNotAModel);
-    }
-    ModelFromXcaf(doc, {}, {}, model);
-  } catch (const Standard_Failure& e) {
-    CloseEngineDocument(doc);
-    Fail("Reading the engine document " + Quoted(path) + " failed: " + e.GetMessageString(),
-         kErrorNotAModel);
-  } catch (...) {
-    CloseEngineDocument(doc);
-    throw;
+    case ReaderOutcome::kNotRun:
+      break;
   }
-  CloseEngineDocument(doc);
+  Fail("The engine document " + Quoted(path) + " cannot be checked: " + checker +
+           " could not be started",
+       kErrorNotAModel);
 }
 
 void ReadEngineDocument(const std::string& path, Model& model) {
