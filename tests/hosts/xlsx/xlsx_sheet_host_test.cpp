@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "hosts/xlsx/make_xlsx_sheet_host.h"
@@ -52,6 +53,27 @@ TEST_F(XlsxSheetHostTest, RefusesWhatItDoesNotHave) {
                   "the workbook has no name of its own yet; saving would overwrite its template " +
                       templatePath,
                   kRefused);
+}
+
+TEST_F(XlsxSheetHostTest, RefusesANumberThatIsNotFiniteAndKeepsTheCell) {
+  const WorkbookHandle book = host.OpenWorkbook(templatePath);
+  const SheetHandle sheet = host.WorksheetAt(book, 1);
+  host.SetCellNumber(sheet, 15, 2, 0.25);
+  const struct {
+    double value;
+    const char* description;
+  } cases[] = {
+      {std::nan(""), "cell B15: a cell cannot hold NaN"},
+      {HUGE_VAL, "cell B15: a cell cannot hold an infinite number"},
+      {-HUGE_VAL, "cell B15: a cell cannot hold an infinite number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    ExpectHostError([&] { host.SetCellNumber(sheet, 15, 2, c.value); }, c.description, kBadRequest);
+  }
+  host.SaveWorkbookAs(book, folder.File("finite.xlsx"));
+  const auto xml = Xml(ReadPackage(folder.File("finite.xlsx")).at("xl/worksheets/sheet1.xml"));
+  EXPECT_STREQ(CellNode(*xml, "B15").child_value("v"), "0.25");
 }
 
 TEST_F(XlsxSheetHostTest, EachOpenIsItsOwnWorkbook) {
