@@ -4,14 +4,19 @@
 // (deviations up to about 0.05 mm) and then misplaced by a small rigid motion. Goal: under 100 ms.
 //
 // Step7: the hole matching loop on the model engine, display update off, the rows written by a
-// writer that does nothing (the workbook has its own benchmark). PlacePointsAlone: the same run's
-// result points placed in the model and nothing else. The ratio is printed at the end; goal: at
-// most 1.3x.
+// writer that does nothing (the workbook has its own benchmark) and the progress shown to a
+// dialog that does nothing (the test double's recording of every text is no cost of the loop).
+// PlacePointsAlone: in the same program run, each of the same result points put into the model as
+// Step 7 puts it, with what a placed result point needs whatever its line: the point, its
+// reference, its colour and its symbol. Both are repeated and the least CPU time of the repeats
+// is compared; goal: at most 1.3x. BarePlacement (the point and its reference, no marks) and
+// LineArithmetic (the nearest-line search and the deviation alone) show where the time goes.
 
 #include <benchmark/benchmark.h>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +27,6 @@
 #include <vector>
 
 #include "fakes/fake_sheet_host.h"
-#include "fakes/scripted_ui.h"
 #include "geometry/vector_ops.h"
 #include "hole/gather_lines.h"
 #include "hole/line_best_fit.h"
@@ -36,6 +40,7 @@
 #include "model/result_annotation.h"
 #include "run/app_state.h"
 #include "run/run_log.h"
+#include "run/user_interface.h"
 
 namespace {
 
@@ -123,6 +128,22 @@ const std::string& ModelPath() {
   return path;
 }
 
+// A progress dialog that shows nothing and is never cancelled.
+class QuietUi : public UserInterface {
+ public:
+  MessageAnswer ShowMessage(const std::string&, const std::string&, MessageButtons,
+                            MessageIcon) override {
+    return MessageAnswer::No;
+  }
+  void ShowProgressDialog() override {}
+  void UnloadProgressDialog() override {}
+  void SetProgressText(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
+  void SetProgressValue(float value) override { benchmark::DoNotOptimize(value); }
+  void ProcessEvents() override {}
+  void ShowEndDialog() override {}
+  void ShowWorkbook(const std::string&) override {}
+};
+
 struct HoleRun {
   HoleRun() {
     RunSettings& s = ctx.settings;
@@ -141,7 +162,7 @@ struct HoleRun {
   }
   occt::OcctCadHost host{"Millimeter"};
   testing::FakeSheetHost sheet;
-  testing::ScriptedUi ui;
+  QuietUi ui;
   RunLog log;
   AppState app;
   RunContext ctx{host, sheet, ui, log, app};
@@ -171,20 +192,34 @@ void Step7(benchmark::State& state) {
   state.counters["passed"] = passed;
 }
 
-// What Step 7 does to put the result points into the model, and nothing else.
+// Step 7's placement of one result point: the point at g and its reference.
+ElementHandle PlacePoint(RunContext& ctx, const Vec3& g) {
+  CadHost& cad = ctx.cad;
+  const ModelObjects& m = ctx.model;
+  const ShapeFactoryHandle factory = cad.ShapeFactoryOf(m.part);
+  const ElementHandle point = cad.CreatePointXYZ(factory, g.X, g.Y, g.Z);
+  cad.AppendShape(m.geomSet, point);
+  cad.UpdateElement(m.part, point);
+  cad.UpdatePart(m.part);
+  benchmark::DoNotOptimize(cad.MakeReference(m.part, point));
+  return point;
+}
+
+// Every result point placed and marked as Step 7 marks it, and nothing else.
 void PlacePointsAlone(benchmark::State& state) {
   OnFreshModel(state, [](RunContext& ctx) {
-    CadHost& cad = ctx.cad;
-    const ModelObjects& m = ctx.model;
+    int j = 0;
     for (const Vec3& p : ctx.points.ptData) {
-      const Vec3 g = localToGlobal(ctx.workingFrame, p);
-      const ShapeFactoryHandle factory = cad.ShapeFactoryOf(m.part);
-      const ElementHandle point = cad.CreatePointXYZ(factory, g.X, g.Y, g.Z);
-      cad.AppendShape(m.geomSet, point);
-      cad.UpdateElement(m.part, point);
-      cad.UpdatePart(m.part);
-      benchmark::DoNotOptimize(cad.MakeReference(m.part, point));
+      const ElementHandle point = PlacePoint(ctx, localToGlobal(ctx.workingFrame, p));
+      // Half pass and half fail, as the symbols differ.
+      MarkResultPoint(ctx, point, ++j % 2 == 0 ? JudgeClass::pass : JudgeClass::over);
     }
+  });
+}
+
+void BarePlacement(benchmark::State& state) {
+  OnFreshModel(state, [](RunContext& ctx) {
+    for (const Vec3& p : ctx.points.ptData) PlacePoint(ctx, localToGlobal(ctx.workingFrame, p));
   });
 }
 
@@ -208,75 +243,61 @@ void LineArithmetic(benchmark::State& state) {
   state.counters["points"] = kPoints;
 }
 
-// Placing the points and marking them: the model work a point needs whatever its reference.
-void PlaceAndMark(benchmark::State& state) {
-  OnFreshModel(state, [](RunContext& ctx) {
-    CadHost& cad = ctx.cad;
-    const ModelObjects& m = ctx.model;
-    for (const Vec3& p : ctx.points.ptData) {
-      const Vec3 g = localToGlobal(ctx.workingFrame, p);
-      const ShapeFactoryHandle factory = cad.ShapeFactoryOf(m.part);
-      const ElementHandle point = cad.CreatePointXYZ(factory, g.X, g.Y, g.Z);
-      cad.AppendShape(m.geomSet, point);
-      cad.UpdateElement(m.part, point);
-      cad.UpdatePart(m.part);
-      benchmark::DoNotOptimize(cad.MakeReference(m.part, point));
-      MarkResultPoint(ctx, point, JudgeClass::pass);
-    }
-  });
+double Least(const std::vector<double>& v) {
+  return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
 }
-// Placing the points and reading the ten lines from the model for each.
-void PlaceAndRead(benchmark::State& state) {
-  OnFreshModel(state, [](RunContext& ctx) {
-    CadHost& cad = ctx.cad;
-    const ModelObjects& m = ctx.model;
-    for (const Vec3& p : ctx.points.ptData) {
-      const Vec3 g = localToGlobal(ctx.workingFrame, p);
-      const ShapeFactoryHandle factory = cad.ShapeFactoryOf(m.part);
-      const ElementHandle point = cad.CreatePointXYZ(factory, g.X, g.Y, g.Z);
-      cad.AppendShape(m.geomSet, point);
-      cad.UpdateElement(m.part, point);
-      cad.UpdatePart(m.part);
-      benchmark::DoNotOptimize(cad.MakeReference(m.part, point));
-      for (const ReferenceLine& l : ctx.lines) {
-        const ElementHandle e = cad.ShapeAt(m.shapes, l.name);
-        benchmark::DoNotOptimize(cad.GetOrigin(e));
-        benchmark::DoNotOptimize(cad.GetDirection(e));
-      }
-    }
-  });
-}
-BENCHMARK(LineArithmetic)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlaceAndMark)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(PlaceAndRead)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(LineBestFit)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlacePointsAlone)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(Step7)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Keeps each run's time so that the ratio can be printed at the end.
+constexpr int kRepeats = 7;
+
+BENCHMARK(LineBestFit)->Unit(benchmark::kMillisecond);
+BENCHMARK(LineArithmetic)->Unit(benchmark::kMillisecond);
+// Interleaved repeats would be fairer still, but each repeat already starts from a fresh model.
+BENCHMARK(BarePlacement)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(kRepeats)
+    ->ComputeStatistics("least", Least)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(PlacePointsAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(kRepeats)
+    ->ComputeStatistics("least", Least)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(Step7)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(kRepeats)
+    ->ComputeStatistics("least", Least)
+    ->DisplayAggregatesOnly(true);
+
+// Keeps each benchmark's time (the least of its repeats when repeated) so that the ratios can be
+// printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        real_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        cpu_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-      }
+      if (run.error_occurred) continue;
+      const bool kept =
+          run.run_type == Run::RT_Aggregate ? run.aggregate_name == "least" : run.repetitions <= 1;
+      if (!kept) continue;
+      real_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      cpu_[run.run_name.function_name] = run.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
   // Both clocks: on a shared machine the wall clock also counts other people's work.
   void PrintRatios() const {
-    const double step7 = Time(cpu_, "Step7/iterations:20");
+    const double step7 = Time(cpu_, "Step7");
     if (step7 <= 0.0) return;
-    std::printf("Step 7, display off, 2,000 points x 10 lines: %.3f ms CPU\n", step7);
-    for (const char* part : {"PlacePointsAlone/iterations:20", "PlaceAndMark/iterations:20",
-                             "PlaceAndRead/iterations:20", "LineArithmetic"}) {
+    std::printf("Step 7, display off, 2,000 points x 10 lines: %.3f ms CPU (least of %d)\n", step7,
+                kRepeats);
+    for (const char* part : {"PlacePointsAlone", "BarePlacement", "LineArithmetic"}) {
       const double cpu = Time(cpu_, part), real = Time(real_, part);
       if (cpu <= 0.0) continue;
-      std::printf("Step 7 / %-31s = %.2fx CPU, %.2fx wall%s\n", part, step7 / cpu,
-                  Time(real_, "Step7/iterations:20") / real,
-                  std::string(part).rfind("PlacePointsAlone", 0) == 0 ? " (goal <= 1.3x)" : "");
+      std::printf("Step 7 / %-16s = %.2fx CPU, %.2fx wall%s\n", part, step7 / cpu,
+                  Time(real_, "Step7") / real,
+                  std::string(part) == "PlacePointsAlone" ? " (goal <= 1.3x CPU)" : "");
     }
   }
 

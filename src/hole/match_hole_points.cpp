@@ -46,10 +46,12 @@ struct Stage {
   const std::string* line = nullptr;  // the line being read, if any
 };
 
-// Every line read anew from the host into `lines`; a line that cannot be read stays empty.
-void ReadLines(RunContext& ctx, Stage& stage, std::vector<std::optional<Line3>>& lines) {
+// The lines' geometry, read once for the whole loop: the lines of the set do not change during
+// a run, and reading them for every point cost more than everything else a point needs. A line
+// that cannot be read stays empty and so takes no part in any point's search.
+std::vector<std::optional<Line3>> ReadLines(RunContext& ctx, Stage& stage) {
   CadHost& cad = ctx.cad;
-  lines.assign(ctx.lines.size(), std::nullopt);
+  std::vector<std::optional<Line3>> lines(ctx.lines.size());
   for (std::size_t l = 0; l < ctx.lines.size(); ++l) {
     const std::string& name = ctx.lines[l].name;
     stage = {"line ", &name};
@@ -60,6 +62,7 @@ void ReadLines(RunContext& ctx, Stage& stage, std::vector<std::optional<Line3>>&
     });
   }
   stage = {};
+  return lines;
 }
 
 // p minus its foot on the chosen line, both in frame coordinates.
@@ -100,7 +103,7 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
         tolerating ? PlaceResultPoint(ctx, g, tolerant) : PlaceResultPoint(ctx, g, plain);
     tolerating = true;
 
-    ReadLines(ctx, stage, lines);
+    if (j == 1) lines = ReadLines(ctx, stage);
     const NearestLine nearest = nearestLineSearch(g, lines);
     HoleRow row;
     row.pointNumber = j;

@@ -4,8 +4,9 @@
 //
 // Error policy: a failure while the first point is placed in the model propagates (the pipeline
 // stops the run). From the first point's line search on, every failing host call is tolerated:
-// the run goes on, the point still gets its row, and the failure is written to the run log. A
-// line whose look-up or geometry read fails takes no part in that point's search.
+// the run goes on, the point still gets its row, and the failure is written to the run log. The
+// lines are read once, at the first point's search; a line whose look-up or geometry read fails
+// there takes no part in any point's search (its failure is logged once, under PT1).
 
 #include <functional>
 

@@ -1,12 +1,18 @@
 #include "run/progress.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "run/user_interface.h"
 
 namespace verolin {
 namespace {
 // A number as the original run printed it: a leading blank before a non-negative value.
-std::string WithSignBlank(int n) {
-  return (n >= 0 ? " " : "") + std::to_string(n);
+void AppendWithSignBlank(std::string& text, int n) {
+  if (n >= 0) text.push_back(' ');
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  text.append(digits, end);
 }
 }  // namespace
 
@@ -31,7 +37,16 @@ bool CheckCancel(RunContext& ctx) {
 }
 
 std::string MatchingProgressText(int j, int ptCnt) {
-  return "[ Step 7 ]  照合中   (" + WithSignBlank(j) + " / " + WithSignBlank(ptCnt) + " )";
+  // Built once per point of every run: one buffer instead of a chain of temporaries.
+  static constexpr std::string_view head = "[ Step 7 ]  照合中   (";
+  std::string text;
+  text.reserve(head.size() + 32);
+  text.append(head);
+  AppendWithSignBlank(text, j);
+  text.append(" / ");
+  AppendWithSignBlank(text, ptCnt);
+  text.append(" )");
+  return text;
 }
 
 float MatchingProgressValue(int j, int ptCnt) {

@@ -185,27 +185,33 @@ TEST_F(MatchHolePointsTest, NoLineWithinTheSentinel) {
   EXPECT_EQ(rows[0].row.mark, "×");
 }
 
-// Point 2 cannot read Line.1: it takes no part in that point's search (no stale geometry from
-// point 1), the failure is logged, and point 3 reads the line again.
-TEST_F(MatchHolePointsTest, ALineThatCannotBeReadIsLeftOutOfThatPointOnly) {
+// The first point's read of Line.1 fails: the line takes no part in any point's search (no
+// stale geometry from the gathering), and its failure is logged once.
+TEST_F(MatchHolePointsTest, ALineThatCannotBeReadIsLeftOutOfEverySearch) {
   SetPoints({{0.01, 0, 0}, {0.02, 0, 0}, {0.03, 0, 0}});
   run_.Open();
   ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
-  cad.failer.FailOn("GetDirection", cad.failer.CountOf("GetDirection") + 3);
+  const int readsBefore = cad.failer.CountOf("GetDirection");
+  cad.failer.FailOn("GetDirection", readsBefore + 1);
   ASSERT_EQ(matchHolePoints(ctx,
                             [this](RunContext& c, const HoleRow& r) {
                               rows.push_back({c.resultRow, r});
                             }),
             StepResult::Continue);
   ASSERT_EQ(rows.size(), 3U);
-  EXPECT_EQ(rows[0].row.lineName, "Line.1");
-  EXPECT_EQ(rows[1].row.lineName, "Line.2");
-  EXPECT_NEAR(rows[1].row.gosa, 9.98, kTol);
-  EXPECT_EQ(rows[2].row.lineName, "Line.1");
-  EXPECT_NE(LogText().find("[matchHolePoints] PT2 line Line.1 error\r\nGetDirection failed\r"
-                           "ErrCode : -2147467259\r\n"),
-            std::string::npos)
-      << LogText();
+  const double expectedGosa[] = {9.99, 9.98, 9.97};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE("point " + std::to_string(i + 1));
+    EXPECT_EQ(rows[i].row.lineName, "Line.2");
+    EXPECT_NEAR(rows[i].row.gosa, expectedGosa[i], kTol);
+  }
+  // Each line is read once for the whole loop.
+  EXPECT_EQ(cad.failer.CountOf("GetDirection") - readsBefore, 2);
+  const std::string logged =
+      "[matchHolePoints] PT1 line Line.1 error\r\nGetDirection failed\rErrCode : -2147467259\r\n";
+  const std::string text = LogText();
+  EXPECT_NE(text.find(logged), std::string::npos) << text;
+  EXPECT_EQ(text.find("[matchHolePoints]"), text.rfind("[matchHolePoints]")) << text;
 }
 
 TEST_F(MatchHolePointsTest, DisplayUpdateAnnotatesEveryPoint) {

@@ -46,6 +46,17 @@ TEST(ReferenceLines, NearestIsStrictlyCloserLowerNumberAmongEquals) {
   EXPECT_DOUBLE_EQ(nearestLineDist({0, 0, 7}, {*lines[0], *lines[1], *lines[2], *lines[4]}), 1.0);
 }
 
+// Line 2's square is one step below line 1's, but both have the same root: the distances are
+// equal and the lower number wins.
+TEST(ReferenceLines, EqualRootsOfDifferentSquaresKeepTheLowerNumber) {
+  const std::vector<std::optional<Line3>> lines = {
+      Line3{{0, 0, 1}, {0.836, 2.619, 0}}, Line3{{0, 0, 1}, {2.409, 1.3246795838994425, 0}}};
+  const Vec3 q{0, 0, 0};
+  ASSERT_LT(squaredDistPtLine(*lines[1], q), squaredDistPtLine(*lines[0], q));
+  ASSERT_EQ(distPtLine(*lines[1], q), distPtLine(*lines[0], q));
+  EXPECT_EQ(nearestLineSearch(q, lines).minLineId, 1);
+}
+
 TEST(ReferenceLines, NothingNearerThanTheSentinelIsNoLine) {
   const std::vector<std::optional<Line3>> lines = {Line3{{0, 0, 1}, {9999, 0, 0}},
                                                    Line3{{0, 0, 1}, {0, 20000, 0}}};
