@@ -19,8 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -168,28 +168,9 @@ struct HoleRun {
   RunContext ctx{host, sheet, ui, log, app};
 };
 
-template <class Body>
-void OnFreshModel(benchmark::State& state, Body&& body) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    // Every run adds its points to the model: each iteration starts from the file.
-    auto run = std::make_unique<HoleRun>();
-    state.ResumeTiming();
-    body(run->ctx);
-    state.PauseTiming();
-    run.reset();
-    state.ResumeTiming();
-  }
-  state.counters["points"] = kPoints;
-}
-
-void Step7(benchmark::State& state) {
-  int passed = 0;
-  OnFreshModel(state, [&](RunContext& ctx) {
-    matchHolePoints(ctx, [](RunContext&, const HoleRow&) {});
-    passed = ctx.passCount;
-  });
-  state.counters["passed"] = passed;
+void Step7(RunContext& ctx) {
+  matchHolePoints(ctx, [](RunContext&, const HoleRow&) {});
+  benchmark::DoNotOptimize(ctx.passCount);
 }
 
 // Step 7's placement of one result point: the point at g and its reference.
@@ -206,118 +187,92 @@ ElementHandle PlacePoint(RunContext& ctx, const Vec3& g) {
 }
 
 // Every result point placed and marked as Step 7 marks it, and nothing else.
-void PlacePointsAlone(benchmark::State& state) {
-  OnFreshModel(state, [](RunContext& ctx) {
-    int j = 0;
-    for (const Vec3& p : ctx.points.ptData) {
-      const ElementHandle point = PlacePoint(ctx, localToGlobal(ctx.workingFrame, p));
-      // Half pass and half fail, as the symbols differ.
-      MarkResultPoint(ctx, point, ++j % 2 == 0 ? JudgeClass::pass : JudgeClass::over);
-    }
-  });
+void PlacePointsAlone(RunContext& ctx) {
+  int j = 0;
+  for (const Vec3& p : ctx.points.ptData) {
+    const ElementHandle point = PlacePoint(ctx, localToGlobal(ctx.workingFrame, p));
+    // Half pass and half fail, as the symbols differ.
+    MarkResultPoint(ctx, point, ++j % 2 == 0 ? JudgeClass::pass : JudgeClass::over);
+  }
 }
 
-void BarePlacement(benchmark::State& state) {
-  OnFreshModel(state, [](RunContext& ctx) {
-    for (const Vec3& p : ctx.points.ptData) PlacePoint(ctx, localToGlobal(ctx.workingFrame, p));
-  });
+void BarePlacement(RunContext& ctx) {
+  for (const Vec3& p : ctx.points.ptData) PlacePoint(ctx, localToGlobal(ctx.workingFrame, p));
 }
 
-// The line arithmetic of Step 7 alone: nearest of the 10 lines and the deviation in frame
-// coordinates for every point, on lines already in memory.
-void LineArithmetic(benchmark::State& state) {
+// Step 7's line arithmetic alone: nearest of the 10 lines and the deviation in frame coordinates
+// for every point, on lines already in memory.
+void LineArithmetic(RunContext& ctx) {
   std::vector<std::optional<Line3>> lines;
   for (const Line3& l : TenLines()) lines.push_back(l);
-  const std::vector<Vec3> points = PointsOnLines(TenLines());
-  const AxisFrame frame;
-  for (auto _ : state) {
-    for (const Vec3& p : points) {
-      const NearestLine n = nearestLineSearch(localToGlobal(frame, p), lines);
-      const Line3 local{
-          {dotVec(frame.axisVecX, n.line.direction), dotVec(frame.axisVecY, n.line.direction),
-           dotVec(frame.axisVecZ, n.line.direction)},
-          globalToLocal(frame, n.line.point)};
-      benchmark::DoNotOptimize(diffVec(projPtOnLine(local, p), p));
-    }
+  const AxisFrame& frame = ctx.workingFrame;
+  for (const Vec3& p : ctx.points.ptData) {
+    const NearestLine n = nearestLineSearch(localToGlobal(frame, p), lines);
+    const Line3 local{
+        {dotVec(frame.axisVecX, n.line.direction), dotVec(frame.axisVecY, n.line.direction),
+         dotVec(frame.axisVecZ, n.line.direction)},
+        globalToLocal(frame, n.line.point)};
+    benchmark::DoNotOptimize(diffVec(projPtOnLine(local, p), p));
   }
-  state.counters["points"] = kPoints;
 }
 
-double Least(const std::vector<double>& v) {
-  return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-constexpr int kRepeats = 7;
+struct Part {
+  const char* name;
+  void (*body)(RunContext&);
+  double least = 0.0;  // ms of CPU, least over the rounds
+};
+
+// Each of the parts once per round, each on a model fresh from the file, in an order that turns
+// from round to round: whatever the other users of the machine do falls on all parts alike, and
+// the least of many rounds is the part's own cost.
+std::vector<Part> parts = {{"Step7", Step7},
+                           {"PlacePointsAlone", PlacePointsAlone},
+                           {"BarePlacement", BarePlacement},
+                           {"LineArithmetic", LineArithmetic}};
+
+void Step7AgainstPlacement(benchmark::State& state) {
+  for (Part& part : parts) part.least = 1e300;
+  std::size_t round = 0;
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      Part& part = parts[(round + k) % parts.size()];
+      auto run = std::make_unique<HoleRun>();
+      const double start = ThreadCpuMs();
+      part.body(run->ctx);
+      part.least = std::min(part.least, ThreadCpuMs() - start);
+    }
+    ++round;
+  }
+  for (const Part& part : parts) state.counters[part.name] = part.least;
+}
 
 BENCHMARK(LineBestFit)->Unit(benchmark::kMillisecond);
-BENCHMARK(LineArithmetic)->Unit(benchmark::kMillisecond);
-// Interleaved repeats would be fairer still, but each repeat already starts from a fresh model.
-BENCHMARK(BarePlacement)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20)
-    ->Repetitions(kRepeats)
-    ->ComputeStatistics("least", Least)
-    ->DisplayAggregatesOnly(true);
-BENCHMARK(PlacePointsAlone)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20)
-    ->Repetitions(kRepeats)
-    ->ComputeStatistics("least", Least)
-    ->DisplayAggregatesOnly(true);
-BENCHMARK(Step7)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20)
-    ->Repetitions(kRepeats)
-    ->ComputeStatistics("least", Least)
-    ->DisplayAggregatesOnly(true);
+BENCHMARK(Step7AgainstPlacement)->Unit(benchmark::kMillisecond)->Iterations(40);
 
-// Keeps each benchmark's time (the least of its repeats when repeated) so that the ratios can be
-// printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const bool kept =
-          run.run_type == Run::RT_Aggregate ? run.aggregate_name == "least" : run.repetitions <= 1;
-      if (!kept) continue;
-      real_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      cpu_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
+void PrintRatios() {
+  const double step7 = parts[0].least;
+  if (step7 <= 0.0 || step7 >= 1e300) return;
+  std::printf("Step 7, display off, 2,000 points x 10 lines: %.3f ms CPU (least of the rounds)\n",
+              step7);
+  for (std::size_t k = 1; k < parts.size(); ++k) {
+    std::printf("Step 7 / %-16s = %.2fx CPU (%.3f ms)%s\n", parts[k].name, step7 / parts[k].least,
+                parts[k].least, k == 1 ? "  goal <= 1.3x" : "");
   }
-  // Both clocks: on a shared machine the wall clock also counts other people's work.
-  void PrintRatios() const {
-    const double step7 = Time(cpu_, "Step7");
-    if (step7 <= 0.0) return;
-    std::printf("Step 7, display off, 2,000 points x 10 lines: %.3f ms CPU (least of %d)\n", step7,
-                kRepeats);
-    for (const char* part : {"PlacePointsAlone", "BarePlacement", "LineArithmetic"}) {
-      const double cpu = Time(cpu_, part), real = Time(real_, part);
-      if (cpu <= 0.0) continue;
-      std::printf("Step 7 / %-16s = %.2fx CPU, %.2fx wall%s\n", part, step7 / cpu,
-                  Time(real_, "Step7") / real,
-                  std::string(part) == "PlacePointsAlone" ? " (goal <= 1.3x CPU)" : "");
-    }
-  }
-
- private:
-  static double Time(const std::map<std::string, double>& times, const std::string& name) {
-    const auto it = times.find(name);
-    return it == times.end() ? 0.0 : it->second;
-  }
-  std::map<std::string, double> real_;
-  std::map<std::string, double> cpu_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  benchmark::RunSpecifiedBenchmarks();
+  PrintRatios();
   benchmark::Shutdown();
   return 0;
 }

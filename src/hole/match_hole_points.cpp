@@ -1,5 +1,6 @@
 #include "hole/match_hole_points.h"
 
+#include <charconv>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,13 @@ std::vector<std::optional<Line3>> ReadLines(RunContext& ctx, Stage& stage) {
   return lines;
 }
 
+// "PT" and j, without the temporaries of a concatenation: made once per point.
+std::string PointName(int j) {
+  char text[16] = {'P', 'T'};
+  const auto end = std::to_chars(text + 2, text + sizeof text, j).ptr;
+  return std::string(text, end);
+}
+
 // p minus its foot on the chosen line, both in frame coordinates.
 Vec3 DeviationInFrame(const AxisFrame& frame, const Line3& line, const Vec3& p) {
   Line3 local;
@@ -92,6 +100,7 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
                       (stage.line != nullptr ? *stage.line : std::string()) + " error");
     ctx.log.WriteLine(e.description() + "\r" + "ErrCode : " + std::to_string(e.code()));
   });
+  std::string progressText;  // its buffer serves every point
   const auto plain = [](auto&& call) { call(); };
   const auto tolerant = [](auto&& call) { IgnoreHostFailure(call); };
 
@@ -119,7 +128,7 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
 
     stage = {"marks"};
     if (placed.element) MarkResultPoint(ctx, placed.element, judgement.judgeClass);
-    row.ptName = "PT" + std::to_string(j);
+    row.ptName = PointName(j);
     if (settings.displayUpdate() && placed.reference) {
       stage = {"annotation"};
       IgnoreHostFailure(
@@ -129,7 +138,8 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
     writeRow(ctx, row);
     ++ctx.resultRow;
 
-    ShowProgressText(ctx, MatchingProgressText(j, ptCnt));
+    MatchingProgressText(progressText, j, ptCnt);
+    ShowProgressText(ctx, progressText);
     ctx.progress = MatchingProgressValue(j, ptCnt);
     ShowProgressValue(ctx);
     if (CheckCancel(ctx)) return StepResult::EndRun;

@@ -36,16 +36,18 @@ bool CheckCancel(RunContext& ctx) {
   return false;
 }
 
-std::string MatchingProgressText(int j, int ptCnt) {
-  // Built once per point of every run: one buffer instead of a chain of temporaries.
+void MatchingProgressText(std::string& text, int j, int ptCnt) {
   static constexpr std::string_view head = "[ Step 7 ]  照合中   (";
-  std::string text;
-  text.reserve(head.size() + 32);
-  text.append(head);
+  text.assign(head);
   AppendWithSignBlank(text, j);
   text.append(" / ");
   AppendWithSignBlank(text, ptCnt);
   text.append(" )");
+}
+
+std::string MatchingProgressText(int j, int ptCnt) {
+  std::string text;
+  MatchingProgressText(text, j, ptCnt);
   return text;
 }
 

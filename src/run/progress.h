@@ -19,6 +19,9 @@ bool CheckCancel(RunContext& ctx);
 
 // "[ Step 7 ]  照合中   ( j /  n )" with a leading blank before each non-negative number.
 std::string MatchingProgressText(int j, int ptCnt);
+// The same text written over `text`: a loop that keeps one string for all its points makes no
+// allocation per point.
+void MatchingProgressText(std::string& text, int j, int ptCnt);
 
 // Progress value after point j of ptCnt: j / ptCnt * 90 in double, stored as float.
 float MatchingProgressValue(int j, int ptCnt);

@@ -1,5 +1,8 @@
 #include "workbook/write_summary_row.h"
 
+#include "hosts/host_error.h"
+#include "hosts/ignore_host_failure.h"
+#include "run/run_log.h"
 #include "workbook/number_text.h"
 #include "workbook/row_cells.h"
 
@@ -14,6 +17,11 @@ std::string SummaryText(int passCount, int ptCnt) {
 
 void WriteSummaryRow(RunContext& ctx) {
   const bool ignoreFailures = !ctx.settings.isShapeMeasurement() || ctx.settings.displayUpdate();
+  // A tolerated failure leaves the workbook without its summary: the log says so.
+  const IgnoredFailureListener listener([&](const HostError& e) {
+    ctx.log.WriteLine("[WriteSummaryRow] row " + std::to_string(ctx.resultRow + 1) + " error");
+    ctx.log.WriteLine(e.description() + "\r" + "ErrCode : " + std::to_string(e.code()));
+  });
   const RowCells cells{ctx.sheet, ctx.workbook.sheet, ctx.resultRow + 1, ignoreFailures};
   cells.Text(1, SummaryText(ctx.passCount, ctx.points.ptCnt));
 }

@@ -13,7 +13,8 @@ std::string SummaryText(int passCount, int ptCnt);
 
 // Writes SummaryText into column 1 of row ctx.resultRow + 1, leaving one empty row after the
 // last result row. Failures follow the rows' rule: in shape measurement ignored when the display
-// is updated, else propagated; in hole position always ignored.
+// is updated, else propagated; in hole position always ignored. An ignored failure is written to
+// the run log.
 void WriteSummaryRow(RunContext& ctx);
 
 }  // namespace verolin

@@ -416,7 +416,10 @@ TEST_F(RunInspectionTest, AnotherProgramRunningInTheFolderIsRefusedBeforeAnythin
 TEST(MatchingProgress, TextAndValue) {
   EXPECT_EQ(MatchingProgressText(1, 250), "[ Step 7 ]  照合中   ( 1 /  250 )");
   EXPECT_EQ(MatchingProgressText(3, 3), "[ Step 7 ]  照合中   ( 3 /  3 )");
-  EXPECT_EQ(MatchingProgressText(1234, 2000), "[ Step 7 ]  照合中   ( 1234 /  2000 )");
+  // Written over whatever the buffer held before.
+  std::string text = "[ Step 7 ]  照合中   ( 1999 /  2000 ) and more";
+  MatchingProgressText(text, 12, 2000);
+  EXPECT_EQ(text, "[ Step 7 ]  照合中   ( 12 /  2000 )");
   EXPECT_EQ(MatchingProgressValue(3, 3), 90.0F);
   EXPECT_EQ(MatchingProgressValue(1, 3), static_cast<float>(1.0 / 3 * 90));
 }

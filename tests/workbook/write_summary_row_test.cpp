@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "hosts/host_error.h"
 #include "workbook_fixture.h"
 
@@ -51,16 +54,26 @@ TEST_F(WriteSummaryRowTest, FailureRuleFollowsTheRows) {
       {"hole, display not updated", kHolePosition, kDispUpdateOff, false},
       {"hole, display updated", kHolePosition, kDispUpdateOn, false},
   };
+  ctx.resultRow = kFirstResultRow + 3;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ctx.settings.cSyubetu = c.syubetu;
     ctx.settings.cDispUpdate = c.dispUpdate;
     sheet.failer.FailOn("SetCellText");
+    const std::string logPath = ::testing::TempDir() + "verolin_summary_failure.log";
+    log.Open(logPath);
     if (c.propagates) {
       EXPECT_THROW(WriteSummaryRow(ctx), HostError);
     } else {
       EXPECT_NO_THROW(WriteSummaryRow(ctx));
     }
+    log.Close();
+    std::ifstream in(logPath, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    // A failure that stops the run is reported by the run; only a tolerated one is logged here.
+    EXPECT_EQ(text, c.propagates ? ""
+                                 : "[WriteSummaryRow] row 19 error\r\n"
+                                   "SetCellText failed\rErrCode : -2147467259\r\n");
   }
 }
 
