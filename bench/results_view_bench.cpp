@@ -2,7 +2,9 @@
 // as STEP by a real run on the bundled example part. Measured apart: reading the model file, the
 // scene and the workbook rows taken from it, building the presentation up to its first frame
 // (an off-screen OCCT view), and the whole window from the file until its view has drawn.
-// Goal: the whole under 2 s. Run under xvfb-run (software OpenGL is the worst case).
+// Goal: the whole under 2 s. Run under xvfb-run (software OpenGL is the worst case). CPU times
+// are those of the whole process, the renderer's threads included: on a loaded machine they
+// show what the work costs where the real times show what it took.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,8 @@
 
 #include <unistd.h>
 #include <QApplication>
+#include <QMouseEvent>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +35,7 @@
 #include "view/result_sheet.h"
 #include "view/results_window.h"
 #include "view/scene_presentation.h"
+#include "view/scene_view.h"
 
 namespace {
 
@@ -98,7 +103,7 @@ void BM_ReadModel(benchmark::State& state) {
   const ResultFiles& f = Files();
   for (auto _ : state) benchmark::DoNotOptimize(occt::ReadModelFile(f.model));
 }
-BENCHMARK(BM_ReadModel)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadModel)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SceneAndRows(benchmark::State& state) {
   const ResultFiles& f = Files();
@@ -116,32 +121,101 @@ void BM_SceneAndRows(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(lines);
   state.counters["notes"] = static_cast<double>(notes);
 }
-BENCHMARK(BM_SceneAndRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SceneAndRows)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The presentation in an off-screen view, up to its first frame (1200 x 700).
-void BM_PresentationFirstFrame(benchmark::State& state) {
-  const ResultFiles& f = Files();
-  const ResultScene scene = SceneOf(*occt::ReadModelFile(f.model));
-  Handle(Aspect_DisplayConnection) display = new Aspect_DisplayConnection();
-  Handle(OpenGl_GraphicDriver) driver = new OpenGl_GraphicDriver(display, true);
-  for (auto _ : state) {
-    Handle(V3d_Viewer) viewer = new V3d_Viewer(driver);
+// An off-screen OCCT view of 1200 x 700 pixels on the X display.
+struct OffscreenView {
+  Handle(V3d_Viewer) viewer;
+  Handle(AIS_InteractiveContext) context;
+  Handle(V3d_View) view;
+
+  explicit OffscreenView(const Handle(OpenGl_GraphicDriver) & driver) {
+    viewer = new V3d_Viewer(driver);
     viewer->SetDefaultLights();
     viewer->SetLightOn();
-    Handle(AIS_InteractiveContext) context = new AIS_InteractiveContext(viewer);
-    Handle(V3d_View) view = viewer->CreateView();
-    Handle(Xw_Window) window = new Xw_Window(display, "bench", 0, 0, 1200, 700);
+    context = new AIS_InteractiveContext(viewer);
+    view = viewer->CreateView();
+    view->SetImmediateUpdate(false);
+    Handle(Xw_Window) window =
+        new Xw_Window(driver->GetDisplayConnection(), "bench", 0, 0, 1200, 700);
     window->SetVirtual(true);
     view->SetWindow(window);
-    DisplayScene(context, scene);
-    view->SetProj(V3d_XposYnegZpos);
-    view->FitAll(0.05, false);
-    view->Redraw();
+  }
+  ~OffscreenView() {
     context->RemoveAll(false);
     view->Remove();
   }
+  void ShowFitted(const ResultScene& scene, bool withNotes) {
+    DisplayScene(context, scene, withNotes);
+    view->SetProj(V3d_XposYnegZpos);
+    view->FitAll(0.05, false);
+    view->Redraw();
+  }
+};
+
+Handle(OpenGl_GraphicDriver) NewDriver() {
+  return new OpenGl_GraphicDriver(new Aspect_DisplayConnection(), true);
 }
-BENCHMARK(BM_PresentationFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The presentation in an off-screen view, up to its first frame. The window draws the notes
+// itself (one texture, one array of quads); argument 1 has OCCT draw them as texts instead, the
+// way the pictures for reports are made.
+void BM_PresentationFirstFrame(benchmark::State& state) {
+  const ResultScene scene = SceneOf(*occt::ReadModelFile(Files().model));
+  const Handle(OpenGl_GraphicDriver) driver = NewDriver();
+  for (auto _ : state) {
+    OffscreenView v(driver);
+    v.ShowFitted(scene, state.range(0) != 0);
+  }
+}
+BENCHMARK(BM_PresentationFirstFrame)
+    ->MeasureProcessCPUTime()
+    ->ArgName("occtNotes")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+void SendMouse(QWidget* to, QEvent::Type type, QPointF at, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+  QMouseEvent event(type, at, to->mapToGlobal(at), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(to, &event);
+}
+
+// Turning the view in the window as a left-button drag does: every iteration moves the mouse by
+// 8 pixels and has the view draw that frame (OCCT's drawing and the notes), read back as a
+// picture; on screen Qt's composition of the frame takes the place of the read-back.
+void BM_RotateWindow(benchmark::State& state) {
+  ResultsWindow* w = ShowResultsOfFile(nullptr, Files().model, "");
+  if (w == nullptr) std::abort();
+  QApplication::processEvents();
+  SceneView* view = w->View();
+  if (view == nullptr) {
+    state.SkipWithError(w->ViewMessage().toStdString().c_str());
+    delete w;
+    return;
+  }
+  const QImage before = view->grabFramebuffer();
+  const QPointF centre(view->width() / 2.0, view->height() / 2.0);
+  SendMouse(view, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+  double dx = 0.0;
+  for (auto _ : state) {
+    dx = dx >= 200.0 ? -200.0 : dx + 8.0;
+    SendMouse(view, QEvent::MouseMove, centre + QPointF(dx, 0.0), Qt::NoButton, Qt::LeftButton);
+    benchmark::DoNotOptimize(view->grabFramebuffer());
+  }
+  SendMouse(view, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+  if (view->grabFramebuffer() == before) state.SkipWithError("the view did not turn");
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  delete w;
+  QApplication::processEvents();
+}
+BENCHMARK(BM_RotateWindow)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60)
+    ->UseRealTime();
 
 // From the file to a window whose view has drawn its first frame.
 void BM_OpenResultsWindow(benchmark::State& state) {
@@ -158,7 +232,10 @@ void BM_OpenResultsWindow(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_OpenResultsWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenResultsWindow)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

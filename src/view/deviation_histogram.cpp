@@ -18,11 +18,13 @@ constexpr int kMarginBottom = 22;
 
 DeviationHistogram::DeviationHistogram(const std::vector<double>& deviations,
                                        std::optional<double> limitMin,
-                                       std::optional<double> limitMax, QWidget* parent)
+                                       std::optional<double> limitMax, int decimals,
+                                       QWidget* parent)
     : QWidget(parent),
       bins_(BinDeviations(deviations, limitMin, limitMax, kBinCount)),
       limitMin_(limitMin),
-      limitMax_(limitMax) {
+      limitMax_(limitMax),
+      decimals_(decimals) {
   setObjectName("histogram");
   setMinimumHeight(140);
 }
@@ -74,7 +76,7 @@ void DeviationHistogram::paintEvent(QPaintEvent*) {
   std::sort(marks.begin(), marks.end());
   int freeFrom = 0;
   for (double v : marks) {
-    const QString text = QString::number(v, 'f', 3);
+    const QString text = QString::number(v, 'f', decimals_);
     const int w = fm.horizontalAdvance(text);
     const int x = std::clamp(xOf(v) - w / 2, 0, width() - w);
     if (x < freeFrom) continue;

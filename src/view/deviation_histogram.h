@@ -11,8 +11,9 @@ namespace verolin {
 
 class DeviationHistogram : public QWidget {
  public:
+  // `decimals`: how many the axis labels show (those of the run's unit in the workbook).
   DeviationHistogram(const std::vector<double>& deviations, std::optional<double> limitMin,
-                     std::optional<double> limitMax, QWidget* parent = nullptr);
+                     std::optional<double> limitMax, int decimals = 3, QWidget* parent = nullptr);
 
   const HistogramBins& Bins() const { return bins_; }
   QSize sizeHint() const override { return {360, 170}; }
@@ -24,6 +25,7 @@ class DeviationHistogram : public QWidget {
   HistogramBins bins_;
   std::optional<double> limitMin_;
   std::optional<double> limitMax_;
+  int decimals_ = 3;
 };
 
 }  // namespace verolin

@@ -96,13 +96,14 @@ ResultSheet ParseResultSheet(const std::vector<xlsx::CellContent>& cells) {
       break;
     }
   }
-  int measuredColumn = 0;
-  for (const xlsx::CellContent& c : cells) {
-    if (c.text == "測定値" && (c.row == captionRow || c.row + 1 == captionRow)) {
-      measuredColumn = c.column;
-      break;
+  const auto groupColumn = [&](const std::string& caption) {
+    for (const xlsx::CellContent& c : cells) {
+      if (c.text == caption && (c.row == captionRow || c.row + 1 == captionRow)) return c.column;
     }
-  }
+    return 0;
+  };
+  const int measuredColumn = groupColumn("測定値");
+  const int offsetColumn = groupColumn("偏差ベクトル");
   if (captionRow == 0 || measuredColumn == 0 || markColumn < 2) {
     throw std::runtime_error("the worksheet has no result table");
   }
@@ -111,6 +112,7 @@ ResultSheet ParseResultSheet(const std::vector<xlsx::CellContent>& cells) {
   sheet.title = TextAt(grid, 1, 1);
   sheet.modelPath = HeaderValue(cells, grid, "照合結果モデル");
   sheet.elementCaption = TextAt(grid, captionRow, markColumn + 2);
+  sheet.hasOffsets = offsetColumn > 0;
   const std::string tolerance = HeaderValue(cells, grid, "公差");
   if (const auto sep = tolerance.find("<==>"); sep != std::string::npos) {
     sheet.limitMin = ParseNumber(tolerance.substr(0, sep));
@@ -127,6 +129,18 @@ ResultSheet ParseResultSheet(const std::vector<xlsx::CellContent>& cells) {
     r.y = NumberAt(grid, row, measuredColumn + 1).value_or(0.0);
     r.z = NumberAt(grid, row, measuredColumn + 2).value_or(0.0);
     r.deviation = NumberAt(grid, row, markColumn - 1).value_or(kSurfaceSentinel);
+    if (sheet.hasOffsets) {
+      r.offsetX = NumberAt(grid, row, offsetColumn).value_or(kSurfaceSentinel);
+      r.offsetY = NumberAt(grid, row, offsetColumn + 1).value_or(kSurfaceSentinel);
+      r.offsetZ = NumberAt(grid, row, offsetColumn + 2).value_or(kSurfaceSentinel);
+    }
+    for (int column : {markColumn - 1, measuredColumn}) {
+      const xlsx::CellContent* c = At(grid, row, column);
+      if (c != nullptr && c->number && !c->format.empty()) {
+        r.numberFormat = c->format;
+        break;
+      }
+    }
     r.mark = TextAt(grid, row, markColumn);
     r.pointName = TextAt(grid, row, markColumn + 1);
     r.elementName = TextAt(grid, row, markColumn + 2);

@@ -21,12 +21,18 @@ struct ResultRow {
   std::string pointName;    // "PT1"
   std::string elementName;  // nearest surface or line; empty when none
   JudgeClass judgeClass = JudgeClass::over;
+  // Hole position: the point minus its foot on the line along the frame's axes.
+  double offsetX = kSurfaceSentinel;
+  double offsetY = kSurfaceSentinel;
+  double offsetZ = kSurfaceSentinel;
+  std::string numberFormat;  // of the deviation's cell ("0.000_ " for mm, "0.0000_ " for inch)
 };
 
 struct ResultSheet {
   std::string title;           // A1 of the template ("形状測定 照合結果", ...)
   std::string modelPath;       // the result model the header names
   std::string elementCaption;  // "サーフェス名" or "直線名"
+  bool hasOffsets = false;     // the hole-position layout, with its deviation vector
   std::optional<double> limitMin;
   std::optional<double> limitMax;
   std::vector<ResultRow> rows;

@@ -53,13 +53,15 @@ void MatchRows(ResultsData& data) {
   if (data.scene && data.sheet) data.rowPoints = PointsOfRows(*data.scene, data.sheet->rows);
 }
 
-bool NamesModel(const std::string& workbook, const std::string& modelKey) {
+// The rows of the workbook when its header names the model (read once: the rows are kept).
+std::optional<ResultSheet> SheetNamingModel(const std::string& workbook,
+                                            const std::string& modelKey) {
   try {
-    const ResultSheet sheet = ReadResultWorkbook(workbook);
-    return !sheet.modelPath.empty() && SamePathKey(sheet.modelPath) == modelKey;
+    ResultSheet sheet = ReadResultWorkbook(workbook);
+    if (!sheet.modelPath.empty() && SamePathKey(sheet.modelPath) == modelKey) return sheet;
   } catch (const std::exception&) {
-    return false;
   }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -132,15 +134,14 @@ ResultsData ResultsOfModelFile(const std::string& modelPath, const std::string& 
   std::sort(candidates.begin(), candidates.end());
   if (!otherWorkbook.empty()) candidates.push_back(otherWorkbook);
   for (const std::string& c : candidates) {
-    if (NamesModel(c, key)) {
+    data.sheet = SheetNamingModel(c, key);
+    if (data.sheet) {
       data.workbookPath = c;
       break;
     }
   }
-  if (data.workbookPath.empty()) {
+  if (!data.sheet) {
     data.sheetProblem = "この照合結果モデルの照合結果リスト (.xlsx) が見つかりません。";
-  } else {
-    ReadSheet(data);
   }
   MatchRows(data);
   return data;

@@ -20,6 +20,7 @@
 
 #include "view/deviation_histogram.h"
 #include "view/judge_colours.h"
+#include "view/number_text.h"
 #include "view/scene_view.h"
 
 namespace verolin {
@@ -31,9 +32,8 @@ QString Q(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-QString Number(double v) {
-  return QString::number(v, 'f', 3);
-}
+// A workbook read without formats shows as a millimetre run's.
+constexpr const char* kMillimetreFormat = "0.000_ ";
 
 QTableWidgetItem* Cell(const QString& text, bool number) {
   auto* item = new QTableWidgetItem(text);
@@ -186,9 +186,18 @@ QWidget* ResultsWindow::BuildSidePanel() {
   const QString elementCaption = data_.sheet && !data_.sheet->elementCaption.empty()
                                      ? Q(data_.sheet->elementCaption)
                                      : QString("サーフェス名");
-  table_ = new QTableWidget(static_cast<int>(rows.size()), 8);
+  const bool offsets = data_.sheet && data_.sheet->hasOffsets;
+  QStringList captions = {"No.", "X", "Y", "Z"};
+  if (offsets)
+    captions << "偏差X"
+             << "偏差Y"
+             << "偏差Z";
+  captions << "誤差"
+           << "判定"
+           << "点名" << elementCaption;
+  table_ = new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(captions.size()));
   table_->setObjectName("resultTable");
-  table_->setHorizontalHeaderLabels({"No.", "X", "Y", "Z", "誤差", "判定", "点名", elementCaption});
+  table_->setHorizontalHeaderLabels(captions);
   table_->verticalHeader()->setVisible(false);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -196,18 +205,26 @@ QWidget* ResultsWindow::BuildSidePanel() {
   table_->setUpdatesEnabled(false);
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const ResultRow& row = rows[static_cast<std::size_t>(r)];
-    table_->setItem(r, 0, Cell(Q(row.number), false));
-    table_->setItem(r, 1, Cell(Number(row.x), true));
-    table_->setItem(r, 2, Cell(Number(row.y), true));
-    table_->setItem(r, 3, Cell(Number(row.z), true));
-    table_->setItem(r, 4, Cell(Number(row.deviation), true));
+    // Numbers as the workbook shows them, in the run's unit.
+    const auto number = [&row](double v) {
+      return Cell(
+          Q(ShownNumber(v, row.numberFormat.empty() ? kMillimetreFormat : row.numberFormat)), true);
+    };
+    int column = 0;
+    table_->setItem(r, column++, Cell(Q(row.number), false));
+    for (double v : {row.x, row.y, row.z}) table_->setItem(r, column++, number(v));
+    if (offsets) {
+      for (double v : {row.offsetX, row.offsetY, row.offsetZ})
+        table_->setItem(r, column++, number(v));
+    }
+    table_->setItem(r, column++, number(row.deviation));
     QTableWidgetItem* mark = Cell(Q(row.mark), false);
     mark->setTextAlignment(Qt::AlignCenter);
     mark->setBackground(JudgeColour(row.judgeClass));
     mark->setForeground(Qt::black);
-    table_->setItem(r, 5, mark);
-    table_->setItem(r, 6, Cell(Q(row.pointName), false));
-    table_->setItem(r, 7, Cell(Q(row.elementName), false));
+    table_->setItem(r, column++, mark);
+    table_->setItem(r, column++, Cell(Q(row.pointName), false));
+    table_->setItem(r, column++, Cell(Q(row.elementName), false));
   }
   table_->setUpdatesEnabled(true);
   table_->resizeColumnsToContents();
@@ -219,9 +236,10 @@ QWidget* ResultsWindow::BuildSidePanel() {
   std::vector<double> deviations;
   deviations.reserve(rows.size());
   for (const ResultRow& r : rows) deviations.push_back(r.deviation);
-  layout->addWidget(new DeviationHistogram(deviations,
-                                           data_.sheet ? data_.sheet->limitMin : std::nullopt,
-                                           data_.sheet ? data_.sheet->limitMax : std::nullopt));
+  const int decimals = rows.empty() ? -1 : DecimalsOf(rows.front().numberFormat);
+  layout->addWidget(new DeviationHistogram(
+      deviations, data_.sheet ? data_.sheet->limitMin : std::nullopt,
+      data_.sheet ? data_.sheet->limitMax : std::nullopt, decimals >= 0 ? decimals : 3));
 
   auto* buttons = new QHBoxLayout;
   QPushButton* workbook = Button("openWorkbook", "照合結果リストを開く", Q(data_.workbookPath));

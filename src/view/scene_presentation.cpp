@@ -104,7 +104,7 @@ Quantity_Color ColourOf(const RgbKey& k) {
   return occt::ToQuantityColor(occt::Rgb{std::get<0>(k), std::get<1>(k), std::get<2>(k)});
 }
 
-Handle(MarkSet) MarksOf(const ResultScene& scene) {
+Handle(MarkSet) MarksOf(const ResultScene& scene, bool withNotes) {
   Handle(MarkSet) marks = new MarkSet();
   std::map<std::pair<RgbKey, int>, std::vector<gp_Pnt>> points;
   for (const ScenePoint& p : scene.points) {
@@ -123,6 +123,7 @@ Handle(MarkSet) MarksOf(const ResultScene& scene) {
                                                   static_cast<double>(key.second)),
                        segments);
   }
+  if (!withNotes) return marks;
   std::map<RgbKey, std::vector<Handle(Graphic3d_Text)>> notes;
   for (const SceneNote& n : scene.notes) {
     Handle(Graphic3d_Text) text = new Graphic3d_Text(14.0F);
@@ -148,14 +149,15 @@ double SceneSize(const ResultScene& scene) {
 
 }  // namespace
 
-void DisplayScene(const Handle(AIS_InteractiveContext) & context, const ResultScene& scene) {
+void DisplayScene(const Handle(AIS_InteractiveContext) & context, const ResultScene& scene,
+                  bool withNotes) {
   for (const SceneShape& s : scene.shapes) {
     Handle(AIS_Shape) shape = new AIS_Shape(s.shape);
     shape->SetColor(Colour(s.colour, kDefaultSurface));
     shape->SetTransparency(kSurfaceTransparency);
     context->Display(shape, AIS_Shaded, -1, false);
   }
-  context->Display(MarksOf(scene), 0, -1, false);
+  context->Display(MarksOf(scene, withNotes), 0, -1, false);
   if (scene.axis) {
     const SceneAxis& a = *scene.axis;
     Handle(AIS_Trihedron) trihedron =

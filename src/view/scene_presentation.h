@@ -8,8 +8,10 @@
 
 namespace verolin {
 
-// Displays everything of the scene in the context (without redrawing any view).
-void DisplayScene(const Handle(AIS_InteractiveContext) & context, const ResultScene& scene);
+// Displays the scene in the context (without redrawing any view); the notes only when asked
+// for (the window draws them itself).
+void DisplayScene(const Handle(AIS_InteractiveContext) & context, const ResultScene& scene,
+                  bool withNotes = true);
 
 // The marker drawn around a highlighted point.
 Handle(AIS_InteractiveObject) MakeHighlight(const gp_Pnt& at);

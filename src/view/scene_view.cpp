@@ -62,6 +62,7 @@ SceneView::~SceneView() {
   // The X connection must outlive the view until Qt makes its own context current again.
   Handle(Aspect_DisplayConnection) display = viewer_->Driver()->GetDisplayConnection();
   makeCurrent();
+  notes_.Release();
   context_->RemoveAll(false);
   context_.Nullify();
   view_->Remove();
@@ -115,7 +116,9 @@ void SceneView::initializeGL() {
     view_->SetWindow(window, gl->RenderingContext());
     makeCurrent();  // back to the widget's frame buffer
 
-    DisplayScene(context_, scene_);
+    // The notes are drawn by the view itself when the context allows it, else by OCCT.
+    const bool ownNotes = notes_.Init(scene_.notes, devicePixelRatioF());
+    DisplayScene(context_, scene_, !ownNotes);
     view_->SetProj(V3d_XposYnegZpos);
     ready_ = true;
   } catch (const Standard_Failure& e) {
@@ -152,6 +155,7 @@ void SceneView::paintGL() {
   }
   view_->InvalidateImmediate();
   FlushViewEvents(context_, view_, true);
+  notes_.Draw(*view_->Camera(), fbo->GetVPSizeX(), fbo->GetVPSizeY(), defaultFramebufferObject());
 }
 
 void SceneView::Highlight(int index) {
@@ -196,6 +200,11 @@ bool SceneView::ScreenPosition(int index, QPoint& at) const {
   return true;
 }
 
+Graphic3d_Vec2i SceneView::PixelOf(const QPointF& at) const {
+  const qreal r = devicePixelRatioF();
+  return Graphic3d_Vec2i(static_cast<int>(at.x() * r), static_cast<int>(at.y() * r));
+}
+
 int SceneView::NearestPoint(const QPoint& at) const {
   int best = -1;
   int bestDistance = kPickRadius * kPickRadius + 1;
@@ -216,9 +225,7 @@ void SceneView::mousePressEvent(QMouseEvent* event) {
   QOpenGLWidget::mousePressEvent(event);
   pressedAt_ = event->position().toPoint();
   if (!ready_) return;
-  const qreal r = devicePixelRatioF();
-  const Graphic3d_Vec2i at(static_cast<int>(event->position().x() * r),
-                           static_cast<int>(event->position().y() * r));
+  const Graphic3d_Vec2i at = PixelOf(event->position());
   if (UpdateMouseButtons(at, ButtonsOf(event->buttons()), FlagsOf(event->modifiers()), false)) {
     update();
   }
@@ -227,9 +234,7 @@ void SceneView::mousePressEvent(QMouseEvent* event) {
 void SceneView::mouseReleaseEvent(QMouseEvent* event) {
   QOpenGLWidget::mouseReleaseEvent(event);
   if (!ready_) return;
-  const qreal r = devicePixelRatioF();
-  const Graphic3d_Vec2i at(static_cast<int>(event->position().x() * r),
-                           static_cast<int>(event->position().y() * r));
+  const Graphic3d_Vec2i at = PixelOf(event->position());
   if (UpdateMouseButtons(at, ButtonsOf(event->buttons()), FlagsOf(event->modifiers()), false)) {
     update();
   }
@@ -243,9 +248,7 @@ void SceneView::mouseReleaseEvent(QMouseEvent* event) {
 void SceneView::mouseMoveEvent(QMouseEvent* event) {
   QOpenGLWidget::mouseMoveEvent(event);
   if (!ready_) return;
-  const qreal r = devicePixelRatioF();
-  const Graphic3d_Vec2i at(static_cast<int>(event->position().x() * r),
-                           static_cast<int>(event->position().y() * r));
+  const Graphic3d_Vec2i at = PixelOf(event->position());
   if (UpdateMousePosition(at, ButtonsOf(event->buttons()), FlagsOf(event->modifiers()), false)) {
     update();
   }
@@ -254,9 +257,7 @@ void SceneView::mouseMoveEvent(QMouseEvent* event) {
 void SceneView::wheelEvent(QWheelEvent* event) {
   QOpenGLWidget::wheelEvent(event);
   if (!ready_) return;
-  const qreal r = devicePixelRatioF();
-  const Graphic3d_Vec2i at(static_cast<int>(event->position().x() * r),
-                           static_cast<int>(event->position().y() * r));
+  const Graphic3d_Vec2i at = PixelOf(event->position());
   if (UpdateZoom(Aspect_ScrollDelta(at, event->angleDelta().y() / 8.0))) update();
 }
 

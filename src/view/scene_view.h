@@ -13,6 +13,7 @@
 #include <QOpenGLWidget>
 #include <QString>
 
+#include "view/note_layer.h"
 #include "view/result_scene.h"
 
 namespace verolin {
@@ -49,12 +50,15 @@ class SceneView : public QOpenGLWidget, public AIS_ViewController {
  private:
   void Fail(const QString& why);
   int NearestPoint(const QPoint& at) const;
+  // A mouse position in the view's frame-buffer pixels.
+  Graphic3d_Vec2i PixelOf(const QPointF& at) const;
 
   ResultScene scene_;
   Handle(V3d_Viewer) viewer_;
   Handle(V3d_View) view_;
   Handle(AIS_InteractiveContext) context_;
   Handle(AIS_InteractiveObject) highlight_;
+  NoteLayer notes_;
   int highlighted_ = -1;
   bool ready_ = false;
   bool failed_ = false;

@@ -10,10 +10,10 @@ namespace {
 using xlsx::CellContent;
 
 CellContent T(int row, int column, const std::string& text) {
-  return {row, column, text, std::nullopt};
+  return {row, column, text, std::nullopt, {}};
 }
-CellContent N(int row, int column, double value) {
-  return {row, column, std::to_string(value), value};
+CellContent N(int row, int column, double value, const std::string& format = "") {
+  return {row, column, std::to_string(value), value, format};
 }
 
 // The captions and header of the template without design values, rows as a run writes them.
@@ -142,6 +142,58 @@ TEST(ResultSheetTest, DesignValueLayoutTakesTheMeasuredColumns) {
   EXPECT_EQ(s.rows[0].elementName, "ｻｰﾌｪｽ.6");
   EXPECT_EQ(s.summary, "");  // a stopped run has none
   EXPECT_FALSE(s.limitMin.has_value());
+}
+
+TEST(ResultSheetTest, HoleLayoutReadsTheDeviationVectorAndTheRowsNumberFormat) {
+  const std::string inch = "0.0000_ ";
+  const std::vector<CellContent> cells = {
+      T(1, 1, "穴位置度 照合結果"),
+      T(13, 2, "測定値"),
+      T(13, 5, "偏差ベクトル"),
+      T(14, 1, "No."),
+      T(14, 8, "誤差"),
+      T(14, 9, "判定"),
+      T(14, 10, "点名"),
+      T(14, 11, "直線名"),
+      T(15, 1, "0001"),
+      N(15, 2, 1.0, inch),
+      N(15, 3, 2.0, inch),
+      N(15, 4, 3.0, inch),
+      N(15, 5, 0.0004, inch),
+      N(15, 6, -0.0003, inch),
+      N(15, 7, 0.0, inch),
+      N(15, 8, 0.0005, inch),
+      T(15, 9, "○"),
+      T(15, 10, "PT1"),
+      T(15, 11, "Line.1"),
+      T(16, 1, "0002"),
+      N(16, 2, 4.0),
+      N(16, 3, 5.0),
+      N(16, 4, 6.0),
+      N(16, 5, 9999.0),
+      N(16, 6, 9999.0),
+      N(16, 7, 9999.0),
+      N(16, 8, 9999.0),
+      T(16, 9, "×"),
+      T(16, 10, "PT2"),
+  };
+  const ResultSheet s = ParseResultSheet(cells);
+  EXPECT_TRUE(s.hasOffsets);
+  EXPECT_EQ(s.elementCaption, "直線名");
+  ASSERT_EQ(s.rows.size(), 2u);
+  const ResultRow& r = s.rows[0];
+  EXPECT_DOUBLE_EQ(r.x, 1.0);
+  EXPECT_DOUBLE_EQ(r.offsetX, 0.0004);
+  EXPECT_DOUBLE_EQ(r.offsetY, -0.0003);
+  EXPECT_DOUBLE_EQ(r.offsetZ, 0.0);
+  EXPECT_DOUBLE_EQ(r.deviation, 0.0005);
+  EXPECT_EQ(r.elementName, "Line.1");
+  EXPECT_EQ(r.numberFormat, inch);
+  EXPECT_DOUBLE_EQ(s.rows[1].offsetX, 9999.0);
+  EXPECT_DOUBLE_EQ(s.rows[1].deviation, 9999.0);
+  EXPECT_EQ(s.rows[1].numberFormat, "");  // written without formats
+  // The surface layouts have no deviation vector.
+  EXPECT_FALSE(ParseResultSheet(SheetWithoutDesignValues()).hasOffsets);
 }
 
 TEST(ResultSheetTest, ASheetWithoutTheResultCaptionsIsRefused) {

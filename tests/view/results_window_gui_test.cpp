@@ -64,6 +64,16 @@ bool ColourNear(const QImage& image, QPoint at, int radius, int r, int g, int b)
   return false;
 }
 
+// Whether a pixel of that colour lies in the rectangle.
+bool ColourIn(const QImage& image, const QRect& area, int r, int g, int b) {
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (image.rect().contains(x, y) && Near(image.pixel(x, y), r, g, b, 12)) return true;
+    }
+  }
+  return false;
+}
+
 class ResultsWindowGuiTest : public ::testing::Test {
  protected:
   // One run of the example part for the whole suite; the engine keeps its model open.
@@ -163,6 +173,26 @@ TEST_F(ResultsWindowGuiTest, ViewShowsEachJudgementColourAtItsPointsOnTheBackgro
     QPoint at;
     ASSERT_TRUE(w->View()->ScreenPosition(index, at));
     EXPECT_TRUE(ColourNear(image, at, 6, c.r, c.g, c.b))
+        << "row " << c.row << " at " << at.x() << "," << at.y();
+  }
+  w->close();
+}
+
+TEST_F(ResultsWindowGuiTest, NotesStandAboveRightOfTheirPointsInTheirTextColours) {
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, *engines_->cad);
+  ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
+  const QImage image = Drawn(*w);
+  // Points 1 (pass: white text) and 6 (over: red text); the text starts a few pixels off the
+  // anchor, clear of the point's own marker.
+  const struct {
+    int row;
+    int r, g, b;
+  } cases[] = {{0, 255, 255, 255}, {5, 255, 0, 0}};
+  for (const auto& c : cases) {
+    const int index = w->Data().rowPoints.at(static_cast<std::size_t>(c.row));
+    QPoint at;
+    ASSERT_TRUE(w->View()->ScreenPosition(index, at));
+    EXPECT_TRUE(ColourIn(image, QRect(at.x() + 8, at.y() - 22, 40, 16), c.r, c.g, c.b))
         << "row " << c.row << " at " << at.x() << "," << at.y();
   }
   w->close();

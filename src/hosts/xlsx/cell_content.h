@@ -1,5 +1,6 @@
 #pragma once
-// What a reader sees in one worksheet cell: its text, and its number when it holds one.
+// What a reader sees in one worksheet cell: its text, and its number with its format when it
+// holds one.
 
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@ struct CellContent {
   int column = 0;
   std::string text;              // shared, inline or formula text; a number's stored digits
   std::optional<double> number;  // numeric cells only
+  std::string format;            // number format code of a numeric cell ("0.000_ ", "General")
 };
 
 }  // namespace verolin::xlsx

@@ -244,7 +244,7 @@ std::vector<CellContent> XlsxWorkbook::CellsOf(int number) {
   const std::vector<std::string> shared = strings_ ? strings_->Texts() : std::vector<std::string>{};
   std::vector<CellContent> cells;
   sheet.ForEachCell([&](int row, int column, pugi::xml_node c) {
-    CellContent cell{row, column, {}, std::nullopt};
+    CellContent cell{row, column, {}, std::nullopt, {}};
     const std::string type = c.attribute("t").value();
     const char* v = c.child_value("v");
     if (type == "s") {
@@ -260,6 +260,10 @@ std::vector<CellContent> XlsxWorkbook::CellsOf(int number) {
     } else {
       cell.text = v;
       if (!cell.text.empty()) cell.number = c.child("v").text().as_double();
+      const int xf = c.attribute("s").as_int(0);
+      if (cell.number && styles_ && xf >= 0 && xf < styles_->StyleCount()) {
+        cell.format = styles_->FormatCodeOf(xf);
+      }
     }
     if (cell.text.empty()) return;
     cells.push_back(std::move(cell));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "hosts/xlsx/xlsx_error.h"
 #include "xlsx_test_package.h"
@@ -251,6 +252,21 @@ TEST_F(XlsxWorkbookTest, NumberFormatCopiesTheCellsStyleAndChangesOnlyTheFormat)
   // "@" on a plain cell is the template's text style 2 again, not a new style.
   EXPECT_STREQ(CellNode(*sheet, "B5").attribute("s").value(), "2");
   EXPECT_STREQ(styles->document_element().child("cellXfs").attribute("count").value(), "5");
+}
+
+TEST_F(XlsxWorkbookTest, CellsReadBackCarryTheNumberFormatTheyAreShownWith) {
+  auto book = Open();
+  book->SetNumberFormat(1, 15, 2, "0.0000_ ");
+  book->SetNumber(1, 15, 2, 1.25);
+  book->SetNumber(1, 16, 2, 2.5);  // plain cell: General
+  book->SetText(1, 17, 2, "x");
+  std::map<std::string, CellContent> cells;
+  for (CellContent& c : book->CellsOf(1)) {
+    cells[std::to_string(c.row) + ":" + std::to_string(c.column)] = c;
+  }
+  EXPECT_EQ(cells.at("15:2").format, "0.0000_ ");
+  EXPECT_EQ(cells.at("16:2").format, "General");
+  EXPECT_EQ(cells.at("17:2").format, "");  // texts have none
 }
 
 TEST_F(XlsxWorkbookTest, BordersChangeOneEdgeAndAreShared) {
