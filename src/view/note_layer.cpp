@@ -33,7 +33,10 @@ in vec2 uv;
 uniform sampler2D atlas;
 out vec4 colour;
 void main() {
-  colour = texture(atlas, uv);
+  vec4 texel = texture(atlas, uv);
+  // Most of a label is empty: nothing to blend there.
+  if (texel.a == 0.0) discard;
+  colour = texel;
 })";
 
 // The bits of OpenGL state the layer changes, put back as they were.
