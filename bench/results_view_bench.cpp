@@ -17,7 +17,9 @@
 
 #include <unistd.h>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMouseEvent>
+#include <QTimer>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -182,9 +184,22 @@ void SendMouse(QWidget* to, QEvent::Type type, QPointF at, Qt::MouseButton butto
   QApplication::sendEvent(to, &event);
 }
 
+// Waits until the window has shown the view's next frame: drawn by OCCT and the notes, then
+// composed by Qt into the window and swapped, as on screen. (Nothing is read back.)
+bool ShowNextFrame(SceneView* view) {
+  QEventLoop loop;
+  QTimer late;
+  late.setSingleShot(true);
+  QObject::connect(view, &QOpenGLWidget::frameSwapped, &loop, &QEventLoop::quit);
+  QObject::connect(&late, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+  late.start(5000);
+  view->update();
+  return loop.exec() == 0;
+}
+
 // Turning the view in the window as a left-button drag does: every iteration moves the mouse by
-// 8 pixels and has the view draw that frame (OCCT's drawing and the notes), read back as a
-// picture; on screen Qt's composition of the frame takes the place of the read-back.
+// 8 pixels and waits until the window has shown that frame. Argument 1 ends every frame with a
+// read-back of the view as a picture as well, the way the window saves one.
 void BM_RotateWindow(benchmark::State& state) {
   ResultsWindow* w = ShowResultsOfFile(nullptr, Files().model, "");
   if (w == nullptr) std::abort();
@@ -195,14 +210,20 @@ void BM_RotateWindow(benchmark::State& state) {
     delete w;
     return;
   }
+  const bool readBack = state.range(0) != 0;
   const QImage before = view->grabFramebuffer();
+  ShowNextFrame(view);
   const QPointF centre(view->width() / 2.0, view->height() / 2.0);
   SendMouse(view, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
   double dx = 0.0;
   for (auto _ : state) {
     dx = dx >= 200.0 ? -200.0 : dx + 8.0;
     SendMouse(view, QEvent::MouseMove, centre + QPointF(dx, 0.0), Qt::NoButton, Qt::LeftButton);
-    benchmark::DoNotOptimize(view->grabFramebuffer());
+    if (!ShowNextFrame(view)) {
+      state.SkipWithError("the window showed no frame");
+      break;
+    }
+    if (readBack) benchmark::DoNotOptimize(view->grabFramebuffer());
   }
   SendMouse(view, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
   if (view->grabFramebuffer() == before) state.SkipWithError("the view did not turn");
@@ -213,6 +234,9 @@ void BM_RotateWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_RotateWindow)
     ->MeasureProcessCPUTime()
+    ->ArgName("readBack")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(60)
     ->UseRealTime();

@@ -22,6 +22,7 @@ namespace {
 const Quantity_Color kBackground(0.13, 0.15, 0.19, Quantity_TOC_sRGB);
 constexpr int kPickRadius = 10;  // pixels
 constexpr int kClickSlack = 3;   // pixels a click may move and still be a click
+constexpr int kWheelSettleMs = 250;
 
 Aspect_VKeyMouse ButtonsOf(Qt::MouseButtons buttons) {
   Aspect_VKeyMouse keys = Aspect_VKeyMouse_NONE;
@@ -55,6 +56,9 @@ SceneView::SceneView(const ResultScene& scene, QWidget* parent)
   // A plain 8-bit frame buffer that Qt shows as it is. (With an sRGB texture Qt's composition
   // decodes it to linear values and every colour comes out darker.)
   setFormat(format);
+  settle_.setSingleShot(true);
+  settle_.setInterval(kWheelSettleMs);
+  connect(&settle_, &QTimer::timeout, this, &SceneView::Settle);
 }
 
 SceneView::~SceneView() {
@@ -155,7 +159,9 @@ void SceneView::paintGL() {
   }
   view_->InvalidateImmediate();
   FlushViewEvents(context_, view_, true);
-  notes_.Draw(*view_->Camera(), fbo->GetVPSizeX(), fbo->GetVPSizeY(), defaultFramebufferObject());
+  // Filling two thousand labels costs as much as the rest of a frame in software OpenGL.
+  if (!moving_)
+    notes_.Draw(*view_->Camera(), fbo->GetVPSizeX(), fbo->GetVPSizeY(), defaultFramebufferObject());
 }
 
 void SceneView::Highlight(int index) {
@@ -221,6 +227,13 @@ int SceneView::NearestPoint(const QPoint& at) const {
   return best;
 }
 
+void SceneView::Settle() {
+  if (!moving_) return;
+  moving_ = false;
+  settle_.stop();
+  update();
+}
+
 void SceneView::mousePressEvent(QMouseEvent* event) {
   QOpenGLWidget::mousePressEvent(event);
   pressedAt_ = event->position().toPoint();
@@ -238,6 +251,7 @@ void SceneView::mouseReleaseEvent(QMouseEvent* event) {
   if (UpdateMouseButtons(at, ButtonsOf(event->buttons()), FlagsOf(event->modifiers()), false)) {
     update();
   }
+  if (event->buttons() == Qt::NoButton) Settle();
   const QPoint moved = event->position().toPoint() - pressedAt_;
   if (event->button() == Qt::LeftButton && moved.manhattanLength() <= kClickSlack) {
     const int picked = NearestPoint(event->position().toPoint());
@@ -250,6 +264,7 @@ void SceneView::mouseMoveEvent(QMouseEvent* event) {
   if (!ready_) return;
   const Graphic3d_Vec2i at = PixelOf(event->position());
   if (UpdateMousePosition(at, ButtonsOf(event->buttons()), FlagsOf(event->modifiers()), false)) {
+    if (event->buttons() != Qt::NoButton) moving_ = true;
     update();
   }
 }
@@ -258,7 +273,11 @@ void SceneView::wheelEvent(QWheelEvent* event) {
   QOpenGLWidget::wheelEvent(event);
   if (!ready_) return;
   const Graphic3d_Vec2i at = PixelOf(event->position());
-  if (UpdateZoom(Aspect_ScrollDelta(at, event->angleDelta().y() / 8.0))) update();
+  if (UpdateZoom(Aspect_ScrollDelta(at, event->angleDelta().y() / 8.0))) {
+    moving_ = true;
+    settle_.start();
+    update();
+  }
 }
 
 void SceneView::keyPressEvent(QKeyEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 // The 3-D view of a result scene: an OCCT viewer drawing into the frame buffer of a
 // QOpenGLWidget. Left button rotates, middle button (or Shift+left) pans, the wheel zooms;
-// F fits all, 1 front, 2 top, 3 side, 0 iso.
+// F fits all, 1 front, 2 top, 3 side, 0 iso. While the view is being turned, moved or zoomed the
+// notes are left out of the frames; the still view shows them all again.
 
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_ViewController.hxx>
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QOpenGLWidget>
 #include <QString>
+#include <QTimer>
 
 #include "view/note_layer.h"
 #include "view/result_scene.h"
@@ -32,6 +34,8 @@ class SceneView : public QOpenGLWidget, public AIS_ViewController {
   void SetStandardView(V3d_TypeOfOrientation orientation);
   // Where scene.points[index] is drawn, in widget pixels (false when not drawn).
   bool ScreenPosition(int index, QPoint& at) const;
+  // Whether the view is being turned, moved or zoomed right now (frames without notes).
+  bool Moving() const { return moving_; }
 
  signals:
   void PointPicked(int index);
@@ -52,6 +56,7 @@ class SceneView : public QOpenGLWidget, public AIS_ViewController {
   int NearestPoint(const QPoint& at) const;
   // A mouse position in the view's frame-buffer pixels.
   Graphic3d_Vec2i PixelOf(const QPointF& at) const;
+  void Settle();
 
   ResultScene scene_;
   Handle(V3d_Viewer) viewer_;
@@ -63,6 +68,9 @@ class SceneView : public QOpenGLWidget, public AIS_ViewController {
   bool ready_ = false;
   bool failed_ = false;
   bool fitPending_ = true;
+  bool moving_ = false;
+  // A zoom by the wheel has no release: the view settles after a short pause instead.
+  QTimer settle_;
   QPoint pressedAt_;
 };
 

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -194,6 +196,72 @@ TEST_F(ResultsWindowGuiTest, NotesStandAboveRightOfTheirPointsInTheirTextColours
     ASSERT_TRUE(w->View()->ScreenPosition(index, at));
     EXPECT_TRUE(ColourIn(image, QRect(at.x() + 8, at.y() - 22, 40, 16), c.r, c.g, c.b))
         << "row " << c.row << " at " << at.x() << "," << at.y();
+  }
+  w->close();
+}
+
+// Whether the notes of points 1 (white) and 6 (red) are drawn where they stand now.
+struct NoteCheck {
+  int row;
+  int r, g, b;
+};
+constexpr NoteCheck kNoteChecks[] = {{0, 255, 255, 255}, {5, 255, 0, 0}};
+
+QRect NoteArea(ResultsWindow& w, int row) {
+  QPoint at;
+  EXPECT_TRUE(w.View()->ScreenPosition(w.Data().rowPoints.at(static_cast<std::size_t>(row)), at));
+  return QRect(at.x() + 8, at.y() - 22, 40, 16);
+}
+
+void SendMouse(QWidget* to, QEvent::Type type, QPointF at, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+  QMouseEvent event(type, at, to->mapToGlobal(at), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(to, &event);
+}
+
+TEST_F(ResultsWindowGuiTest, NotesLeaveTheFramesOfADragAndComeBackWhenItEnds) {
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, *engines_->cad);
+  ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
+  Drawn(*w);
+  SceneView* view = w->View();
+  const QPointF from(view->width() / 2.0, view->height() / 2.0);
+  const QPointF to = from + QPointF(24.0, 8.0);
+  SendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  EXPECT_TRUE(view->Moving());
+  const QImage during = Drawn(*w);
+  for (const NoteCheck& c : kNoteChecks) {
+    EXPECT_FALSE(ColourIn(during, NoteArea(*w, c.row), c.r, c.g, c.b)) << "row " << c.row;
+  }
+  SendMouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  EXPECT_FALSE(view->Moving());
+  const QImage after = Drawn(*w);
+  EXPECT_NE(after.copy(), during.copy());
+  for (const NoteCheck& c : kNoteChecks) {
+    EXPECT_TRUE(ColourIn(after, NoteArea(*w, c.row), c.r, c.g, c.b)) << "row " << c.row;
+  }
+  // A click is no drag: the notes stay.
+  SendMouse(view, QEvent::MouseButtonPress, to, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_FALSE(view->Moving());
+  SendMouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  w->close();
+}
+
+TEST_F(ResultsWindowGuiTest, NotesComeBackShortlyAfterAWheelZoom) {
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, *engines_->cad);
+  ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
+  Drawn(*w);
+  SceneView* view = w->View();
+  const QPointF at(view->width() / 2.0, view->height() / 2.0);
+  QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view, &wheel);
+  EXPECT_TRUE(view->Moving());
+  for (int i = 0; i < 60 && view->Moving(); ++i) QTest::qWait(50);
+  EXPECT_FALSE(view->Moving());
+  const QImage after = Drawn(*w);
+  for (const NoteCheck& c : kNoteChecks) {
+    EXPECT_TRUE(ColourIn(after, NoteArea(*w, c.row), c.r, c.g, c.b)) << "row " << c.row;
   }
   w->close();
 }
