@@ -9,8 +9,9 @@
 // PlacePointsAlone: in the same program run, each of the same result points put into the model as
 // Step 7 puts it, with what a placed result point needs whatever its line: the point, its
 // reference, its colour and its symbol. Both are repeated and the least CPU time of the repeats
-// is compared; goal: at most 1.3x. BarePlacement (the point and its reference, no marks) and
-// LineArithmetic (the nearest-line search and the deviation alone) show where the time goes.
+// is compared; goal: at most 1.3x. BarePlacement (the point and its reference, no marks),
+// LineArithmetic (the nearest-line search and the deviation alone), PlaceMarkAndSearch and
+// PlaceMarkSearchAndProgress (Step 7's pieces added one by one) show where the time goes.
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +40,7 @@
 #include "model/open_inspection_model.h"
 #include "model/result_annotation.h"
 #include "run/app_state.h"
+#include "run/progress.h"
 #include "run/run_log.h"
 #include "run/user_interface.h"
 
@@ -203,8 +205,9 @@ void BarePlacement(RunContext& ctx) {
 // Step 7's line arithmetic alone: nearest of the 10 lines and the deviation in frame coordinates
 // for every point, on lines already in memory.
 void LineArithmetic(RunContext& ctx) {
-  std::vector<std::optional<Line3>> lines;
-  for (const Line3& l : TenLines()) lines.push_back(l);
+  std::vector<std::optional<Line3>> read;
+  for (const Line3& l : TenLines()) read.push_back(l);
+  const LineTable lines = lineTable(read);
   const AxisFrame& frame = ctx.workingFrame;
   for (const Vec3& p : ctx.points.ptData) {
     const NearestLine n = nearestLineSearch(localToGlobal(frame, p), lines);
@@ -213,6 +216,42 @@ void LineArithmetic(RunContext& ctx) {
          dotVec(frame.axisVecZ, n.line.direction)},
         globalToLocal(frame, n.line.point)};
     benchmark::DoNotOptimize(diffVec(projPtOnLine(local, p), p));
+  }
+}
+
+// Placing and marking with the nearest-line search of each point.
+void PlaceMarkAndSearch(RunContext& ctx) {
+  std::vector<std::optional<Line3>> read;
+  for (const Line3& l : TenLines()) read.push_back(l);
+  const LineTable lines = lineTable(read);
+  int j = 0;
+  for (const Vec3& p : ctx.points.ptData) {
+    const Vec3 g = localToGlobal(ctx.workingFrame, p);
+    const ElementHandle point = PlacePoint(ctx, g);
+    const NearestLine n = nearestLineSearch(g, lines);
+    benchmark::DoNotOptimize(n);
+    MarkResultPoint(ctx, point, ++j % 2 == 0 ? JudgeClass::pass : JudgeClass::over);
+  }
+}
+
+// The same with the progress text, value and cancel point after each point.
+void PlaceMarkSearchAndProgress(RunContext& ctx) {
+  std::vector<std::optional<Line3>> read;
+  for (const Line3& l : TenLines()) read.push_back(l);
+  const LineTable lines = lineTable(read);
+  int j = 0;
+  std::string text;
+  for (const Vec3& p : ctx.points.ptData) {
+    const Vec3 g = localToGlobal(ctx.workingFrame, p);
+    const ElementHandle point = PlacePoint(ctx, g);
+    const NearestLine n = nearestLineSearch(g, lines);
+    benchmark::DoNotOptimize(n);
+    MarkResultPoint(ctx, point, ++j % 2 == 0 ? JudgeClass::pass : JudgeClass::over);
+    MatchingProgressText(text, j, kPoints);
+    ShowProgressText(ctx, text);
+    ctx.progress = MatchingProgressValue(j, kPoints);
+    ShowProgressValue(ctx);
+    benchmark::DoNotOptimize(CheckCancel(ctx));
   }
 }
 
@@ -234,7 +273,9 @@ struct Part {
 std::vector<Part> parts = {{"Step7", Step7},
                            {"PlacePointsAlone", PlacePointsAlone},
                            {"BarePlacement", BarePlacement},
-                           {"LineArithmetic", LineArithmetic}};
+                           {"LineArithmetic", LineArithmetic},
+                           {"PlaceMarkAndSearch", PlaceMarkAndSearch},
+                           {"PlaceMarkSearchAndProgress", PlaceMarkSearchAndProgress}};
 
 void Step7AgainstPlacement(benchmark::State& state) {
   for (Part& part : parts) part.least = 1e300;
@@ -261,7 +302,7 @@ void PrintRatios() {
   std::printf("Step 7, display off, 2,000 points x 10 lines: %.3f ms CPU (least of the rounds)\n",
               step7);
   for (std::size_t k = 1; k < parts.size(); ++k) {
-    std::printf("Step 7 / %-16s = %.2fx CPU (%.3f ms)%s\n", parts[k].name, step7 / parts[k].least,
+    std::printf("Step 7 / %-26s = %.2fx CPU (%.3f ms)%s\n", parts[k].name, step7 / parts[k].least,
                 parts[k].least, k == 1 ? "  goal <= 1.3x" : "");
   }
 }

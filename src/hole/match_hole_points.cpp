@@ -91,7 +91,7 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
   int j = 0;
   Stage stage;
   bool tolerating = false;
-  std::vector<std::optional<Line3>> lines;
+  LineTable lines;
   // Tolerated failures must not pass unseen: each is written to the run log, naming the point
   // and what was being done.
   const IgnoredFailureListener listener([&](const HostError& e) {
@@ -112,7 +112,7 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
         tolerating ? PlaceResultPoint(ctx, g, tolerant) : PlaceResultPoint(ctx, g, plain);
     tolerating = true;
 
-    if (j == 1) lines = ReadLines(ctx, stage);
+    if (j == 1) lines = lineTable(ReadLines(ctx, stage));
     const NearestLine nearest = nearestLineSearch(g, lines);
     HoleRow row;
     row.pointNumber = j;

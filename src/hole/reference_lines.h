@@ -39,9 +39,22 @@ struct NearestLine {
   Line3 line;                  // the chosen line; meaningless when minLineId is 0
 };
 
-// Lines in table order; an empty entry takes no part (its geometry could not be read) but keeps
-// its number. The strictly nearest wins, the lower number among equals; a line lineSentinel or
-// farther away is never chosen.
+// The lines of a search laid out for many points: each coordinate in an array of its own, so that
+// a point's squared distances from all lines come out of one pass without branches.
+struct LineTable {
+  std::vector<double> ox, oy, oz;  // origin
+  std::vector<double> ux, uy, uz;  // direction
+  std::vector<int> numbers;        // 1-based table number of each line
+  std::vector<Line3> lines;
+};
+
+// Lines in table order; an empty entry (its geometry could not be read) is left out but its
+// number is not reused.
+LineTable lineTable(const std::vector<std::optional<Line3>>& lines);
+
+// The strictly nearest wins, the lower number among equals; a line lineSentinel or farther away
+// is never chosen.
+NearestLine nearestLineSearch(const Vec3& q, const LineTable& table);
 NearestLine nearestLineSearch(const Vec3& q, const std::vector<std::optional<Line3>>& lines);
 
 // Nearest distance only, over complete lines: the same value as nearestLineSearch's dist.

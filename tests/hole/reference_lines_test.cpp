@@ -57,6 +57,33 @@ TEST(ReferenceLines, EqualRootsOfDifferentSquaresKeepTheLowerNumber) {
   EXPECT_EQ(nearestLineSearch(q, lines).minLineId, 1);
 }
 
+// Forty lines along Z, most of them 100 mm or more away; lines 21 and 36 come near, line 3
+// could not be read. The search runs over more than one block of lines.
+TEST(ReferenceLines, NearestAmongManyLines) {
+  struct Case {
+    const char* name;
+    Vec3 line36;
+    int expectedId;
+    double expectedDist;
+  } cases[] = {
+      {"equal: the lower number", {-2.5, 0, 0}, 21, 2.5},
+      {"the later line nearer", {-2.4, 0, 0}, 36, 2.4},
+      {"the earlier line nearer", {-2.6, 0, 0}, 21, 2.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::optional<Line3>> lines;
+    for (int i = 0; i < 40; ++i) lines.push_back(Line3{{0, 0, 1}, {100.0 + i, 0, 0}});
+    lines[2] = std::nullopt;
+    lines[20] = Line3{{0, 0, 1}, {0, 2.5, 0}};
+    lines[35] = Line3{{0, 0, 1}, c.line36};
+    const NearestLine n = nearestLineSearch({0, 0, 4}, lines);
+    EXPECT_EQ(n.minLineId, c.expectedId);
+    EXPECT_EQ(n.dist, c.expectedDist);
+    EXPECT_EQ(n.line.point, lines[static_cast<std::size_t>(c.expectedId - 1)]->point);
+  }
+}
+
 TEST(ReferenceLines, NothingNearerThanTheSentinelIsNoLine) {
   const std::vector<std::optional<Line3>> lines = {Line3{{0, 0, 1}, {9999, 0, 0}},
                                                    Line3{{0, 0, 1}, {0, 20000, 0}}};
