@@ -109,6 +109,10 @@ void SceneView::initializeGL() {
     context_ = new AIS_InteractiveContext(viewer_);
     view_ = viewer_->CreateView();
     view_->SetImmediateUpdate(false);
+    // Straight into Qt's frame buffer: drawn "to front", OCCT renders every frame off screen and
+    // copies it over, which in software OpenGL costs a third of the frame. Nothing is drawn in
+    // the immediate layer here.
+    view_->View()->SetImmediateModeDrawToFront(false);
     view_->SetBackgroundColor(kBackground);
 
     Handle(Aspect_NeutralWindow) window = new Aspect_NeutralWindow();
