@@ -266,6 +266,8 @@ void SceneView::mouseReleaseEvent(QMouseEvent* event) {
 void SceneView::mouseMoveEvent(QMouseEvent* event) {
   QOpenGLWidget::mouseMoveEvent(event);
   if (!ready_) return;
+  // A release can go missing (a dialog taking the mouse mid-drag): a hover ends the drag too.
+  if (event->buttons() == Qt::NoButton) Settle();
   const Graphic3d_Vec2i at = PixelOf(event->position());
   if (UpdateMousePosition(at, ButtonsOf(event->buttons()), FlagsOf(event->modifiers()), false)) {
     if (event->buttons() != Qt::NoButton) moving_ = true;

@@ -244,6 +244,16 @@ TEST_F(ResultsWindowGuiTest, NotesLeaveTheFramesOfADragAndComeBackWhenItEnds) {
   SendMouse(view, QEvent::MouseButtonPress, to, Qt::LeftButton, Qt::LeftButton);
   EXPECT_FALSE(view->Moving());
   SendMouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  // A drag whose release went missing ends at the next hover.
+  SendMouse(view, QEvent::MouseButtonPress, to, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(view, QEvent::MouseMove, from, Qt::NoButton, Qt::LeftButton);
+  EXPECT_TRUE(view->Moving());
+  SendMouse(view, QEvent::MouseMove, from + QPointF(1.0, 0.0), Qt::NoButton, Qt::NoButton);
+  EXPECT_FALSE(view->Moving());
+  const QImage hovered = Drawn(*w);
+  for (const NoteCheck& c : kNoteChecks) {
+    EXPECT_TRUE(ColourIn(hovered, NoteArea(*w, c.row), c.r, c.g, c.b)) << "row " << c.row;
+  }
   w->close();
 }
 
