@@ -26,6 +26,10 @@ inline bool IsMarkBlockProduct(const std::string& productName) {
 // colour leaves the member as the writer makes it.
 struct MemberStyles {
   TopoDS_Shape compound;  // as given to the document
+  // A mark block's members (a compound of vertices, or one of edges or a wire of them): the
+  // document holds an empty part in their place, and its curve set is made after the transfer.
+  // Null when the transfer writes the members of `compound` itself.
+  TopoDS_Shape content;
   std::vector<std::string> names;
   std::vector<std::optional<Rgb>> colours;
 };

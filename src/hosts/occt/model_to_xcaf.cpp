@@ -76,7 +76,7 @@ TDF_Label AddPart(Writer& w, const TopoDS_Shape& shape, const std::string& name,
     return w.shapes->AddShape(Unshared(w, shape), false, false);
   }
   const TopoDS_Compound wrapped = CompoundOf({shape});
-  if (w.members != nullptr) w.members->push_back({wrapped, {name}, {colour}});
+  if (w.members != nullptr) w.members->push_back({wrapped, TopoDS_Shape(), {name}, {colour}});
   return w.shapes->AddShape(wrapped, false, false);
 }
 
@@ -120,11 +120,14 @@ TopoDS_Compound CompoundOfLines(const std::vector<TopoDS_Shape>& lines) {
   return CompoundOf({wire});
 }
 
+// The part stays empty in the document: the STEP transfer would run its shape processing and keep
+// records for every member, where the members' curve set is all the file needs (StyleMembers).
 void AddBlock(Writer& w, const TDF_Label& assembly, MarkBlock& block, const char* productName) {
   if (block.shapes.empty()) return;
-  block.styles.compound = productName == std::string_view(kMarkLinesProduct)
-                              ? CompoundOfLines(block.shapes)
-                              : CompoundOf(block.shapes);
+  block.styles.content = productName == std::string_view(kMarkLinesProduct)
+                             ? CompoundOfLines(block.shapes)
+                             : CompoundOf(block.shapes);
+  block.styles.compound = w.members != nullptr ? CompoundOf({}) : block.styles.content;
   const TDF_Label product = w.shapes->AddShape(block.styles.compound, false, false);
   SetName(product, productName);
   const TDF_Label instance = w.shapes->AddComponent(assembly, product, TopLoc_Location());

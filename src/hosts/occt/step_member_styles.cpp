@@ -1,18 +1,27 @@
 #include "hosts/occt/step_member_styles.h"
 
+#include <BRep_Tool.hxx>
+#include <GeomToStep_MakeCartesianPoint.hxx>
+#include <Interface_InterfaceModel.hxx>
 #include <STEPConstruct_Styles.hxx>
 #include <StepData_StepModel.hxx>
+#include <StepGeom_CartesianPoint.hxx>
 #include <StepGeom_Curve.hxx>
 #include <StepGeom_Point.hxx>
+#include <StepRepr_HArray1OfRepresentationItem.hxx>
 #include <StepRepr_Representation.hxx>
 #include <StepShape_GeometricCurveSet.hxx>
 #include <StepShape_GeometricSetSelect.hxx>
+#include <StepShape_HArray1OfGeometricSetSelect.hxx>
 #include <StepShape_ShapeDefinitionRepresentation.hxx>
 #include <StepVisual_Colour.hxx>
 #include <StepVisual_MechanicalDesignGeometricPresentationRepresentation.hxx>
 #include <StepVisual_PresentationStyleAssignment.hxx>
 #include <StepVisual_StyledItem.hxx>
 #include <TCollection_HAsciiString.hxx>
+#include <TopoDS.hxx>
+#include <TopoDSToStep_MakeGeometricCurveSet.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TransferBRep.hxx>
 #include <TransferBRep_ShapeMapper.hxx>
 #include <Transfer_FinderProcess.hxx>
@@ -30,32 +39,74 @@
 namespace verolin::occt {
 namespace {
 
-// The points and curves of the part written for `compound`, in the order written.
-std::vector<Handle(StepRepr_RepresentationItem)> WrittenMembers(
-    const Handle(Transfer_FinderProcess) & finder, const TopoDS_Shape& compound,
-    Handle(StepRepr_RepresentationContext) & context) {
-  std::vector<Handle(StepRepr_RepresentationItem)> members;
+// The representation written for the part of `compound`.
+Handle(StepRepr_Representation)
+    RepresentationOf(const Handle(Transfer_FinderProcess) & finder, const TopoDS_Shape& compound) {
   const auto binder = Handle(Transfer_SimpleBinderOfTransient)::DownCast(
       finder->Find(TransferBRep::ShapeMapper(finder, compound)));
-  if (binder.IsNull()) return members;
+  if (binder.IsNull()) return {};
   const auto definition =
       Handle(StepShape_ShapeDefinitionRepresentation)::DownCast(binder->Result());
-  if (definition.IsNull() || definition->UsedRepresentation().IsNull()) return members;
-  const Handle(StepRepr_Representation) representation = definition->UsedRepresentation();
-  context = representation->ContextOfItems();
-  for (int i = 1; i <= representation->NbItems(); ++i) {
-    const auto set = Handle(StepShape_GeometricCurveSet)::DownCast(representation->ItemsValue(i));
-    if (set.IsNull()) continue;
-    for (int j = 1; j <= set->NbElements(); ++j) {
-      const StepShape_GeometricSetSelect& element = set->ElementsValue(j);
-      if (!element.Point().IsNull()) {
-        members.push_back(element.Point());
-      } else if (!element.Curve().IsNull()) {
-        members.push_back(element.Curve());
-      }
+  if (definition.IsNull()) return {};
+  return definition->UsedRepresentation();
+}
+
+void AppendMembers(const Handle(StepShape_GeometricCurveSet) & set,
+                   std::vector<Handle(StepRepr_RepresentationItem)>& members) {
+  for (int j = 1; j <= set->NbElements(); ++j) {
+    const StepShape_GeometricSetSelect& element = set->ElementsValue(j);
+    if (!element.Point().IsNull()) {
+      members.push_back(element.Point());
+    } else if (!element.Curve().IsNull()) {
+      members.push_back(element.Curve());
     }
   }
+}
+
+// The points and curves of a representation, in the order written.
+std::vector<Handle(StepRepr_RepresentationItem)> WrittenMembers(
+    const Handle(StepRepr_Representation) & representation) {
+  std::vector<Handle(StepRepr_RepresentationItem)> members;
+  for (int i = 1; i <= representation->NbItems(); ++i) {
+    const auto set = Handle(StepShape_GeometricCurveSet)::DownCast(representation->ItemsValue(i));
+    if (!set.IsNull()) AppendMembers(set, members);
+  }
   return members;
+}
+
+// The curve set of a block's members as the transfer makes it for vertices (their points) and
+// edges (trimmed curves), in the block's order and in the file's length unit.
+Handle(StepShape_GeometricCurveSet)
+    CurveSetOf(const TopoDS_Shape& content, const Handle(Transfer_FinderProcess) & finder) {
+  bool vertices = true;
+  int count = 0;
+  for (TopoDS_Iterator it(content); it.More(); it.Next(), ++count) {
+    vertices = vertices && it.Value().ShapeType() == TopAbs_VERTEX;
+  }
+  if (!vertices) return TopoDSToStep_MakeGeometricCurveSet(content, finder).Value();
+  const Handle(TCollection_HAsciiString) empty = new TCollection_HAsciiString("");
+  Handle(StepShape_HArray1OfGeometricSetSelect) elements =
+      new StepShape_HArray1OfGeometricSetSelect(1, count);
+  int i = 0;
+  for (TopoDS_Iterator it(content); it.More(); it.Next()) {
+    StepShape_GeometricSetSelect element;
+    element.SetValue(
+        GeomToStep_MakeCartesianPoint(BRep_Tool::Pnt(TopoDS::Vertex(it.Value()))).Value());
+    elements->SetValue(++i, element);
+  }
+  Handle(StepShape_GeometricCurveSet) set = new StepShape_GeometricCurveSet;
+  set->Init(empty, elements);
+  return set;
+}
+
+void AddItem(const Handle(StepRepr_Representation) & representation,
+             const Handle(StepRepr_RepresentationItem) & item) {
+  const int n = representation->NbItems();
+  Handle(StepRepr_HArray1OfRepresentationItem) items =
+      new StepRepr_HArray1OfRepresentationItem(1, n + 1);
+  for (int i = 1; i <= n; ++i) items->SetValue(i, representation->ItemsValue(i));
+  items->SetValue(n + 1, item);
+  representation->SetItems(items);
 }
 
 }  // namespace
@@ -64,6 +115,7 @@ void StyleMembers(STEPCAFControl_Writer& writer, const std::vector<MemberStyles>
   if (members.empty()) return;
   const Handle(XSControl_WorkSession) session = writer.ChangeWriter().WS();
   const Handle(Transfer_FinderProcess) finder = session->TransferWriter()->FinderProcess();
+  const Handle(Interface_InterfaceModel) model = session->Model();
   STEPConstruct_Styles styles(session);
   // One colour and one style per colour, shared by all members in that colour.
   STEPConstruct_DataMapOfAsciiStringTransient predefined;
@@ -71,7 +123,24 @@ void StyleMembers(STEPCAFControl_Writer& writer, const std::vector<MemberStyles>
   std::map<std::tuple<int, int, int>, Handle(StepVisual_PresentationStyleAssignment)> styleOf;
   Handle(StepRepr_RepresentationContext) context;
   for (const MemberStyles& m : members) {
-    const auto written = WrittenMembers(finder, m.compound, context);
+    const Handle(StepRepr_Representation) representation = RepresentationOf(finder, m.compound);
+    if (representation.IsNull()) {
+      Fail("The STEP writer did not write a part for " + std::to_string(m.names.size()) +
+               " points or lines",
+           kErrorWriteFailed);
+    }
+    context = representation->ContextOfItems();
+    std::vector<Handle(StepRepr_RepresentationItem)> written;
+    if (m.content.IsNull()) {
+      written = WrittenMembers(representation);
+    } else {
+      const Handle(StepShape_GeometricCurveSet) set = CurveSetOf(m.content, finder);
+      if (!set.IsNull()) {
+        AddItem(representation, set);
+        model->AddWithRefs(set);
+        AppendMembers(set, written);
+      }
+    }
     if (written.size() != m.names.size() || written.size() != m.colours.size()) {
       Fail("The STEP writer did not write " + std::to_string(m.names.size()) +
                " points or lines as one part (it wrote " + std::to_string(written.size()) + ")",
@@ -96,7 +165,11 @@ void StyleMembers(STEPCAFControl_Writer& writer, const std::vector<MemberStyles>
   if (styles.NbStyles() == 0 || context.IsNull()) return;
   Handle(StepVisual_MechanicalDesignGeometricPresentationRepresentation) presentation;
   styles.CreateMDGPR(context, presentation);
-  Handle(StepData_StepModel)::DownCast(session->Model())->AddWithRefs(presentation);
+  // Everything a styled item refers to is in the model already but its style: adding each
+  // entity alone spares a walk through every styled member.
+  for (const auto& [rgbKey, style] : styleOf) model->AddWithRefs(style);
+  for (int i = 1; i <= styles.NbStyles(); ++i) model->AddEntity(styles.Style(i));
+  model->AddEntity(presentation);
 }
 
 ItemNames NamesOfReadItems(STEPCAFControl_Reader& reader) {

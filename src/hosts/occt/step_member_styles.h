@@ -15,8 +15,9 @@
 
 namespace verolin::occt {
 
-// After writer.Transfer: names and colours each member of each compound. Throws HostError when a
-// compound was not written as one part holding its members in order.
+// After writer.Transfer: writes the curve set of each mark block into its empty part, then names
+// and colours each member of each compound. Throws HostError when a compound was not written as
+// one part holding its members in order.
 void StyleMembers(STEPCAFControl_Writer& writer, const std::vector<MemberStyles>& members);
 
 // After reader.Transfer: the names the file gives points and curves, by the shape read from them.
