@@ -7,7 +7,9 @@
 #include <StepData_StepModel.hxx>
 #include <StepGeom_CartesianPoint.hxx>
 #include <StepGeom_Curve.hxx>
+#include <StepGeom_HArray1OfTrimmingSelect.hxx>
 #include <StepGeom_Point.hxx>
+#include <StepGeom_TrimmedCurve.hxx>
 #include <StepRepr_HArray1OfRepresentationItem.hxx>
 #include <StepRepr_Representation.hxx>
 #include <StepShape_GeometricCurveSet.hxx>
@@ -74,6 +76,30 @@ std::vector<Handle(StepRepr_RepresentationItem)> WrittenMembers(
   return members;
 }
 
+// Keeps the parameter of a trim and drops its point, where it has both.
+Handle(StepGeom_HArray1OfTrimmingSelect)
+    ParameterOnly(const Handle(StepGeom_HArray1OfTrimmingSelect) & trim) {
+  if (trim.IsNull()) return trim;
+  for (int i = trim->Lower(); i <= trim->Upper(); ++i) {
+    if (!trim->Value(i).CartesianPoint().IsNull()) continue;
+    Handle(StepGeom_HArray1OfTrimmingSelect) parameter = new StepGeom_HArray1OfTrimmingSelect(1, 1);
+    parameter->SetValue(1, trim->Value(i));
+    return parameter;
+  }
+  return trim;
+}
+
+// The writer trims a line by its end points as well as by its parameters: two more points per
+// line, which readers do without (the basis line and the parameters fix the ends exactly).
+void TrimByParameters(const Handle(StepShape_GeometricCurveSet) & set) {
+  for (int j = 1; j <= set->NbElements(); ++j) {
+    const auto curve = Handle(StepGeom_TrimmedCurve)::DownCast(set->ElementsValue(j).Curve());
+    if (curve.IsNull() || curve->MasterRepresentation() != StepGeom_tpParameter) continue;
+    curve->SetTrim1(ParameterOnly(curve->Trim1()));
+    curve->SetTrim2(ParameterOnly(curve->Trim2()));
+  }
+}
+
 // The curve set of a block's members as the transfer makes it for vertices (their points) and
 // edges (trimmed curves), in the block's order and in the file's length unit.
 Handle(StepShape_GeometricCurveSet)
@@ -83,7 +109,12 @@ Handle(StepShape_GeometricCurveSet)
   for (TopoDS_Iterator it(content); it.More(); it.Next(), ++count) {
     vertices = vertices && it.Value().ShapeType() == TopAbs_VERTEX;
   }
-  if (!vertices) return TopoDSToStep_MakeGeometricCurveSet(content, finder).Value();
+  if (!vertices) {
+    const Handle(StepShape_GeometricCurveSet) set =
+        TopoDSToStep_MakeGeometricCurveSet(content, finder).Value();
+    if (!set.IsNull()) TrimByParameters(set);
+    return set;
+  }
   const Handle(TCollection_HAsciiString) empty = new TCollection_HAsciiString("");
   Handle(StepShape_HArray1OfGeometricSetSelect) elements =
       new StepShape_HArray1OfGeometricSetSelect(1, count);
