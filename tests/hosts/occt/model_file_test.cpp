@@ -256,6 +256,8 @@ TEST_F(RoundTrip, StepHoldsTheMarksOfASetInOnePartPerKind) {
       EXPECT_TRUE(Vec3Near(host.GetCoordinates(a), {0.25 * i, 1.0, 2.0}, 1e-9));
       EXPECT_TRUE(Vec3Near(host.GetCoordinates(b), {0.25 * i, 1.0, 5.5}, 1e-9));
       EXPECT_TRUE(Vec3Near(host.GetOrigin(line), {0.25 * i, 1.0, 2.0}, 1e-9));
+      EXPECT_TRUE(Vec3Near(host.GetDirection(line), {0.0, 0.0, 1.0}, 1e-12));
+      EXPECT_NEAR(host.RecordOf(line).geometry.length, 3.5, 1e-9);
       EXPECT_EQ(host.ShapeGeometryType(line), 3);
       EXPECT_EQ(host.RecordOf(a).colour, (Rgb{i, 2 * i, 255 - i}));
       EXPECT_EQ(host.RecordOf(b).colour, std::nullopt);
