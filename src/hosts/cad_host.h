@@ -3,6 +3,7 @@
 // Coordinates cross in millimetres whatever the model's unit; directions are unitless; names are
 // UTF-8 texts. Collections are numbered from 1.
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -36,6 +37,10 @@ class CadHost {
   virtual SettingControllerHandle SettingControllerAt(const std::string& name) = 0;
   virtual MagnitudeValues GetMagnitudeValues(SettingControllerHandle controller,
                                              const std::string& magnitude) = 0;
+  // The documents the host holds open, and closing every one of them (their handles then fail):
+  // a program that runs again and again lets go of what its earlier runs left open.
+  virtual std::size_t HeldDocumentCount() const { return 0; }
+  virtual void ReleaseDocuments() {}
 
   // --- Collections
   // Throws when the part has no geometrical set of that name.

@@ -2,6 +2,7 @@
 // The boundary to the spreadsheet side. Rows and columns are 1-based; any operation may throw
 // HostError.
 
+#include <cstddef>
 #include <string>
 
 #include "hosts/handles.h"
@@ -38,6 +39,9 @@ class SheetHost {
   // Overwrites an existing file without asking.
   virtual void SaveWorkbookAs(WorkbookHandle workbook, const std::string& path) = 0;
   virtual void SaveWorkbook(WorkbookHandle workbook) = 0;
+  // The workbooks the host holds open, and closing every one of them (their handles then fail).
+  virtual std::size_t HeldWorkbookCount() const { return 0; }
+  virtual void ReleaseWorkbooks() {}
 
   // --- Cells
   virtual void SetCellText(SheetHandle sheet, int row, int column, const std::string& text) = 0;

@@ -493,6 +493,10 @@ void Form1::EndRunThread() {
   } else if (outcome != RunOutcome::Refused) {
     ShowResultsOfRun(this, runSettings_, *engines_.cad);
   }
+  // The results window keeps its own copy of what it shows; the run's documents and workbooks
+  // would otherwise stay in memory, run after run, until the program ends.
+  engines_.cad->ReleaseDocuments();
+  engines_.sheet->ReleaseWorkbooks();
 }
 
 void Form1::OpenResults() {

@@ -42,6 +42,7 @@ class Form1 : public QMainWindow {
 
   AppState& State() { return app_; }
   QtUserInterface& Interface() { return *ui_; }
+  const Engines& RunEngines() const { return engines_; }
 
   // True from the start of a run until its thread has ended.
   bool Running() const { return runThread_ != nullptr; }

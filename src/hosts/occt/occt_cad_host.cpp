@@ -168,6 +168,11 @@ void OcctCadHost::CloseModel(DocumentHandle doc) {
   models_.erase(serial);
 }
 
+void OcctCadHost::ReleaseDocuments() {
+  lastModel_ = nullptr;
+  models_.clear();
+}
+
 void OcctCadHost::SetDisplayFileAlerts(bool on) {
   // The engine never asks before overwriting a file; the setting is kept for completeness.
   displayFileAlerts_ = on;

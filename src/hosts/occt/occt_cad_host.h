@@ -35,6 +35,8 @@ class OcctCadHost final : public CadHost {
   PartHandle PartOf(DocumentHandle doc) override;
   void SaveModelAs(DocumentHandle doc, const std::string& path) override;
   void CloseModel(DocumentHandle doc) override;
+  std::size_t HeldDocumentCount() const override { return models_.size(); }
+  void ReleaseDocuments() override;
   void SetDisplayFileAlerts(bool on) override;
   SettingControllerHandle SettingControllerAt(const std::string& name) override;
   MagnitudeValues GetMagnitudeValues(SettingControllerHandle controller,

@@ -66,6 +66,13 @@ void XlsxSheetHost::SaveWorkbook(WorkbookHandle workbook) {
   WorkbookOf(workbook).Save();
 }
 
+void XlsxSheetHost::ReleaseWorkbooks() {
+  // Handles are never given twice, so those of released workbooks stay unknown for good.
+  sheetIds_.clear();
+  sheets_.clear();
+  workbooks_.clear();
+}
+
 void XlsxSheetHost::SetCellText(SheetHandle sheet, int row, int column, const std::string& text) {
   const SheetRef ref = RefOf(sheet);
   WorkbookOf(WorkbookHandle{ref.workbook}).SetText(ref.number, row, column, text);

@@ -32,6 +32,8 @@ class XlsxSheetHost final : public SheetHost {
   void SaveWorkbookAs(WorkbookHandle workbook, const std::string& path) override;
   // Refused before the first SaveWorkbookAs: it would overwrite the template.
   void SaveWorkbook(WorkbookHandle workbook) override;
+  std::size_t HeldWorkbookCount() const override { return workbooks_.size(); }
+  void ReleaseWorkbooks() override;
 
   void SetCellText(SheetHandle sheet, int row, int column, const std::string& text) override;
   void SetCellNumber(SheetHandle sheet, int row, int column, double value) override;

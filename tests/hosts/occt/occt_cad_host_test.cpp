@@ -442,6 +442,32 @@ TEST_F(EngineFixture, HandlesOfAClosedDocumentFail) {
   EXPECT_THROW(host.CloseModel(doc), HostError);
 }
 
+TEST_F(EngineFixture, ReleasingLetsGoOfEveryDocumentAndTheirHandlesFail) {
+  const ElementHandle surface = host.ShapeAt(shapesOfSet, 1);
+  const DocumentHandle other = host.AdoptModel(MakeModelWithSet("Part2", "Verolin", {}));
+  host.ModelOf(other).path = "/models/part2.xbf";
+  EXPECT_EQ(host.HeldDocumentCount(), 2u);
+  ASSERT_NE(host.LatestOpenModel("/models/part2.xbf"), nullptr);
+
+  host.ReleaseDocuments();
+  EXPECT_EQ(host.HeldDocumentCount(), 0u);
+  EXPECT_EQ(host.LatestOpenModel("/models/part2.xbf"), nullptr);
+  for (const DocumentHandle d : {doc, other}) {
+    const auto error = ErrorOf([&] { host.PartOf(d); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), kErrorBadObject);
+  }
+  EXPECT_THROW(host.NameOf(surface), HostError);
+
+  // New documents get handles of their own, never those of the released ones.
+  const DocumentHandle next = host.AdoptModel(MakeModelWithSet("Part3", "Verolin", {}));
+  EXPECT_NE(next, doc);
+  EXPECT_NE(next, other);
+  EXPECT_EQ(host.HeldDocumentCount(), 1u);
+  EXPECT_EQ(host.ShapeCount(host.GetShapes(host.FindGeometricSet(host.PartOf(next), "Verolin"))),
+            0);
+}
+
 TEST_F(EngineFixture, ElementsDoNotCrossDocuments) {
   const DocumentHandle other = host.AdoptModel(MakeModelWithSet("Part2", "Verolin", {}));
   const PartHandle otherPart = host.PartOf(other);

@@ -86,6 +86,25 @@ TEST_F(XlsxSheetHostTest, EachOpenIsItsOwnWorkbook) {
       CellNode(*Xml(ReadPackage(folder.File("b.xlsx")).at("xl/worksheets/sheet1.xml")), "A15"));
 }
 
+TEST_F(XlsxSheetHostTest, ReleasingLetsGoOfEveryWorkbookAndTheirHandlesFail) {
+  const WorkbookHandle a = host.OpenWorkbook(templatePath);
+  const WorkbookHandle b = host.OpenWorkbook(templatePath);
+  const SheetHandle sheetOfA = host.WorksheetAt(a, 1);
+  EXPECT_EQ(host.HeldWorkbookCount(), 2u);
+
+  host.ReleaseWorkbooks();
+  EXPECT_EQ(host.HeldWorkbookCount(), 0u);
+  ExpectHostError([&] { host.WorksheetAt(b, 1); }, "no such workbook is open", kBadRequest);
+  ExpectHostError([&] { host.SetCellNumber(sheetOfA, 15, 1, 1.0); }, "no such worksheet is open",
+                  kBadRequest);
+
+  const WorkbookHandle c = host.OpenWorkbook(templatePath);
+  EXPECT_NE(c, a);
+  EXPECT_NE(c, b);
+  EXPECT_NE(host.WorksheetAt(c, 1), sheetOfA);
+  EXPECT_EQ(host.HeldWorkbookCount(), 1u);
+}
+
 TEST_F(XlsxSheetHostTest, RunningMeansALockFileBesideTheResult) {
   const std::string result = folder.File("r1.xlsx");
   EXPECT_FALSE(host.IsSpreadsheetRunning(result));
