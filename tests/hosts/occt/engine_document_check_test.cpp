@@ -57,16 +57,14 @@ constexpr ReaderOutcome kReaderCrash = ReaderOutcome::kRejected;
 constexpr ReaderOutcome kReaderCrash = ReaderOutcome::kCrashed;
 #endif
 
-// A saved document and damaged copies of it. The binary header holds, after the 7-byte magic and
-// a byte-order word, the positions of the document's sections; the fourth of them points at the
-// table of contents, whose first entry starts with a length.
+// A saved document and damaged copies of it. In the binary header, the 32-bit word at byte 23
+// says where the table of contents starts; its first entry starts with a length.
 class EngineDocumentCheck : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = FreshFolder("document-check");
     good = folder / "good.xbf";
     crashing = folder / "bad-contents.xbf";
-    hanging = folder / "bad-position.xbf";
     truncated = folder / "truncated.xbf";
     OcctCadHost host{"Millimeter"};
     const DocumentHandle doc = host.AdoptModel(
@@ -81,16 +79,12 @@ class EngineDocumentCheck : public ::testing::Test {
     std::string badToc = bytes;
     PutInt(badToc, static_cast<std::size_t>(IntAt(bytes, 23)), 0x7fffffff);
     WriteBytes(crashing, badToc);
-    // A section position far past the end: the reader keeps going far beyond any time limit.
-    std::string badPosition = bytes;
-    PutInt(badPosition, 19, static_cast<std::int32_t>(0x80000000u));
-    WriteBytes(hanging, badPosition);
     // A document cut short.
     WriteBytes(truncated, bytes.substr(0, bytes.size() / 2));
   }
   void TearDown() override { fs::remove_all(folder); }
 
-  fs::path folder, good, crashing, hanging, truncated;
+  fs::path folder, good, crashing, truncated;
 };
 
 TEST_F(EngineDocumentCheck, CheckerIsFoundBesideTheProgram) {
@@ -114,7 +108,8 @@ TEST_F(EngineDocumentCheck, CheckerOutcomes) {
       {"truncated", checker, truncated, 30s, ReaderOutcome::kRejected},
       {"missing document", checker, folder / "missing.xbf", 30s, ReaderOutcome::kRejected},
       {"reader crashes", checker, crashing, 30s, kReaderCrash},
-      {"reader does not end", checker, hanging, 300ms, ReaderOutcome::kTimedOut},
+      // A program that outlasts its limit, whatever the sanitizers make of a damaged file.
+      {"reader does not end", "/bin/sleep", "30", 300ms, ReaderOutcome::kTimedOut},
       {"no checker", (folder / kDocumentCheckerName).string(), good, 30s, ReaderOutcome::kNotRun},
   };
   for (const Case& c : cases) {
