@@ -179,15 +179,20 @@ void ProjectionFloor(benchmark::State& state) {
 
 BENCHMARK(ScoreFit);
 BENCHMARK(WholeSearch)->Unit(benchmark::kMillisecond);
-BENCHMARK(ProjectionFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(Step6Measurement)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Repeated, and compared by the least CPU time: the machine is shared and wall times swing.
+BENCHMARK(ProjectionFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(Step6Measurement)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
 class FigureReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      const std::string name = run.run_name.function_name;
+      const double t = run.GetAdjustedRealTime();
+      const double cpu = run.GetAdjustedCPUTime();
+      if (times_.count(name) == 0 || t < times_[name]) times_[name] = t;
+      if (cpuTimes_.count(name) == 0 || cpu < cpuTimes_[name]) cpuTimes_[name] = cpu;
       const auto it = run.counters.find("ns/target");
       if (it != run.counters.end()) nsPerTarget_ = it->second.value;
     }
@@ -198,12 +203,13 @@ class FigureReporter : public benchmark::ConsoleReporter {
                 bench::kPoints);
     std::printf("whole search, %d targets, six values free: %.1f ms (goal < 100)\n", bench::kPoints,
                 Time("WholeSearch"));
-    const double floor = Time("ProjectionFloor");
-    const double step6 = Time("Step6Measurement/iterations:3");
+    const double floor = CpuTime("ProjectionFloor");
+    const double step6 = CpuTime("Step6Measurement");
     if (floor > 0.0 && step6 > 0.0) {
       std::printf(
-          "Step 6 measurement / projection floor = %.2fx (%.1f ms / %.1f ms, goal <= 1.5x)\n",
-          step6 / floor, step6, floor);
+          "Step 6 measurement / projection floor = %.2fx CPU, least of 5 (%.1f ms / %.1f ms, goal "
+          "<= 1.5x); wall %.2fx\n",
+          step6 / floor, step6, floor, Time("Step6Measurement") / Time("ProjectionFloor"));
     }
   }
 
@@ -212,7 +218,12 @@ class FigureReporter : public benchmark::ConsoleReporter {
     const auto it = times_.find(name);
     return it == times_.end() ? 0.0 : it->second;
   }
+  double CpuTime(const std::string& name) const {
+    const auto it = cpuTimes_.find(name);
+    return it == cpuTimes_.end() ? 0.0 : it->second;
+  }
   std::map<std::string, double> times_;
+  std::map<std::string, double> cpuTimes_;
   double nsPerTarget_ = 0.0;
 };
 

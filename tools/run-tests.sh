@@ -7,10 +7,12 @@ build=${1:-build}
 shift || true
 bash tools/install-deps.sh
 # A compiler cache makes repeated builds (and the sanitizer build of the same sources in another
-# clone) cheap; paths are hashed relative to the checkout so clones share it.
+# clone) cheap; paths are hashed relative to the checkout, and the working folder is left out of
+# the hash (debug builds would otherwise hash it), so clones share it. The price is that debug
+# information may name the folder of the clone that filled the cache.
 launcher=()
 if command -v ccache >/dev/null; then
-  export CCACHE_BASEDIR="$(pwd)"
+  export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=1
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "$build" -G Ninja "${launcher[@]}" "$@"

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "run/run_log.h"
 #include "run/user_interface.h"
 
 namespace verolin {
@@ -28,6 +29,7 @@ void ShowProgressValue(RunContext& ctx) {
 
 bool CheckCancel(RunContext& ctx) {
   if (ctx.app.cancelRequest != kCancelOn) return false;
+  ctx.log.Flush();
   const MessageAnswer answer =
       ctx.ui.ShowMessage("Verolin", "キャンセルが押されました、処理を中断してもよろしいですか？",
                          MessageButtons::YesNo, MessageIcon::None);

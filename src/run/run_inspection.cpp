@@ -25,6 +25,7 @@ std::string ErrorText(const std::string& description, long code) {
 }
 
 void Stop(RunContext& ctx, const std::string& title, const std::string& text) {
+  ctx.log.Flush();
   ctx.ui.ShowMessage(title, text, MessageButtons::Ok, MessageIcon::None);
   throw EndRunSignal{};
 }
@@ -159,6 +160,7 @@ void SaveWorkbookKeepingRows(RunContext& ctx, const RunSteps& steps) {
   text += kept.empty() ? "\r照合結果を保存できませんでした。"
                        : "\r照合結果は次のファイルに保存しました。\r" + kept;
   ctx.log.WriteLine(OneLine(text));
+  ctx.log.Flush();
   ctx.ui.ShowMessage("Error", text, MessageButtons::Ok, MessageIcon::None);
 }
 
@@ -178,6 +180,7 @@ void StepEight(RunContext& ctx, const RunSteps& steps) {
   if (!modelError.empty()) {
     ctx.resultNotSaved = true;
     ctx.log.WriteLine(OneLine(modelError));
+    ctx.log.Flush();
     ctx.ui.ShowMessage("Error", modelError, MessageButtons::Ok, MessageIcon::None);
   }
   const auto ignoring = [&](const std::function<void(RunContext&)>& step) {

@@ -67,7 +67,8 @@ class ModelFixture : public ::testing::Test {
 
   void OpenModel() { ASSERT_NO_THROW(run_.Open()); }
 
-  std::string LogText() const {
+  std::string LogText() {
+    log.Flush();
     std::ifstream in(logPath, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace verolin {
 namespace {
@@ -42,6 +44,26 @@ TEST(RunLog, TruncatesWritesCrLfAndIgnoresAClosedFile) {
   EXPECT_FALSE(nowhere.IsOpen());
   nowhere.WriteLine("nothing happens");
   nowhere.Close();
+}
+
+// The log is buffered, but what is written reaches the disk while the run goes on: at the latest
+// with the first line after the flush interval, and at once on Flush.
+TEST(RunLog, BufferedLinesReachTheDiskOnFlushAndAfterTheInterval) {
+  const std::string path =
+      (fs::temp_directory_path() / ("verolin-log-flush-" + std::to_string(::getpid()))).string();
+  RunLog log;
+  log.Open(path);
+  ASSERT_TRUE(log.IsOpen());
+  log.WriteLine("PT1 error");
+  log.Flush();
+  EXPECT_EQ(ReadAll(path), "PT1 error\r\n");
+
+  log.WriteLine("PT2 error");
+  std::this_thread::sleep_for(RunLog::kFlushInterval + std::chrono::milliseconds(50));
+  log.WriteLine("PT3 error");
+  EXPECT_EQ(ReadAll(path), "PT1 error\r\nPT2 error\r\nPT3 error\r\n");
+  log.Close();
+  fs::remove(path);
 }
 
 }  // namespace
