@@ -4,11 +4,13 @@
 // UTF-8 texts. Collections are numbered from 1.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "geometry/vec3.h"
 #include "hosts/handles.h"
+#include "hosts/host_error.h"
 
 namespace verolin {
 
@@ -89,6 +91,16 @@ class CadHost {
   virtual void AppendShape(GeometricSetHandle set, ElementHandle element) = 0;
   // Computes one element; a projection without a valid foot point fails here.
   virtual void UpdateElement(PartHandle part, ElementHandle element) = 0;
+  // UpdateElement that hands its failure back instead of throwing it. Most point-surface pairs
+  // of a search have no foot point, and a thrown failure costs far more than the projection.
+  virtual std::optional<HostError> TryUpdateElement(PartHandle part, ElementHandle element) {
+    try {
+      UpdateElement(part, element);
+      return std::nullopt;
+    } catch (const HostError& e) {
+      return e;
+    }
+  }
   virtual void UpdatePart(PartHandle part) = 0;
 
   // --- Reading (millimetres)

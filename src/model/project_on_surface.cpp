@@ -6,6 +6,12 @@
 namespace verolin {
 namespace {
 
+void Record(SurfaceProjection& out, ProjectionStage stage, const HostError& e) {
+  out.failedAt = stage;
+  out.errorDescription = e.description();
+  out.errorCode = e.code();
+}
+
 // Runs one call; on a host failure records the stage and the error and returns false.
 template <class Call>
 bool Step(SurfaceProjection& out, ProjectionStage stage, Call&& call) {
@@ -13,9 +19,7 @@ bool Step(SurfaceProjection& out, ProjectionStage stage, Call&& call) {
     call();
     return true;
   } catch (const HostError& e) {
-    out.failedAt = stage;
-    out.errorDescription = e.description();
-    out.errorCode = e.code();
+    Record(out, stage, e);
     return false;
   }
 }
@@ -46,8 +50,12 @@ SurfaceProjection projectOnSurface(CadHost& cad, const ModelObjects& model,
              cad.SetProjectionOptions(projection, 0, true, 0);
              cad.AppendShape(model.geomSet, projection);
            }) &&
-      Step(out, ProjectionStage::updateProjection,
-           [&] { cad.UpdateElement(model.part, projection); }) &&
+      [&] {
+        // Most pairs fail here (no foot point): the failure comes back without a throw.
+        const std::optional<HostError> failed = cad.TryUpdateElement(model.part, projection);
+        if (failed) Record(out, ProjectionStage::updateProjection, *failed);
+        return !failed;
+      }() &&
       Step(out, ProjectionStage::updatePart, [&] { cad.UpdatePart(model.part); });
 
   if (projected) {

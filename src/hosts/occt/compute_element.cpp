@@ -43,7 +43,9 @@ ElementRecord& InputSurface(Model& model, ElementRecord& e, std::uint64_t id) {
   return input;
 }
 
-void ComputeProjection(Model& model, ElementRecord& e) {
+// A projection without a foot point is the common outcome of a search, not an exception: its
+// reason is returned.
+std::optional<std::string> ComputeProjection(Model& model, ElementRecord& e) {
   if (!e.alongNormal || e.solutionType != 0) {
     FailUpdate(e,
                "only the projection along the surface normal keeping the nearest solution is "
@@ -52,10 +54,11 @@ void ComputeProjection(Model& model, ElementRecord& e) {
   const gp_Pnt p = InputPoint(model, e, e.input1);
   ElementRecord& surface = InputSurface(model, e, e.input2);
   const std::optional<SurfaceFoot> foot = ProjectOnElement(surface, p);
-  if (!foot) FailUpdate(e, "no point of " + surface.name + " lies along its normal from the point");
+  if (!foot) return "no point of " + surface.name + " lies along its normal from the point";
   e.geometry = ElementGeometry{};
   e.geometry.type = GeometryType::kPoint;
   e.geometry.point = foot->point;
+  return std::nullopt;
 }
 
 void SetLine(ElementRecord& e, const gp_Pnt& from, const gp_Pnt& to) {
@@ -90,7 +93,7 @@ void ComputeElement(Model& model, std::uint64_t id) {
   try {
     switch (e.kind) {
       case ElementKind::kProjection:
-        ComputeProjection(model, e);
+        if (auto why = ComputeProjection(model, e)) FailUpdate(e, *why);
         break;
       case ElementKind::kLinePtPt:
         ComputeLinePtPt(model, e);
@@ -106,6 +109,28 @@ void ComputeElement(Model& model, std::uint64_t id) {
     FailUpdate(e, failure.GetMessageString());
   }
   e.state = UpdateState::kComputed;
+}
+
+std::optional<HostError> TryComputeElement(Model& model, std::uint64_t id) {
+  ElementRecord& e = model.elements.at(id);
+  try {
+    if (e.kind != ElementKind::kProjection) {
+      ComputeElement(model, id);
+      return std::nullopt;
+    }
+    if (auto why = ComputeProjection(model, e)) {
+      e.state = UpdateState::kFailed;
+      return HostError("Cannot compute " + e.name + ": " + *why, kErrorUpdateFailed);
+    }
+  } catch (const Standard_Failure& failure) {
+    e.state = UpdateState::kFailed;
+    return HostError("Cannot compute " + e.name + ": " + failure.GetMessageString(),
+                     kErrorUpdateFailed);
+  } catch (const HostError& error) {
+    return error;
+  }
+  e.state = UpdateState::kComputed;
+  return std::nullopt;
 }
 
 std::optional<SurfaceFoot> ProjectOnElement(ElementRecord& surface, const gp_Pnt& p) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "hosts/host_error.h"
 #include "hosts/occt/face_projection.h"
 #include "hosts/occt/model.h"
 
@@ -16,6 +17,9 @@ inline constexpr double kLengthResolution = 0.001;
 // Computes the element from its inputs, computing pending inputs first. On failure the element
 // is marked failed and HostError (kErrorUpdateFailed) says why.
 void ComputeElement(Model& model, std::uint64_t id);
+// ComputeElement that returns the failure instead of throwing it (without unwinding for the
+// frequent projection without a foot point).
+std::optional<HostError> TryComputeElement(Model& model, std::uint64_t id);
 
 // The nearest foot of p on a surface element along its normal; builds the element's per-face
 // data on first use. Empty when there is none; throws when the element is not a surface.

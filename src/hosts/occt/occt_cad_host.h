@@ -81,6 +81,7 @@ class OcctCadHost final : public CadHost {
   void DeleteShape(ShapeFactoryHandle factory, ReferenceHandle reference) override;
   void AppendShape(GeometricSetHandle set, ElementHandle element) override;
   void UpdateElement(PartHandle part, ElementHandle element) override;
+  std::optional<HostError> TryUpdateElement(PartHandle part, ElementHandle element) override;
   void UpdatePart(PartHandle part) override;
 
   // --- Reading (millimetres)

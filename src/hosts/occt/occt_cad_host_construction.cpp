@@ -170,6 +170,18 @@ void OcctCadHost::UpdateElement(PartHandle part, ElementHandle element) {
   if (ref.element->state != UpdateState::kComputed) ComputeElement(model, ref.local);
 }
 
+std::optional<HostError> OcctCadHost::TryUpdateElement(PartHandle part, ElementHandle element) {
+  try {
+    Model& model = FixedObject(part.id, kPartObject, "part");
+    const ElementRef ref = Element(element.id);
+    if (ref.model != &model) Fail("The element belongs to another document", kErrorBadObject);
+    if (ref.element->state == UpdateState::kComputed) return std::nullopt;
+    return TryComputeElement(model, ref.local);
+  } catch (const HostError& e) {
+    return e;
+  }
+}
+
 void OcctCadHost::UpdatePart(PartHandle part) {
   Model& model = FixedObject(part.id, kPartObject, "part");
   // Only what was created or changed since the last update is computed; an element that fails

@@ -214,6 +214,40 @@ TEST_F(EngineFixture, ProjectionWithoutFootFailsAtUpdateAndDeletesCleanly) {
   EXPECT_FALSE(FootThroughHost(behind, "Surface.2").has_value());
 }
 
+// The non-throwing update gives the same failure as UpdateElement, marks the element failed in
+// the same way, and computes the same foot when there is one.
+TEST_F(EngineFixture, TryUpdateElementHandsBackWhatUpdateElementThrows) {
+  CylinderFixture halfCylinder;
+  const ElementHandle surface = host.ShapeAt(shapesOfSet, "Surface.2");
+  const auto projectionFrom = [&](const gp_Pnt& p) {
+    const ElementHandle projection =
+        host.CreateProjection(factory, PlacePoint(p), host.MakeReference(part, surface));
+    host.SetProjectionOptions(projection, 0, true, 0);
+    host.AppendShape(set, projection);
+    return projection;
+  };
+
+  const ElementHandle behind = projectionFrom(halfCylinder.At(1.5 * kPi, 20.0, 25.0));
+  const std::optional<HostError> error = host.TryUpdateElement(part, behind);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->description(),
+            "Cannot compute Project.1: no point of Surface.2 lies along its normal from the point");
+  EXPECT_EQ(error->code(), kErrorUpdateFailed);
+  EXPECT_NO_THROW(host.UpdatePart(part));
+  EXPECT_THROW(host.GetCoordinates(behind), HostError);
+
+  const ElementHandle outside = projectionFrom(halfCylinder.At(0.5 * kPi, 20.0, 25.0));
+  EXPECT_FALSE(host.TryUpdateElement(part, outside).has_value());
+  EXPECT_TRUE(Vec3Near(host.GetCoordinates(outside),
+                       ToVec3(halfCylinder.At(0.5 * kPi, 20.0, halfCylinder.radius)),
+                       kAnalyticTol));
+
+  // A projection that is not along the normal is refused through the same path.
+  const ElementHandle sideways = projectionFrom(halfCylinder.At(0.5 * kPi, 30.0, 25.0));
+  host.SetProjectionOptions(sideways, 0, false, 0);
+  EXPECT_TRUE(host.TryUpdateElement(part, sideways).has_value());
+}
+
 TEST_F(EngineFixture, PartUpdateReportsAFailingElementOnce) {
   const ReferenceHandle beyond = PlacePoint(plane.At(45.0, 0.0, 1.0));
   const ElementHandle projection = host.CreateProjection(
