@@ -156,23 +156,9 @@ void Step6Measurement(benchmark::State& state) {
 
 void ProjectionFloor(benchmark::State& state) {
   const bench::Workload& w = bench::TheWorkload();
-  std::vector<std::unique_ptr<bench::FloorFace>> faces;
-  for (const TopoDS_Face& f : w.faces) faces.push_back(std::make_unique<bench::FloorFace>(f));
+  const auto faces = bench::FloorFaces(w.faces);
   int found = 0;
-  for (auto _ : state) {
-    found = 0;
-    for (const gp_Pnt& p : w.points) {
-      double best = 9999.0;
-      for (auto& face : faces) {
-        gp_Pnt foot;
-        if (face->Project(p, foot)) {
-          best = std::min(best, p.Distance(foot));
-          ++found;
-        }
-      }
-      benchmark::DoNotOptimize(best);
-    }
-  }
+  for (auto _ : state) found = bench::ProjectEveryPoint(w.points, faces);
   state.counters["points"] = bench::kPoints;
   state.counters["feet"] = found;
 }

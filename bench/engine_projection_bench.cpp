@@ -210,12 +210,9 @@ void EngineProjection(benchmark::State& state, bool everyFace) {
 
 // --- The bare OCCT floor: extrema prepared once per face, nearest extremum, trimming check.
 
-using bench::FloorFace;
-
 void OcctFloor(benchmark::State& state, bool everyFace) {
   const Workload& w = TheWorkload();
-  std::vector<std::unique_ptr<FloorFace>> faces;
-  for (const TopoDS_Face& f : w.faces) faces.push_back(std::make_unique<FloorFace>(f));
+  const auto faces = bench::FloorFaces(w.faces);
   const auto pairs = Pairs(everyFace);
   int found = 0;
   for (auto _ : state) {

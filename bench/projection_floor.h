@@ -3,6 +3,8 @@
 // once per face, the nearest extremum taken, and a check that it lies on the trimmed face. It
 // does not reject clamped boundary points or far sides, which the engine does.
 
+#include <benchmark/benchmark.h>
+
 #include <BRepTools.hxx>
 #include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRep_Tool.hxx>
@@ -13,7 +15,9 @@
 #include <TopoDS_Face.hxx>
 #include <gp_Pnt2d.hxx>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace verolin::bench {
 
@@ -66,5 +70,29 @@ struct FloorFace {
     return Best(nearest, foot);
   }
 };
+
+inline std::vector<std::unique_ptr<FloorFace>> FloorFaces(const std::vector<TopoDS_Face>& faces) {
+  std::vector<std::unique_ptr<FloorFace>> prepared;
+  for (const TopoDS_Face& f : faces) prepared.push_back(std::make_unique<FloorFace>(f));
+  return prepared;
+}
+
+// Every point against every face, the nearest kept, as the searches do; the number of feet.
+inline int ProjectEveryPoint(const std::vector<gp_Pnt>& points,
+                             const std::vector<std::unique_ptr<FloorFace>>& faces) {
+  int found = 0;
+  for (const gp_Pnt& p : points) {
+    double best = 9999.0;
+    for (const auto& face : faces) {
+      gp_Pnt foot;
+      if (face->Project(p, foot)) {
+        best = std::min(best, p.Distance(foot));
+        ++found;
+      }
+    }
+    benchmark::DoNotOptimize(best);
+  }
+  return found;
+}
 
 }  // namespace verolin::bench

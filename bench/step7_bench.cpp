@@ -73,28 +73,11 @@ void Step7(benchmark::State& state, bool displayUpdate) {
 
 // --- The bare projection floor (projection_floor.h).
 
-using bench::FloorFace;
-
 void ProjectionFloor(benchmark::State& state) {
   const Workload& w = TheWorkload();
-  std::vector<std::unique_ptr<FloorFace>> faces;
-  for (const TopoDS_Face& f : w.faces) faces.push_back(std::make_unique<FloorFace>(f));
+  const auto faces = bench::FloorFaces(w.faces);
   int found = 0;
-  for (auto _ : state) {
-    found = 0;
-    // Every point against every face, nearest kept, as the search does.
-    for (const gp_Pnt& p : w.points) {
-      double best = 9999.0;
-      for (auto& face : faces) {
-        gp_Pnt foot;
-        if (face->Project(p, foot)) {
-          best = std::min(best, p.Distance(foot));
-          ++found;
-        }
-      }
-      benchmark::DoNotOptimize(best);
-    }
-  }
+  for (auto _ : state) found = bench::ProjectEveryPoint(w.points, faces);
   state.counters["points"] = kPoints;
   state.counters["feet"] = found;
 }

@@ -8,9 +8,13 @@
 namespace verolin::occt {
 namespace {
 
-[[noreturn]] void FailUpdate(ElementRecord& e, const std::string& why) {
+HostError UpdateFailure(ElementRecord& e, const std::string& why) {
   e.state = UpdateState::kFailed;
-  Fail("Cannot compute " + e.name + ": " + why, kErrorUpdateFailed);
+  return HostError("Cannot compute " + e.name + ": " + why, kErrorUpdateFailed);
+}
+
+[[noreturn]] void FailUpdate(ElementRecord& e, const std::string& why) {
+  throw UpdateFailure(e, why);
 }
 
 const ElementRecord& Input(Model& model, ElementRecord& e, std::uint64_t id) {
@@ -89,11 +93,16 @@ void ComputeNormalLine(Model& model, ElementRecord& e) {
 }  // namespace
 
 void ComputeElement(Model& model, std::uint64_t id) {
+  if (std::optional<HostError> failure = TryComputeElement(model, id)) throw *failure;
+}
+
+std::optional<HostError> TryComputeElement(Model& model, std::uint64_t id) {
   ElementRecord& e = model.elements.at(id);
   try {
+    std::optional<std::string> failure;
     switch (e.kind) {
       case ElementKind::kProjection:
-        if (auto why = ComputeProjection(model, e)) FailUpdate(e, *why);
+        failure = ComputeProjection(model, e);
         break;
       case ElementKind::kLinePtPt:
         ComputeLinePtPt(model, e);
@@ -105,27 +114,9 @@ void ComputeElement(Model& model, std::uint64_t id) {
         // Loaded shapes, points at coordinates and datum copies hold their result already.
         break;
     }
+    if (failure) return UpdateFailure(e, *failure);
   } catch (const Standard_Failure& failure) {
-    FailUpdate(e, failure.GetMessageString());
-  }
-  e.state = UpdateState::kComputed;
-}
-
-std::optional<HostError> TryComputeElement(Model& model, std::uint64_t id) {
-  ElementRecord& e = model.elements.at(id);
-  try {
-    if (e.kind != ElementKind::kProjection) {
-      ComputeElement(model, id);
-      return std::nullopt;
-    }
-    if (auto why = ComputeProjection(model, e)) {
-      e.state = UpdateState::kFailed;
-      return HostError("Cannot compute " + e.name + ": " + *why, kErrorUpdateFailed);
-    }
-  } catch (const Standard_Failure& failure) {
-    e.state = UpdateState::kFailed;
-    return HostError("Cannot compute " + e.name + ": " + failure.GetMessageString(),
-                     kErrorUpdateFailed);
+    return UpdateFailure(e, failure.GetMessageString());
   } catch (const HostError& error) {
     return error;
   }
