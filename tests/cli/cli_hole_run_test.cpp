@@ -17,27 +17,13 @@
 #include <vector>
 
 #include "hosts/occt/occt_cad_host.h"
+#include "support/workbook_cells.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> Split(const std::string& line, char separator) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = line.find(separator, start);
-    fields.push_back(line.substr(start, at - start));
-    if (at == std::string::npos) return fields;
-    start = at + 1;
-  }
-}
+using verolin::testing::ReadAll;
+using verolin::testing::Split;
+using Cell = verolin::testing::WorkbookCell;
 
 struct Truth {
   std::string line;
@@ -69,26 +55,6 @@ std::vector<std::vector<double>> ReadPoints(const fs::path& path) {
     points.push_back(p);
   }
   return points;
-}
-
-// One cell as openpyxl reads it: kind (s, n, -), number format, four edges, value.
-struct Cell {
-  std::string kind, format, left, right, top, bottom, value;
-};
-
-std::map<std::string, Cell> ReadWorkbook(const fs::path& path, const fs::path& scratch) {
-  const std::string cmd = "/usr/bin/python3 '" VEROLIN_SOURCE_DIR
-                          "/tests/workbook/read_workbook.py' '" +
-                          path.string() + "' >'" + scratch.string() + "'";
-  std::map<std::string, Cell> cells;
-  if (std::system(cmd.c_str()) != 0) return cells;
-  std::istringstream lines(ReadAll(scratch));
-  std::string line;
-  while (std::getline(lines, line)) {
-    const auto f = Split(line, '\t');
-    if (f.size() == 8) cells[f[0]] = {f[1], f[2], f[3], f[4], f[5], f[6], f[7]};
-  }
-  return cells;
 }
 
 struct Example {
@@ -157,7 +123,8 @@ TEST_F(CliHoleRunTest, RowsMatchTheTruthAndTheModelHoldsTheMarks) {
     const std::vector<Truth> truth = ReadTruth(kExamplesDir + e.truth);
     const auto points = ReadPoints(kExamplesDir + e.points);
     ASSERT_EQ(truth.size(), points.size());
-    const auto cells = ReadWorkbook(result.string() + ".xlsx", home_ / "cells.txt");
+    const auto cells =
+        verolin::testing::ReadWorkbookCells(result.string() + ".xlsx", home_ / "cells.txt");
     ASSERT_FALSE(cells.empty());
     const auto at = [&](char column, std::size_t row) {
       const auto it = cells.find(column + std::to_string(row));
@@ -245,7 +212,8 @@ TEST_F(CliHoleRunTest, AxisCorrectionBringsMovedPointsBackToTheirLines) {
   EXPECT_NE(log.find("\r\naxisOrigin="), std::string::npos);
 
   const std::vector<Truth> truth = ReadTruth(kExamplesDir + "verolin-sample-holes-moved-truth.csv");
-  const auto cells = ReadWorkbook(result.string() + ".xlsx", home_ / "cells.txt");
+  const auto cells =
+      verolin::testing::ReadWorkbookCells(result.string() + ".xlsx", home_ / "cells.txt");
   ASSERT_FALSE(cells.empty());
   double before = 0.0, after = 0.0, worst = 0.0;
   const auto moved = ReadPoints(kExamplesDir + "verolin-sample-holes-moved.txt");

@@ -21,33 +21,18 @@
 #include "hosts/occt/make_occt_cad_host.h"
 #include "hosts/occt/model.h"
 #include "hosts/occt/occt_cad_host.h"
+#include "support/workbook_cells.h"
 
 namespace {
 namespace fs = std::filesystem;
+using verolin::testing::ReadAll;
+using verolin::testing::Split;
 
 struct ProcessResult {
   int status = -1;
   std::string out;
   std::string err;
 };
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> Split(const std::string& line, char separator) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = line.find(separator, start);
-    fields.push_back(line.substr(start, at == std::string::npos ? at : at - start));
-    if (at == std::string::npos) return fields;
-    start = at + 1;
-  }
-}
 
 // The first worksheet as openpyxl reads it: cell name -> value ("" for an empty cell).
 std::map<std::string, std::string> ReadWorkbook(const fs::path& path) {

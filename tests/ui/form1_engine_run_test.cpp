@@ -23,6 +23,7 @@
 #include "app/engines.h"
 #include "geometry/vector_ops.h"
 #include "hosts/occt/make_occt_cad_host.h"
+#include "support/workbook_cells.h"
 #include "ui/dialog_robot.h"
 #include "ui/form1.h"
 
@@ -30,24 +31,13 @@ namespace verolin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadAll;
+using testing::Split;
+using Cell = testing::WorkbookCell;
 using testing::DialogRobot;
 using testing::UrlRecorder;
 
 const fs::path kExamples = fs::path(VEROLIN_SOURCE_DIR) / "examples";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> Split(const std::string& line, char separator) {
-  std::vector<std::string> fields;
-  std::stringstream s(line);
-  for (std::string f; std::getline(s, f, separator);) fields.push_back(f);
-  return fields;
-}
 
 // Data lines of an example file (points or truth), split at commas.
 std::vector<std::vector<std::string>> ReadRecords(const fs::path& path) {
@@ -59,26 +49,6 @@ std::vector<std::vector<std::string>> ReadRecords(const fs::path& path) {
     records.push_back(Split(line, ','));
   }
   return records;
-}
-
-// One cell as openpyxl reads it.
-struct Cell {
-  std::string kind, format, left, right, top, bottom, value;
-};
-
-std::map<std::string, Cell> ReadWorkbook(const fs::path& path, const fs::path& scratch) {
-  const std::string cmd = "/usr/bin/python3 '" VEROLIN_SOURCE_DIR
-                          "/tests/workbook/read_workbook.py' '" +
-                          path.string() + "' >'" + scratch.string() + "'";
-  std::map<std::string, Cell> cells;
-  if (std::system(cmd.c_str()) != 0) return cells;
-  std::istringstream lines(ReadAll(scratch));
-  for (std::string line; std::getline(lines, line);) {
-    const auto f = Split(line, '\t');
-    if (f.size() == 8) cells[f[0]] = {f[1], f[2], f[3], f[4], f[5], f[6], f[7]};
-    if (f.size() == 7) cells[f[0]] = {f[1], f[2], f[3], f[4], f[5], f[6], ""};
-  }
-  return cells;
 }
 
 class Form1EngineRunTest : public ::testing::Test {
@@ -163,7 +133,7 @@ TEST_F(Form1EngineRunTest, HoleRunWritesTheRowsOfTheTruth) {
   const auto truth = ReadRecords(kExamples / "verolin-sample-holes-truth.csv");
   const auto points = ReadRecords(kExamples / "verolin-sample-holes.txt");
   ASSERT_EQ(truth.size(), points.size());
-  const auto cells = ReadWorkbook(home_ / "out" / "holes.xlsx", home_ / "cells.txt");
+  const auto cells = testing::ReadWorkbookCells(home_ / "out" / "holes.xlsx", home_ / "cells.txt");
   ASSERT_FALSE(cells.empty());
   const auto at = [&](char column, std::size_t row) {
     const auto it = cells.find(column + std::to_string(row));
@@ -225,7 +195,7 @@ TEST_F(Form1EngineRunTest, BestFitRunMeasuresThroughTheNewAxisSystem) {
   frame.axisVecZ = cad->GetZAxis(axis);
 
   const auto points = ReadRecords(kExamples / "verolin-sample-bestfit-points.txt");
-  const auto cells = ReadWorkbook(home_ / "out" / "fitted.xlsx", home_ / "cells.txt");
+  const auto cells = testing::ReadWorkbookCells(home_ / "out" / "fitted.xlsx", home_ / "cells.txt");
   ASSERT_FALSE(cells.empty());
   ASSERT_EQ(cells.count("E" + std::to_string(14 + points.size())), 1U);
   // The first 80 points lie on the top face z = 20: placed through the new frame, each deviates
