@@ -240,15 +240,14 @@ void PlaceMarkSearchAndProgress(RunContext& ctx) {
   for (const Line3& l : TenLines()) read.push_back(l);
   const LineTable lines = lineTable(read);
   int j = 0;
-  std::string text;
+  PointProgressText text(kPoints);
   for (const Vec3& p : ctx.points.ptData) {
     const Vec3 g = localToGlobal(ctx.workingFrame, p);
     const ElementHandle point = PlacePoint(ctx, g);
     const NearestLine n = nearestLineSearch(g, lines);
     benchmark::DoNotOptimize(n);
     MarkResultPoint(ctx, point, ++j % 2 == 0 ? JudgeClass::pass : JudgeClass::over);
-    MatchingProgressText(text, j, kPoints);
-    ShowProgressText(ctx, text);
+    ShowProgressText(ctx, text.For(j));
     ctx.progress = MatchingProgressValue(j, kPoints);
     ShowProgressValue(ctx);
     benchmark::DoNotOptimize(CheckCancel(ctx));

@@ -10,10 +10,14 @@ namespace verolin {
 inline constexpr double kCoincidenceLimit = 0.001;
 
 // d = b - a (second minus first).
-Vec3 diffVec(const Vec3& a, const Vec3& b);
+inline Vec3 diffVec(const Vec3& a, const Vec3& b) {
+  return {b.X - a.X, b.Y - a.Y, b.Z - a.Z};
+}
 
 // (u.X*v.X + u.Y*v.Y) + u.Z*v.Z.
-double dotVec(const Vec3& u, const Vec3& v);
+inline double dotVec(const Vec3& u, const Vec3& v) {
+  return (u.X * v.X + u.Y * v.Y) + u.Z * v.Z;
+}
 
 // v divided by its length. A zero vector gives NaN components; callers pass axis directions only.
 Vec3 normVec(const Vec3& v);
@@ -26,13 +30,27 @@ struct PtDir {
 // Distance and unit direction from p1 to p2. When the points coincide, dir keeps what it held.
 PtDir getPtDirVec(const Vec3& p1, const Vec3& p2, Vec3& dir);
 
+// The small operations below are defined here because per-point loops call them for every point.
+
 // Foot of the perpendicular from q to the line; the line's direction must be of unit length.
-Vec3 projPtOnLine(const Line3& line, const Vec3& q);
+inline Vec3 projPtOnLine(const Line3& line, const Vec3& q) {
+  const Vec3 w = diffVec(line.point, q);
+  const double t = dotVec(line.direction, w);
+  return {line.point.X + t * line.direction.X, line.point.Y + t * line.direction.Y,
+          line.point.Z + t * line.direction.Z};
+}
 
 // Frame coordinates to model coordinates.
-Vec3 localToGlobal(const AxisFrame& frame, const Vec3& p);
+inline Vec3 localToGlobal(const AxisFrame& f, const Vec3& p) {
+  return {((f.axisVecX.X * p.X + f.axisVecY.X * p.Y) + f.axisVecZ.X * p.Z) + f.axisOrigin.X,
+          ((f.axisVecX.Y * p.X + f.axisVecY.Y * p.Y) + f.axisVecZ.Y * p.Z) + f.axisOrigin.Y,
+          ((f.axisVecX.Z * p.X + f.axisVecY.Z * p.Y) + f.axisVecZ.Z * p.Z) + f.axisOrigin.Z};
+}
 
 // Model coordinates to frame coordinates; exact inverse of localToGlobal for orthonormal frames.
-Vec3 globalToLocal(const AxisFrame& frame, const Vec3& g);
+inline Vec3 globalToLocal(const AxisFrame& f, const Vec3& g) {
+  const Vec3 w{g.X - f.axisOrigin.X, g.Y - f.axisOrigin.Y, g.Z - f.axisOrigin.Z};
+  return {dotVec(f.axisVecX, w), dotVec(f.axisVecY, w), dotVec(f.axisVecZ, w)};
+}
 
 }  // namespace verolin

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/vector_ops.h"
@@ -73,14 +74,14 @@ std::string PointName(int j) {
   return std::string(text, end);
 }
 
-// p minus its foot on the chosen line, both in frame coordinates.
-Vec3 DeviationInFrame(const AxisFrame& frame, const Line3& line, const Vec3& p) {
+// The line in frame coordinates, where the deviation is taken.
+Line3 LineInFrame(const AxisFrame& frame, const Line3& line) {
   Line3 local;
   local.point = globalToLocal(frame, line.point);
   local.direction =
       Vec3{dotVec(frame.axisVecX, line.direction), dotVec(frame.axisVecY, line.direction),
            dotVec(frame.axisVecZ, line.direction)};
-  return diffVec(projPtOnLine(local, p), p);
+  return local;
 }
 
 }  // namespace
@@ -92,6 +93,7 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
   Stage stage;
   bool tolerating = false;
   LineTable lines;
+  std::vector<Line3> linesInFrame;  // by line number - 1; the frame does not move during the loop
   // Tolerated failures must not pass unseen: each is written to the run log, naming the point
   // and what was being done.
   const IgnoredFailureListener listener([&](const HostError& e) {
@@ -100,7 +102,7 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
                       (stage.line != nullptr ? *stage.line : std::string()) + " error");
     ctx.log.WriteLine(e.description() + "\r" + "ErrCode : " + std::to_string(e.code()));
   });
-  std::string progressText;  // its buffer serves every point
+  PointProgressText progressText(ptCnt);
   const auto plain = [](auto&& call) { call(); };
   const auto tolerant = [](auto&& call) { IgnoreHostFailure(call); };
 
@@ -112,7 +114,14 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
         tolerating ? PlaceResultPoint(ctx, g, tolerant) : PlaceResultPoint(ctx, g, plain);
     tolerating = true;
 
-    if (j == 1) lines = lineTable(ReadLines(ctx, stage));
+    if (j == 1) {
+      const std::vector<std::optional<Line3>> read = ReadLines(ctx, stage);
+      lines = lineTable(read);
+      linesInFrame.resize(read.size());
+      for (std::size_t l = 0; l < read.size(); ++l) {
+        if (read[l]) linesInFrame[l] = LineInFrame(ctx.workingFrame, *read[l]);
+      }
+    }
     const NearestLine nearest = nearestLineSearch(g, lines);
     HoleRow row;
     row.pointNumber = j;
@@ -120,10 +129,11 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
     if (nearest.minLineId != 0) {
       row.gosa = nearest.dist;
       row.lineName = ctx.lines[static_cast<std::size_t>(nearest.minLineId - 1)].name;
-      row.deviation = DeviationInFrame(ctx.workingFrame, nearest.line, p);
+      const Line3& local = linesInFrame[static_cast<std::size_t>(nearest.minLineId - 1)];
+      row.deviation = diffVec(projPtOnLine(local, p), p);
     }
-    const Judgement judgement = judgeDeviation(row.gosa, settings.limitMin, settings.limitMax);
-    row.mark = judgement.mark;
+    Judgement judgement = judgeDeviation(row.gosa, settings.limitMin, settings.limitMax);
+    row.mark = std::move(judgement.mark);
     if (judgement.judgeClass == JudgeClass::pass) ++ctx.passCount;
 
     stage = {"marks"};
@@ -138,8 +148,7 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
     writeRow(ctx, row);
     ++ctx.resultRow;
 
-    MatchingProgressText(progressText, j, ptCnt);
-    ShowProgressText(ctx, progressText);
+    ShowProgressText(ctx, progressText.For(j));
     ctx.progress = MatchingProgressValue(j, ptCnt);
     ShowProgressValue(ctx);
     if (CheckCancel(ctx)) return StepResult::EndRun;

@@ -39,12 +39,13 @@ struct NearestLine {
   Line3 line;                  // the chosen line; meaningless when minLineId is 0
 };
 
-// The lines of a search laid out for many points: each coordinate in an array of its own, so that
-// a point's squared distances from all lines come out of one pass without branches.
+// The lines of a search laid out for many points: each coordinate in an array of its own, padded
+// to a multiple of four with lines that never win (NaN), so that a point's squared distances come
+// out four lines at a time without branches.
 struct LineTable {
-  std::vector<double> ox, oy, oz;  // origin
-  std::vector<double> ux, uy, uz;  // direction
-  std::vector<int> numbers;        // 1-based table number of each line
+  std::vector<double> ox, oy, oz;  // origin, padded
+  std::vector<double> ux, uy, uz;  // direction, padded
+  std::vector<int> numbers;        // 1-based table number of each real line
   std::vector<Line3> lines;
 };
 

@@ -90,8 +90,9 @@ class CancelRequest {
   void clear() { on_ = false; }
   bool empty() const { return !on_; }
   std::string str() const { return on_ ? kCancelOn : ""; }
+  // Without building the text: every point of a run asks.
   friend bool operator==(const CancelRequest& r, std::string_view value) {
-    return r.str() == value;
+    return value == (r.on_ ? std::string_view(kCancelOn) : std::string_view());
   }
 
  private:

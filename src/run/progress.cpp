@@ -1,5 +1,6 @@
 #include "run/progress.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -8,12 +9,14 @@
 
 namespace verolin {
 namespace {
+constexpr std::string_view kMatchingHead = "[ Step 7 ]  照合中   (";
+
 // A number as the original run printed it: a leading blank before a non-negative value.
 void AppendWithSignBlank(std::string& text, int n) {
-  if (n >= 0) text.push_back(' ');
   char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  text.append(digits, end);
+  char* out = digits;
+  if (n >= 0) *out++ = ' ';
+  text.append(digits, std::to_chars(out, digits + sizeof digits, n).ptr);
 }
 }  // namespace
 
@@ -38,19 +41,25 @@ bool CheckCancel(RunContext& ctx) {
   return false;
 }
 
-void MatchingProgressText(std::string& text, int j, int ptCnt) {
-  static constexpr std::string_view head = "[ Step 7 ]  照合中   (";
-  text.assign(head);
-  AppendWithSignBlank(text, j);
-  text.append(" / ");
-  AppendWithSignBlank(text, ptCnt);
-  text.append(" )");
+PointProgressText::PointProgressText(int ptCnt) : numberAt_(kMatchingHead.size()) {
+  kMatchingHead.copy(buffer_.data(), numberAt_);
+  tail_ = " / ";
+  AppendWithSignBlank(tail_, ptCnt);
+  tail_ += " )";
+}
+
+const std::string& PointProgressText::For(int j) {
+  char* const end = buffer_.data() + buffer_.size();
+  char* out = buffer_.data() + numberAt_;
+  if (j >= 0) *out++ = ' ';
+  out = std::to_chars(out, end - tail_.size(), j).ptr;
+  out = std::copy(tail_.begin(), tail_.end(), out);
+  text_.assign(buffer_.data(), out);
+  return text_;
 }
 
 std::string MatchingProgressText(int j, int ptCnt) {
-  std::string text;
-  MatchingProgressText(text, j, ptCnt);
-  return text;
+  return PointProgressText(ptCnt).For(j);
 }
 
 float MatchingProgressValue(int j, int ptCnt) {

@@ -1,6 +1,8 @@
 #pragma once
 // Progress and the cancel point, used by the pipeline and by every loop of a run.
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "run/run_context.h"
@@ -19,9 +21,21 @@ bool CheckCancel(RunContext& ctx);
 
 // "[ Step 7 ]  照合中   ( j /  n )" with a leading blank before each non-negative number.
 std::string MatchingProgressText(int j, int ptCnt);
-// The same text written over `text`: a loop that keeps one string for all its points makes no
-// allocation per point.
-void MatchingProgressText(std::string& text, int j, int ptCnt);
+
+// The same texts for the points of one loop, kept in one string: only the point's number is
+// written anew, so a loop spends no allocation and little work on it per point.
+class PointProgressText {
+ public:
+  explicit PointProgressText(int ptCnt);
+  // The text of point j; valid until the next call.
+  const std::string& For(int j);
+
+ private:
+  std::string text_;
+  std::array<char, 64> buffer_{};  // the head, then each point's number and the tail
+  std::size_t numberAt_;
+  std::string tail_;  // " /  n )"
+};
 
 // Progress value after point j of ptCnt: j / ptCnt * 90 in double, stored as float.
 float MatchingProgressValue(int j, int ptCnt);

@@ -416,10 +416,12 @@ TEST_F(RunInspectionTest, AnotherProgramRunningInTheFolderIsRefusedBeforeAnythin
 TEST(MatchingProgress, TextAndValue) {
   EXPECT_EQ(MatchingProgressText(1, 250), "[ Step 7 ]  照合中   ( 1 /  250 )");
   EXPECT_EQ(MatchingProgressText(3, 3), "[ Step 7 ]  照合中   ( 3 /  3 )");
-  // Written over whatever the buffer held before.
-  std::string text = "[ Step 7 ]  照合中   ( 1999 /  2000 ) and more";
-  MatchingProgressText(text, 12, 2000);
-  EXPECT_EQ(text, "[ Step 7 ]  照合中   ( 12 /  2000 )");
+  // One text for a whole loop: each point's number replaces the last, shorter or longer.
+  PointProgressText text(2000);
+  EXPECT_EQ(text.For(1999), "[ Step 7 ]  照合中   ( 1999 /  2000 )");
+  EXPECT_EQ(text.For(12), "[ Step 7 ]  照合中   ( 12 /  2000 )");
+  EXPECT_EQ(text.For(-1), "[ Step 7 ]  照合中   (-1 /  2000 )");
+  EXPECT_EQ(PointProgressText(-3).For(100000), "[ Step 7 ]  照合中   ( 100000 / -3 )");
   EXPECT_EQ(MatchingProgressValue(3, 3), 90.0F);
   EXPECT_EQ(MatchingProgressValue(1, 3), static_cast<float>(1.0 / 3 * 90));
 }
