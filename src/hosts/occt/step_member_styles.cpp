@@ -1,13 +1,20 @@
 #include "hosts/occt/step_member_styles.h"
 
 #include <BRep_Tool.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <GeomToStep_MakeLine.hxx>
 #include <GeomToStep_MakeCartesianPoint.hxx>
 #include <Interface_InterfaceModel.hxx>
 #include <STEPConstruct_Styles.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepGeom_CartesianPoint.hxx>
 #include <StepGeom_Curve.hxx>
+#include <StepGeom_Direction.hxx>
 #include <StepGeom_HArray1OfTrimmingSelect.hxx>
+#include <StepGeom_Line.hxx>
+#include <StepGeom_Vector.hxx>
+#include <Precision.hxx>
 #include <StepGeom_Point.hxx>
 #include <StepGeom_TrimmedCurve.hxx>
 #include <StepRepr_HArray1OfRepresentationItem.hxx>
@@ -18,12 +25,12 @@
 #include <StepShape_ShapeDefinitionRepresentation.hxx>
 #include <StepVisual_Colour.hxx>
 #include <StepVisual_MechanicalDesignGeometricPresentationRepresentation.hxx>
+#include <StepVisual_HArray1OfPresentationStyleAssignment.hxx>
 #include <StepVisual_PresentationStyleAssignment.hxx>
 #include <StepVisual_StyledItem.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TopoDS.hxx>
-#include <TopoDSToStep_MakeGeometricCurveSet.hxx>
-#include <TopoDS_Iterator.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TransferBRep.hxx>
 #include <TransferBRep_ShapeMapper.hxx>
 #include <Transfer_FinderProcess.hxx>
@@ -76,57 +83,78 @@ std::vector<Handle(StepRepr_RepresentationItem)> WrittenMembers(
   return members;
 }
 
-// Keeps the parameter of a trim and drops its point, where it has both.
-Handle(StepGeom_HArray1OfTrimmingSelect)
-    ParameterOnly(const Handle(StepGeom_HArray1OfTrimmingSelect) & trim) {
-  if (trim.IsNull()) return trim;
-  for (int i = trim->Lower(); i <= trim->Upper(); ++i) {
-    if (!trim->Value(i).CartesianPoint().IsNull()) continue;
-    Handle(StepGeom_HArray1OfTrimmingSelect) parameter = new StepGeom_HArray1OfTrimmingSelect(1, 1);
-    parameter->SetValue(1, trim->Value(i));
-    return parameter;
-  }
+// A trim by a parameter alone: the writer's trims by end points as well add two points per line,
+// which readers do without (the basis line and the parameters fix the ends exactly).
+Handle(StepGeom_HArray1OfTrimmingSelect) ParameterTrim(double parameter) {
+  StepGeom_TrimmingSelect select;
+  select.SetParameterValue(parameter);
+  Handle(StepGeom_HArray1OfTrimmingSelect) trim = new StepGeom_HArray1OfTrimmingSelect(1, 1);
+  trim->SetValue(1, select);
   return trim;
 }
 
-// The writer trims a line by its end points as well as by its parameters: two more points per
-// line, which readers do without (the basis line and the parameters fix the ends exactly).
-void TrimByParameters(const Handle(StepShape_GeometricCurveSet) & set) {
-  for (int j = 1; j <= set->NbElements(); ++j) {
-    const auto curve = Handle(StepGeom_TrimmedCurve)::DownCast(set->ElementsValue(j).Curve());
-    if (curve.IsNull() || curve->MasterRepresentation() != StepGeom_tpParameter) continue;
-    curve->SetTrim1(ParameterOnly(curve->Trim1()));
-    curve->SetTrim2(ParameterOnly(curve->Trim2()));
+// The edge as the transfer writes a bounded line, with its new entities appended to `added`:
+// TRIMMED_CURVE of a LINE (a point and a VECTOR of a DIRECTION), trimmed by the edge's parameters.
+// Null when the edge does not lie on a bounded line.
+Handle(StepGeom_TrimmedCurve) TrimmedLineOf(const TopoDS_Edge& edge,
+                                            const Handle(TCollection_HAsciiString) & empty,
+                                            std::vector<Handle(Standard_Transient)>& added) {
+  double first = 0.0, last = 0.0;
+  Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+  if (const auto trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve); !trimmed.IsNull()) {
+    curve = trimmed->BasisCurve();
   }
+  const auto line = Handle(Geom_Line)::DownCast(curve);
+  if (line.IsNull() || Precision::IsInfinite(first) || Precision::IsInfinite(last)) return {};
+  const GeomToStep_MakeLine make(line);
+  if (!make.IsDone()) return {};
+  const Handle(StepGeom_Line) stepLine = make.Value();
+  Handle(StepGeom_TrimmedCurve) trimmed = new StepGeom_TrimmedCurve;
+  trimmed->Init(empty, stepLine, ParameterTrim(first), ParameterTrim(last), true,
+                StepGeom_tpParameter);
+  for (const Handle(Standard_Transient)& entity :
+       {Handle(Standard_Transient)(trimmed), Handle(Standard_Transient)(stepLine),
+        Handle(Standard_Transient)(stepLine->Pnt()), Handle(Standard_Transient)(stepLine->Dir()),
+        Handle(Standard_Transient)(stepLine->Dir()->Orientation())}) {
+    added.push_back(entity);
+  }
+  return trimmed;
 }
 
 // The curve set of a block's members as the transfer makes it for vertices (their points) and
-// edges (trimmed curves), in the block's order and in the file's length unit.
-Handle(StepShape_GeometricCurveSet)
-    CurveSetOf(const TopoDS_Shape& content, const Handle(Transfer_FinderProcess) & finder) {
-  bool vertices = true;
-  int count = 0;
-  for (TopoDS_Iterator it(content); it.More(); it.Next(), ++count) {
-    vertices = vertices && it.Value().ShapeType() == TopAbs_VERTEX;
-  }
-  if (!vertices) {
-    const Handle(StepShape_GeometricCurveSet) set =
-        TopoDSToStep_MakeGeometricCurveSet(content, finder).Value();
-    if (!set.IsNull()) TrimByParameters(set);
-    return set;
-  }
+// edges on lines (trimmed lines), in the block's order and in the file's length unit; the set and
+// every entity it brings are appended to `added`. Null when a member is neither.
+Handle(StepShape_GeometricCurveSet) CurveSetOf(const TopoDS_Shape& content,
+                                               std::vector<Handle(Standard_Transient)>& added) {
   const Handle(TCollection_HAsciiString) empty = new TCollection_HAsciiString("");
-  Handle(StepShape_HArray1OfGeometricSetSelect) elements =
-      new StepShape_HArray1OfGeometricSetSelect(1, count);
-  int i = 0;
-  for (TopoDS_Iterator it(content); it.More(); it.Next()) {
+  std::vector<StepShape_GeometricSetSelect> elements;
+  std::vector<Handle(Standard_Transient)> entities;
+  for (TopExp_Explorer it(content, TopAbs_VERTEX, TopAbs_EDGE); it.More(); it.Next()) {
     StepShape_GeometricSetSelect element;
-    element.SetValue(
-        GeomToStep_MakeCartesianPoint(BRep_Tool::Pnt(TopoDS::Vertex(it.Value()))).Value());
-    elements->SetValue(++i, element);
+    const Handle(StepGeom_CartesianPoint) point =
+        GeomToStep_MakeCartesianPoint(BRep_Tool::Pnt(TopoDS::Vertex(it.Current()))).Value();
+    element.SetValue(point);
+    elements.push_back(element);
+    entities.push_back(point);
+  }
+  for (TopExp_Explorer it(content, TopAbs_EDGE); it.More(); it.Next()) {
+    const Handle(StepGeom_TrimmedCurve) curve =
+        TrimmedLineOf(TopoDS::Edge(it.Current()), empty, entities);
+    if (curve.IsNull()) return {};
+    StepShape_GeometricSetSelect element;
+    element.SetValue(curve);
+    elements.push_back(element);
+  }
+  if (elements.empty()) return {};
+  Handle(StepShape_HArray1OfGeometricSetSelect) array =
+      new StepShape_HArray1OfGeometricSetSelect(1, static_cast<int>(elements.size()));
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    array->SetValue(static_cast<int>(i) + 1, elements[i]);
   }
   Handle(StepShape_GeometricCurveSet) set = new StepShape_GeometricCurveSet;
-  set->Init(empty, elements);
+  set->Init(empty, array);
+  added.push_back(set);
+  added.insert(added.end(), entities.begin(), entities.end());
   return set;
 }
 
@@ -151,7 +179,13 @@ void StyleMembers(STEPCAFControl_Writer& writer, const std::vector<MemberStyles>
   // One colour and one style per colour, shared by all members in that colour.
   STEPConstruct_DataMapOfAsciiStringTransient predefined;
   STEPConstruct_DataMapOfPointTransient rgb;
-  std::map<std::tuple<int, int, int>, Handle(StepVisual_PresentationStyleAssignment)> styleOf;
+  std::map<std::tuple<int, int, int>, Handle(StepVisual_HArray1OfPresentationStyleAssignment)>
+      styleOf;
+  const Handle(TCollection_HAsciiString) styledName = new TCollection_HAsciiString("color");
+  std::vector<Handle(StepVisual_StyledItem)> styled;
+  // Every entity made here joins the model by itself: the model's own walk through each new
+  // entity's references cost more than making them.
+  std::vector<Handle(Standard_Transient)> added;
   Handle(StepRepr_RepresentationContext) context;
   for (const MemberStyles& m : members) {
     const Handle(StepRepr_Representation) representation = RepresentationOf(finder, m.compound);
@@ -165,10 +199,9 @@ void StyleMembers(STEPCAFControl_Writer& writer, const std::vector<MemberStyles>
     if (m.content.IsNull()) {
       written = WrittenMembers(representation);
     } else {
-      const Handle(StepShape_GeometricCurveSet) set = CurveSetOf(m.content, finder);
+      const Handle(StepShape_GeometricCurveSet) set = CurveSetOf(m.content, added);
       if (!set.IsNull()) {
         AddItem(representation, set);
-        model->AddWithRefs(set);
         AppendMembers(set, written);
       }
     }
@@ -182,24 +215,32 @@ void StyleMembers(STEPCAFControl_Writer& writer, const std::vector<MemberStyles>
       if (!m.names[i].empty()) item->SetName(new TCollection_HAsciiString(m.names[i].c_str()));
       if (!m.colours[i]) continue;
       const Rgb& c = *m.colours[i];
-      Handle(StepVisual_PresentationStyleAssignment)& style = styleOf[{c.r, c.g, c.b}];
+      Handle(StepVisual_HArray1OfPresentationStyleAssignment)& style = styleOf[{c.r, c.g, c.b}];
       if (style.IsNull()) {
         const Handle(StepVisual_Colour) colour =
             STEPConstruct_Styles::EncodeColor(ToQuantityColor(c), predefined, rgb);
         // A curve style colours points as well as curves in common readers, OCCT's included.
-        style = styles.MakeColorPSA(item, Handle(StepVisual_Colour)(), colour,
-                                    Handle(StepVisual_Colour)(), 0.0);
+        style = new StepVisual_HArray1OfPresentationStyleAssignment(1, 1);
+        style->SetValue(1, styles.MakeColorPSA(item, Handle(StepVisual_Colour)(), colour,
+                                               Handle(StepVisual_Colour)(), 0.0));
       }
-      styles.AddStyle(item, style, Handle(StepVisual_StyledItem)());
+      Handle(StepVisual_StyledItem) styledItem = new StepVisual_StyledItem;
+      styledItem->Init(styledName, style, item);
+      styled.push_back(styledItem);
     }
   }
-  if (styles.NbStyles() == 0 || context.IsNull()) return;
-  Handle(StepVisual_MechanicalDesignGeometricPresentationRepresentation) presentation;
-  styles.CreateMDGPR(context, presentation);
-  // Everything a styled item refers to is in the model already but its style: adding each
-  // entity alone spares a walk through every styled member.
-  for (const auto& [rgbKey, style] : styleOf) model->AddWithRefs(style);
-  for (int i = 1; i <= styles.NbStyles(); ++i) model->AddEntity(styles.Style(i));
+  for (const Handle(Standard_Transient)& entity : added) model->AddEntity(entity);
+  if (styled.empty() || context.IsNull()) return;
+  Handle(StepRepr_HArray1OfRepresentationItem) items =
+      new StepRepr_HArray1OfRepresentationItem(1, static_cast<int>(styled.size()));
+  for (std::size_t i = 0; i < styled.size(); ++i) {
+    items->SetValue(static_cast<int>(i) + 1, styled[i]);
+  }
+  Handle(StepVisual_MechanicalDesignGeometricPresentationRepresentation) presentation =
+      new StepVisual_MechanicalDesignGeometricPresentationRepresentation;
+  presentation->Init(new TCollection_HAsciiString(""), items, context);
+  for (const auto& [rgbKey, style] : styleOf) model->AddWithRefs(style->Value(1));
+  for (const Handle(StepVisual_StyledItem)& item : styled) model->AddEntity(item);
   model->AddEntity(presentation);
 }
 

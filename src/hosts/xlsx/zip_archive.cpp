@@ -93,8 +93,9 @@ std::string WriteZipEntries(const std::vector<ZipEntry>& entries) {
       zip_source_free(data);
       ThrowXlsxError(e.name + ": " + zip_strerror(za.get()), kBadRequest);
     }
-    // Level 6 packs worksheet XML about as well as 9 at a fraction of the time.
-    zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6);
+    // The fastest level: saving is part of what the user waits for after every run, and the
+    // sheets' XML still packs to a few tenths of its size.
+    zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
   }
   if (zip_close(za.get()) != 0) {
     ThrowXlsxError("zip: " + std::string(zip_strerror(za.get())), EIO);
