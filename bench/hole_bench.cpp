@@ -202,51 +202,53 @@ void BarePlacement(RunContext& ctx) {
   for (const Vec3& p : ctx.points.ptData) PlacePoint(ctx, localToGlobal(ctx.workingFrame, p));
 }
 
-// Step 7's line arithmetic alone: nearest of the 10 lines and the deviation in frame coordinates
-// for every point, on lines already in memory.
-void LineArithmetic(RunContext& ctx) {
+// Each point's nearest line as Step 7 finds it: all points at once, on lines already in memory.
+std::vector<NearestLine> NearestOfAll(RunContext& ctx, std::vector<Vec3>& globals) {
   std::vector<std::optional<Line3>> read;
   for (const Line3& l : TenLines()) read.push_back(l);
-  const LineTable lines = lineTable(read);
+  globals.clear();
+  for (const Vec3& p : ctx.points.ptData) globals.push_back(localToGlobal(ctx.workingFrame, p));
+  return nearestLineSearch(globals, lineTable(read));
+}
+
+// Step 7's line arithmetic alone: nearest of the 10 lines and the deviation in frame coordinates
+// for every point.
+void LineArithmetic(RunContext& ctx) {
+  std::vector<Vec3> globals;
+  const std::vector<NearestLine> nearest = NearestOfAll(ctx, globals);
   const AxisFrame& frame = ctx.workingFrame;
-  for (const Vec3& p : ctx.points.ptData) {
-    const NearestLine n = nearestLineSearch(localToGlobal(frame, p), lines);
+  for (std::size_t i = 0; i < nearest.size(); ++i) {
+    const Line3& line = nearest[i].line;
     const Line3 local{
-        {dotVec(frame.axisVecX, n.line.direction), dotVec(frame.axisVecY, n.line.direction),
-         dotVec(frame.axisVecZ, n.line.direction)},
-        globalToLocal(frame, n.line.point)};
-    benchmark::DoNotOptimize(diffVec(projPtOnLine(local, p), p));
+        {dotVec(frame.axisVecX, line.direction), dotVec(frame.axisVecY, line.direction),
+         dotVec(frame.axisVecZ, line.direction)},
+        globalToLocal(frame, line.point)};
+    benchmark::DoNotOptimize(diffVec(projPtOnLine(local, ctx.points.ptData[i]),
+                                     ctx.points.ptData[i]));
   }
 }
 
-// Placing and marking with the nearest-line search of each point.
+// Placing and marking, with the nearest-line search of each point.
 void PlaceMarkAndSearch(RunContext& ctx) {
-  std::vector<std::optional<Line3>> read;
-  for (const Line3& l : TenLines()) read.push_back(l);
-  const LineTable lines = lineTable(read);
-  int j = 0;
-  for (const Vec3& p : ctx.points.ptData) {
-    const Vec3 g = localToGlobal(ctx.workingFrame, p);
-    const ElementHandle point = PlacePoint(ctx, g);
-    const NearestLine n = nearestLineSearch(g, lines);
-    benchmark::DoNotOptimize(n);
-    MarkResultPoint(ctx, point, ++j % 2 == 0 ? JudgeClass::pass : JudgeClass::over);
+  std::vector<Vec3> globals;
+  const std::vector<NearestLine> nearest = NearestOfAll(ctx, globals);
+  for (std::size_t i = 0; i < globals.size(); ++i) {
+    const ElementHandle point = PlacePoint(ctx, globals[i]);
+    benchmark::DoNotOptimize(nearest[i]);
+    MarkResultPoint(ctx, point, i % 2 == 1 ? JudgeClass::pass : JudgeClass::over);
   }
 }
 
 // The same with the progress text, value and cancel point after each point.
 void PlaceMarkSearchAndProgress(RunContext& ctx) {
-  std::vector<std::optional<Line3>> read;
-  for (const Line3& l : TenLines()) read.push_back(l);
-  const LineTable lines = lineTable(read);
-  int j = 0;
+  std::vector<Vec3> globals;
+  const std::vector<NearestLine> nearest = NearestOfAll(ctx, globals);
   PointProgressText text(kPoints);
-  for (const Vec3& p : ctx.points.ptData) {
-    const Vec3 g = localToGlobal(ctx.workingFrame, p);
-    const ElementHandle point = PlacePoint(ctx, g);
-    const NearestLine n = nearestLineSearch(g, lines);
-    benchmark::DoNotOptimize(n);
-    MarkResultPoint(ctx, point, ++j % 2 == 0 ? JudgeClass::pass : JudgeClass::over);
+  for (std::size_t i = 0; i < globals.size(); ++i) {
+    const ElementHandle point = PlacePoint(ctx, globals[i]);
+    benchmark::DoNotOptimize(nearest[i]);
+    MarkResultPoint(ctx, point, i % 2 == 1 ? JudgeClass::pass : JudgeClass::over);
+    const int j = static_cast<int>(i) + 1;
     ShowProgressText(ctx, text.For(j));
     ctx.progress = MatchingProgressValue(j, kPoints);
     ShowProgressValue(ctx);

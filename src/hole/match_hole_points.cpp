@@ -67,11 +67,11 @@ std::vector<std::optional<Line3>> ReadLines(RunContext& ctx, Stage& stage) {
   return lines;
 }
 
-// "PT" and j, without the temporaries of a concatenation: made once per point.
-std::string PointName(int j) {
+// "PT" and j written into `name`, without the temporaries of a concatenation.
+void SetPointName(std::string& name, int j) {
   char text[16] = {'P', 'T'};
   const auto end = std::to_chars(text + 2, text + sizeof text, j).ptr;
-  return std::string(text, end);
+  name.assign(text, end);
 }
 
 // The line in frame coordinates, where the deviation is taken.
@@ -92,8 +92,14 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
   int j = 0;
   Stage stage;
   bool tolerating = false;
-  LineTable lines;
   std::vector<Line3> linesInFrame;  // by line number - 1; the frame does not move during the loop
+  // Each point's nearest line is a matter of arithmetic alone: found for all points at once, once
+  // the lines are read, where batches of points keep the search in vector registers.
+  std::vector<Vec3> globals(static_cast<std::size_t>(ptCnt));
+  for (std::size_t i = 0; i < globals.size(); ++i) {
+    globals[i] = localToGlobal(ctx.workingFrame, ctx.points.ptData.at(i));
+  }
+  std::vector<NearestLine> nearestOf;
   // Tolerated failures must not pass unseen: each is written to the run log, naming the point
   // and what was being done.
   const IgnoredFailureListener listener([&](const HostError& e) {
@@ -107,8 +113,8 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
   const auto tolerant = [](auto&& call) { IgnoreHostFailure(call); };
 
   for (j = 1; j <= ptCnt; ++j) {
-    const Vec3 p = ctx.points.ptData.at(static_cast<std::size_t>(j - 1));
-    const Vec3 g = localToGlobal(ctx.workingFrame, p);
+    const Vec3& p = ctx.points.ptData[static_cast<std::size_t>(j - 1)];
+    const Vec3& g = globals[static_cast<std::size_t>(j - 1)];
     stage = {"result point"};
     const PlacedPoint placed =
         tolerating ? PlaceResultPoint(ctx, g, tolerant) : PlaceResultPoint(ctx, g, plain);
@@ -116,13 +122,13 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
 
     if (j == 1) {
       const std::vector<std::optional<Line3>> read = ReadLines(ctx, stage);
-      lines = lineTable(read);
+      nearestOf = nearestLineSearch(globals, lineTable(read));
       linesInFrame.resize(read.size());
       for (std::size_t l = 0; l < read.size(); ++l) {
         if (read[l]) linesInFrame[l] = LineInFrame(ctx.workingFrame, *read[l]);
       }
     }
-    const NearestLine nearest = nearestLineSearch(g, lines);
+    const NearestLine& nearest = nearestOf[static_cast<std::size_t>(j - 1)];
     HoleRow row;
     row.pointNumber = j;
     row.measured = p;
@@ -138,7 +144,7 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
 
     stage = {"marks"};
     if (placed.element) MarkResultPoint(ctx, placed.element, judgement.judgeClass);
-    row.ptName = PointName(j);
+    SetPointName(row.ptName, j);
     if (settings.displayUpdate() && placed.reference) {
       stage = {"annotation"};
       IgnoreHostFailure(

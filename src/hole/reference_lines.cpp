@@ -30,104 +30,87 @@ LineTable lineTable(const std::vector<std::optional<Line3>>& lines) {
     table.numbers.push_back(static_cast<int>(i) + 1);
     table.lines.push_back(l);
   }
-  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-  const std::size_t padded = (table.numbers.size() + 3) / 4 * 4;
-  for (std::vector<double>* column :
-       {&table.ox, &table.oy, &table.oz, &table.ux, &table.uy, &table.uz}) {
-    column->resize(padded, nan);
-  }
   return table;
 }
+
+// Where the processor has AVX2 the four lanes below are one instruction; elsewhere two.
+#if defined(__x86_64__)
+#define VEROLIN_LANE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VEROLIN_LANE_CLONES
+#endif
 
 namespace {
 // Four doubles worked on at once; each lane does exactly the scalar operations (no fused
 // multiply-add is enabled, so no lane rounds differently from squaredDistPtLine).
 using Lanes = double __attribute__((vector_size(4 * sizeof(double))));
 using LaneIndex = std::int64_t __attribute__((vector_size(4 * sizeof(std::int64_t))));
-
-void Load(Lanes& to, const double* from) {
-  std::memcpy(&to, from, sizeof to);
-}
 }  // namespace
 
-// Where the processor has AVX2 the four lanes are one instruction; elsewhere two.
-__attribute__((target_clones("avx2", "default"))) NearestLine nearestLineSearch(
-    const Vec3& q, const LineTable& table) {
-  constexpr std::size_t kChunk = 16;
-  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// Four points against one line at a time, the lines in table order.
+VEROLIN_LANE_CLONES std::vector<NearestLine> nearestLineSearch(
+    const std::vector<Vec3>& points, const LineTable& table) {
   constexpr double inf = std::numeric_limits<double>::infinity();
-  NearestLine nearest;
-  std::size_t best = kNone;
-  const std::size_t n = table.ox.size();  // a multiple of 4
-  const Lanes qx = {q.X, q.X, q.X, q.X}, qy = {q.Y, q.Y, q.Y, q.Y}, qz = {q.Z, q.Z, q.Z, q.Z};
-  double squares[kChunk];
-  for (std::size_t start = 0; start < n; start += kChunk) {
-    const std::size_t m = std::min(kChunk, n - start);
-    // Each lane keeps its first smallest square; a NaN (a padding line) never wins.
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::size_t n = table.numbers.size();
+  std::vector<NearestLine> result(points.size());
+  std::vector<double> squares(4 * n);  // line k's squares of the four points at 4k .. 4k+3
+  for (std::size_t start = 0; start < points.size(); start += 4) {
+    const std::size_t m = std::min<std::size_t>(4, points.size() - start);
+    // A missing point is NaN: its squares are NaN and never win.
+    Lanes qx = {nan, nan, nan, nan}, qy = qx, qz = qx;
+    for (std::size_t l = 0; l < m; ++l) {
+      const Vec3& q = points[start + l];
+      qx[l] = q.X;
+      qy[l] = q.Y;
+      qz[l] = q.Z;
+    }
+    // Each lane keeps its first smallest square.
     Lanes smallest = {inf, inf, inf, inf};
     LaneIndex at = {-1, -1, -1, -1};
-    LaneIndex k4 = {0, 1, 2, 3};
-    for (std::size_t k = 0; k < m; k += 4, k4 += 4) {
-      const std::size_t i = start + k;
-      Lanes ox, oy, oz, ux, uy, uz;
-      Load(ox, &table.ox[i]);
-      Load(oy, &table.oy[i]);
-      Load(oz, &table.oz[i]);
-      Load(ux, &table.ux[i]);
-      Load(uy, &table.uy[i]);
-      Load(uz, &table.uz[i]);
+    for (std::size_t k = 0; k < n; ++k) {
+      const double ox = table.ox[k], oy = table.oy[k], oz = table.oz[k];
+      const double ux = table.ux[k], uy = table.uy[k], uz = table.uz[k];
       // The same operations in the same order as squaredDistPtLine, lane by lane.
       const Lanes t = (ux * (qx - ox) + uy * (qy - oy)) + uz * (qz - oz);
       const Lanes dx = (ox + t * ux) - qx;
       const Lanes dy = (oy + t * uy) - qy;
       const Lanes dz = (oz + t * uz) - qz;
       const Lanes square = (dx * dx + dy * dy) + dz * dz;
-      std::memcpy(&squares[k], &square, sizeof square);
+      std::memcpy(&squares[4 * k], &square, sizeof square);
       const LaneIndex smaller = square < smallest;
+      const auto index = static_cast<std::int64_t>(k);
       smallest = smaller ? square : smallest;
-      at = smaller ? k4 : at;
+      at = smaller ? LaneIndex{index, index, index, index} : at;
     }
-    // The first smallest of the chunk: of equal squares the lower line.
-    int lane = 0;
-    for (int l = 1; l < 4; ++l) {
-      if (smallest[l] < smallest[lane] || (smallest[l] == smallest[lane] && at[l] < at[lane])) {
-        lane = l;
-      }
-    }
-    if (at[lane] < 0) continue;
-    std::size_t c = static_cast<std::size_t>(at[lane]);
-    const double least = smallest[lane];
-    // sqrt never decreases, so the smallest root is the root of the smallest square; an earlier
-    // line whose square rounds to the same root is as near and wins by its lower number. Such a
-    // square lies within a few units in the last place of the smallest.
-    const double root = std::sqrt(least);
-    const double tieBound = least + least * 0x1p-50;
-    // Nearly always the least is the only square that close; only then is the scan needed.
-    const Lanes bound = {tieBound, tieBound, tieBound, tieBound};
-    LaneIndex close = {0, 0, 0, 0};
-    for (std::size_t k = 0; k < m; k += 4) {
-      Lanes square;
-      Load(square, &squares[k]);
-      close -= square <= bound;
-    }
-    if (close[0] + close[1] + close[2] + close[3] > 1) {
+    for (std::size_t l = 0; l < m; ++l) {
+      if (at[l] < 0) continue;
+      auto c = static_cast<std::size_t>(at[l]);
+      // sqrt never decreases, so the smallest root is the root of the smallest square; an
+      // earlier line whose square rounds to the same root is as near and wins by its lower
+      // number. Such a square lies within a few units in the last place of the smallest.
+      const double root = std::sqrt(smallest[l]);
+      const double tieBound = smallest[l] + smallest[l] * 0x1p-50;
       for (std::size_t k = 0; k < c; ++k) {
-        if (squares[k] <= tieBound && std::sqrt(squares[k]) == root) {
+        const double square = squares[4 * k + l];
+        if (square <= tieBound && std::sqrt(square) == root) {
           c = k;
           break;
         }
       }
-    }
-    if (root < nearest.dist) {
-      nearest.dist = root;
-      best = start + c;
+      NearestLine& nearest = result[start + l];
+      if (root < nearest.dist) {
+        nearest.dist = root;
+        nearest.minLineId = table.numbers[c];
+        nearest.line = table.lines[c];
+      }
     }
   }
-  if (best != kNone) {
-    nearest.minLineId = table.numbers[best];
-    nearest.line = table.lines[best];
-  }
-  return nearest;
+  return result;
+}
+
+NearestLine nearestLineSearch(const Vec3& q, const LineTable& table) {
+  return nearestLineSearch(std::vector<Vec3>{q}, table).front();
 }
 
 NearestLine nearestLineSearch(const Vec3& q, const std::vector<std::optional<Line3>>& lines) {

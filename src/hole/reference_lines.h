@@ -39,13 +39,11 @@ struct NearestLine {
   Line3 line;                  // the chosen line; meaningless when minLineId is 0
 };
 
-// The lines of a search laid out for many points: each coordinate in an array of its own, padded
-// to a multiple of four with lines that never win (NaN), so that a point's squared distances come
-// out four lines at a time without branches.
+// The lines of a search laid out for many points: each coordinate in an array of its own.
 struct LineTable {
-  std::vector<double> ox, oy, oz;  // origin, padded
-  std::vector<double> ux, uy, uz;  // direction, padded
-  std::vector<int> numbers;        // 1-based table number of each real line
+  std::vector<double> ox, oy, oz;  // origin
+  std::vector<double> ux, uy, uz;  // direction
+  std::vector<int> numbers;        // 1-based table number of each line
   std::vector<Line3> lines;
 };
 
@@ -57,6 +55,8 @@ LineTable lineTable(const std::vector<std::optional<Line3>>& lines);
 // is never chosen.
 NearestLine nearestLineSearch(const Vec3& q, const LineTable& table);
 NearestLine nearestLineSearch(const Vec3& q, const std::vector<std::optional<Line3>>& lines);
+// The same for each of many points, four points at a time.
+std::vector<NearestLine> nearestLineSearch(const std::vector<Vec3>& points, const LineTable& table);
 
 // Nearest distance only, over complete lines: the same value as nearestLineSearch's dist.
 inline double nearestLineDist(const Vec3& q, const std::vector<Line3>& lines) {

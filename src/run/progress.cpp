@@ -41,20 +41,33 @@ bool CheckCancel(RunContext& ctx) {
   return false;
 }
 
-PointProgressText::PointProgressText(int ptCnt) : numberAt_(kMatchingHead.size()) {
-  kMatchingHead.copy(buffer_.data(), numberAt_);
+PointProgressText::PointProgressText(int ptCnt)
+    : text_(kMatchingHead), numberAt_(kMatchingHead.size()) {
   tail_ = " / ";
   AppendWithSignBlank(tail_, ptCnt);
   tail_ += " )";
 }
 
 const std::string& PointProgressText::For(int j) {
-  char* const end = buffer_.data() + buffer_.size();
-  char* out = buffer_.data() + numberAt_;
-  if (j >= 0) *out++ = ' ';
-  out = std::to_chars(out, end - tail_.size(), j).ptr;
-  out = std::copy(tail_.begin(), tail_.end(), out);
-  text_.assign(buffer_.data(), out);
+  char digits[16];
+  char* const end = digits + sizeof digits;
+  char* first = end;
+  unsigned v = j < 0 ? 0U - static_cast<unsigned>(j) : static_cast<unsigned>(j);
+  do {
+    *--first = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  *--first = j < 0 ? '-' : ' ';
+  const auto length = static_cast<std::size_t>(end - first);
+  // Mostly the number keeps its width and is written over the last one in place.
+  if (length == numberLength_) {
+    std::copy(first, end, text_.data() + numberAt_);
+    return text_;
+  }
+  text_.resize(numberAt_);
+  text_.append(first, end);
+  text_ += tail_;
+  numberLength_ = length;
   return text_;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // Progress and the cancel point, used by the pipeline and by every loop of a run.
 
-#include <array>
 #include <cstddef>
 #include <string>
 
@@ -32,9 +31,9 @@ class PointProgressText {
 
  private:
   std::string text_;
-  std::array<char, 64> buffer_{};  // the head, then each point's number and the tail
   std::size_t numberAt_;
-  std::string tail_;  // " /  n )"
+  std::size_t numberLength_ = 0;  // of the number in text_, its sign or blank included
+  std::string tail_;              // " /  n )"
 };
 
 // Progress value after point j of ptCnt: j / ptCnt * 90 in double, stored as float.

@@ -84,6 +84,33 @@ TEST(ReferenceLines, NearestAmongManyLines) {
   }
 }
 
+// Five points searched together (one block of four and one alone): each gets its own answer.
+TEST(ReferenceLines, ManyPointsAtOnce) {
+  const LineTable table = lineTable({Line3{{0, 0, 1}, {1, 0, 0}}, Line3{{0, 0, 1}, {-1, 0, 0}},
+                                     std::nullopt, Line3{{0, 0, 1}, {0, 3, 0}}});
+  struct Case {
+    Vec3 q;
+    int expectedId;
+    double expectedDist;
+  } cases[] = {
+      {{0, 0, 5}, 1, 1.0},          // as near to lines 1 and 2: the lower number
+      {{1.5, 0, 0}, 1, 0.5},        //
+      {{-1.25, 0, 7}, 2, 0.25},     //
+      {{0, 3, -2}, 4, 0.0},         // on line 4; line 3 could not be read
+      {{0, 30000, 0}, 0, 9999.0},   // farther than the sentinel from every line
+  };
+  std::vector<Vec3> points;
+  for (const Case& c : cases) points.push_back(c.q);
+  const std::vector<NearestLine> found = nearestLineSearch(points, table);
+  ASSERT_EQ(found.size(), points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(found[i].minLineId, cases[i].expectedId);
+    EXPECT_EQ(found[i].dist, cases[i].expectedDist);
+  }
+  EXPECT_TRUE(nearestLineSearch(std::vector<Vec3>{}, table).empty());
+}
+
 TEST(ReferenceLines, NothingNearerThanTheSentinelIsNoLine) {
   const std::vector<std::optional<Line3>> lines = {Line3{{0, 0, 1}, {9999, 0, 0}},
                                                    Line3{{0, 0, 1}, {0, 20000, 0}}};

@@ -420,6 +420,7 @@ TEST(MatchingProgress, TextAndValue) {
   PointProgressText text(2000);
   EXPECT_EQ(text.For(1999), "[ Step 7 ]  照合中   ( 1999 /  2000 )");
   EXPECT_EQ(text.For(12), "[ Step 7 ]  照合中   ( 12 /  2000 )");
+  EXPECT_EQ(text.For(34), "[ Step 7 ]  照合中   ( 34 /  2000 )");
   EXPECT_EQ(text.For(-1), "[ Step 7 ]  照合中   (-1 /  2000 )");
   EXPECT_EQ(PointProgressText(-3).For(100000), "[ Step 7 ]  照合中   ( 100000 / -3 )");
   EXPECT_EQ(MatchingProgressValue(3, 3), 90.0F);
