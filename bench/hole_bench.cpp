@@ -203,7 +203,7 @@ void BarePlacement(RunContext& ctx) {
 }
 
 // Each point's nearest line as Step 7 finds it: all points at once, on lines already in memory.
-std::vector<NearestLine> NearestOfAll(RunContext& ctx, std::vector<Vec3>& globals) {
+std::vector<NearestLineNumber> NearestOfAll(RunContext& ctx, std::vector<Vec3>& globals) {
   std::vector<std::optional<Line3>> read;
   for (const Line3& l : TenLines()) read.push_back(l);
   globals.clear();
@@ -215,10 +215,11 @@ std::vector<NearestLine> NearestOfAll(RunContext& ctx, std::vector<Vec3>& global
 // for every point.
 void LineArithmetic(RunContext& ctx) {
   std::vector<Vec3> globals;
-  const std::vector<NearestLine> nearest = NearestOfAll(ctx, globals);
+  const std::vector<NearestLineNumber> nearest = NearestOfAll(ctx, globals);
+  const std::vector<Line3> lines = TenLines();
   const AxisFrame& frame = ctx.workingFrame;
   for (std::size_t i = 0; i < nearest.size(); ++i) {
-    const Line3& line = nearest[i].line;
+    const Line3& line = lines[static_cast<std::size_t>(nearest[i].minLineId - 1)];
     const Line3 local{
         {dotVec(frame.axisVecX, line.direction), dotVec(frame.axisVecY, line.direction),
          dotVec(frame.axisVecZ, line.direction)},
@@ -231,7 +232,7 @@ void LineArithmetic(RunContext& ctx) {
 // Placing and marking, with the nearest-line search of each point.
 void PlaceMarkAndSearch(RunContext& ctx) {
   std::vector<Vec3> globals;
-  const std::vector<NearestLine> nearest = NearestOfAll(ctx, globals);
+  const std::vector<NearestLineNumber> nearest = NearestOfAll(ctx, globals);
   for (std::size_t i = 0; i < globals.size(); ++i) {
     const ElementHandle point = PlacePoint(ctx, globals[i]);
     benchmark::DoNotOptimize(nearest[i]);
@@ -242,7 +243,7 @@ void PlaceMarkAndSearch(RunContext& ctx) {
 // The same with the progress text, value and cancel point after each point.
 void PlaceMarkSearchAndProgress(RunContext& ctx) {
   std::vector<Vec3> globals;
-  const std::vector<NearestLine> nearest = NearestOfAll(ctx, globals);
+  const std::vector<NearestLineNumber> nearest = NearestOfAll(ctx, globals);
   PointProgressText text(kPoints);
   for (std::size_t i = 0; i < globals.size(); ++i) {
     const ElementHandle point = PlacePoint(ctx, globals[i]);
@@ -295,7 +296,7 @@ void Step7AgainstPlacement(benchmark::State& state) {
 }
 
 BENCHMARK(LineBestFit)->Unit(benchmark::kMillisecond);
-BENCHMARK(Step7AgainstPlacement)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(Step7AgainstPlacement)->Unit(benchmark::kMillisecond)->Iterations(80);
 
 void PrintRatios() {
   const double step7 = parts[0].least;

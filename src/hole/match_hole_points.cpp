@@ -99,7 +99,7 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
   for (std::size_t i = 0; i < globals.size(); ++i) {
     globals[i] = localToGlobal(ctx.workingFrame, ctx.points.ptData.at(i));
   }
-  std::vector<NearestLine> nearestOf;
+  std::vector<NearestLineNumber> nearestOf;
   // Tolerated failures must not pass unseen: each is written to the run log, naming the point
   // and what was being done.
   const IgnoredFailureListener listener([&](const HostError& e) {
@@ -128,7 +128,7 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
         if (read[l]) linesInFrame[l] = LineInFrame(ctx.workingFrame, *read[l]);
       }
     }
-    const NearestLine& nearest = nearestOf[static_cast<std::size_t>(j - 1)];
+    const NearestLineNumber& nearest = nearestOf[static_cast<std::size_t>(j - 1)];
     HoleRow row;
     row.pointNumber = j;
     row.measured = p;

@@ -48,12 +48,12 @@ using LaneIndex = std::int64_t __attribute__((vector_size(4 * sizeof(std::int64_
 }  // namespace
 
 // Four points against one line at a time, the lines in table order.
-VEROLIN_LANE_CLONES std::vector<NearestLine> nearestLineSearch(
+VEROLIN_LANE_CLONES std::vector<NearestLineNumber> nearestLineSearch(
     const std::vector<Vec3>& points, const LineTable& table) {
   constexpr double inf = std::numeric_limits<double>::infinity();
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
   const std::size_t n = table.numbers.size();
-  std::vector<NearestLine> result(points.size());
+  std::vector<NearestLineNumber> result(points.size());
   std::vector<double> squares(4 * n);  // line k's squares of the four points at 4k .. 4k+3
   for (std::size_t start = 0; start < points.size(); start += 4) {
     const std::size_t m = std::min<std::size_t>(4, points.size() - start);
@@ -83,26 +83,35 @@ VEROLIN_LANE_CLONES std::vector<NearestLine> nearestLineSearch(
       smallest = smaller ? square : smallest;
       at = smaller ? LaneIndex{index, index, index, index} : at;
     }
+    // sqrt never decreases, so the smallest root is the root of the smallest square; an earlier
+    // line whose square rounds to the same root is as near and wins by its lower number. Such a
+    // square lies within a few units in the last place of the smallest: the lanes that have one
+    // are found first, for all four at once, as nearly always none has.
+    const Lanes tieBound = smallest + smallest * 0x1p-50;
+    LaneIndex candidate = {0, 0, 0, 0};
+    for (std::size_t k = 0; k < n; ++k) {
+      Lanes square;
+      std::memcpy(&square, &squares[4 * k], sizeof square);
+      const auto index = static_cast<std::int64_t>(k);
+      candidate |= (square <= tieBound) & (LaneIndex{index, index, index, index} < at);
+    }
     for (std::size_t l = 0; l < m; ++l) {
       if (at[l] < 0) continue;
       auto c = static_cast<std::size_t>(at[l]);
-      // sqrt never decreases, so the smallest root is the root of the smallest square; an
-      // earlier line whose square rounds to the same root is as near and wins by its lower
-      // number. Such a square lies within a few units in the last place of the smallest.
       const double root = std::sqrt(smallest[l]);
-      const double tieBound = smallest[l] + smallest[l] * 0x1p-50;
-      for (std::size_t k = 0; k < c; ++k) {
-        const double square = squares[4 * k + l];
-        if (square <= tieBound && std::sqrt(square) == root) {
-          c = k;
-          break;
+      if (candidate[l] != 0) {
+        for (std::size_t k = 0; k < c; ++k) {
+          const double square = squares[4 * k + l];
+          if (square <= tieBound[l] && std::sqrt(square) == root) {
+            c = k;
+            break;
+          }
         }
       }
-      NearestLine& nearest = result[start + l];
+      NearestLineNumber& nearest = result[start + l];
       if (root < nearest.dist) {
         nearest.dist = root;
         nearest.minLineId = table.numbers[c];
-        nearest.line = table.lines[c];
       }
     }
   }
@@ -110,7 +119,15 @@ VEROLIN_LANE_CLONES std::vector<NearestLine> nearestLineSearch(
 }
 
 NearestLine nearestLineSearch(const Vec3& q, const LineTable& table) {
-  return nearestLineSearch(std::vector<Vec3>{q}, table).front();
+  const NearestLineNumber found = nearestLineSearch(std::vector<Vec3>{q}, table).front();
+  NearestLine nearest;
+  nearest.minLineId = found.minLineId;
+  nearest.dist = found.dist;
+  if (found.minLineId != 0) {
+    const auto at = std::lower_bound(table.numbers.begin(), table.numbers.end(), found.minLineId);
+    nearest.line = table.lines[static_cast<std::size_t>(at - table.numbers.begin())];
+  }
+  return nearest;
 }
 
 NearestLine nearestLineSearch(const Vec3& q, const std::vector<std::optional<Line3>>& lines) {

@@ -55,8 +55,15 @@ LineTable lineTable(const std::vector<std::optional<Line3>>& lines);
 // is never chosen.
 NearestLine nearestLineSearch(const Vec3& q, const LineTable& table);
 NearestLine nearestLineSearch(const Vec3& q, const std::vector<std::optional<Line3>>& lines);
+// A point's nearest line by its number alone, as nearestLineSearch finds it.
+struct NearestLineNumber {
+  int minLineId = 0;           // 1-based table number, 0 = none
+  double dist = lineSentinel;  // smallest distance, lineSentinel when none
+};
+
 // The same for each of many points, four points at a time.
-std::vector<NearestLine> nearestLineSearch(const std::vector<Vec3>& points, const LineTable& table);
+std::vector<NearestLineNumber> nearestLineSearch(const std::vector<Vec3>& points,
+                                                 const LineTable& table);
 
 // Nearest distance only, over complete lines: the same value as nearestLineSearch's dist.
 inline double nearestLineDist(const Vec3& q, const std::vector<Line3>& lines) {

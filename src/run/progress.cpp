@@ -20,18 +20,7 @@ void AppendWithSignBlank(std::string& text, int n) {
 }
 }  // namespace
 
-void ShowProgressText(RunContext& ctx, const std::string& text) {
-  ctx.ui.SetProgressText(text);
-  ctx.ui.ProcessEvents();
-}
-
-void ShowProgressValue(RunContext& ctx) {
-  ctx.ui.SetProgressValue(ctx.progress);
-  ctx.ui.ProcessEvents();
-}
-
-bool CheckCancel(RunContext& ctx) {
-  if (ctx.app.cancelRequest != kCancelOn) return false;
+bool ConfirmCancel(RunContext& ctx) {
   ctx.log.Flush();
   const MessageAnswer answer =
       ctx.ui.ShowMessage("Verolin", "キャンセルが押されました、処理を中断してもよろしいですか？",
@@ -49,34 +38,27 @@ PointProgressText::PointProgressText(int ptCnt)
 }
 
 const std::string& PointProgressText::For(int j) {
-  char digits[16];
-  char* const end = digits + sizeof digits;
-  char* first = end;
   unsigned v = j < 0 ? 0U - static_cast<unsigned>(j) : static_cast<unsigned>(j);
+  std::size_t length = 2;  // the sign or blank and the first digit
+  for (unsigned rest = v / 10; rest != 0; rest /= 10) ++length;
+  if (length != numberLength_) {
+    text_.resize(numberAt_);
+    text_.append(length, ' ');
+    text_ += tail_;
+    numberLength_ = length;
+  }
+  // Mostly the number keeps its width and is written over the last one in place.
+  char* out = text_.data() + numberAt_ + length;
   do {
-    *--first = static_cast<char>('0' + v % 10);
+    *--out = static_cast<char>('0' + v % 10);
     v /= 10;
   } while (v != 0);
-  *--first = j < 0 ? '-' : ' ';
-  const auto length = static_cast<std::size_t>(end - first);
-  // Mostly the number keeps its width and is written over the last one in place.
-  if (length == numberLength_) {
-    std::copy(first, end, text_.data() + numberAt_);
-    return text_;
-  }
-  text_.resize(numberAt_);
-  text_.append(first, end);
-  text_ += tail_;
-  numberLength_ = length;
+  *--out = j < 0 ? '-' : ' ';
   return text_;
 }
 
 std::string MatchingProgressText(int j, int ptCnt) {
   return PointProgressText(ptCnt).For(j);
-}
-
-float MatchingProgressValue(int j, int ptCnt) {
-  return static_cast<float>(static_cast<double>(j) / ptCnt * 90.0);
 }
 
 }  // namespace verolin

@@ -5,18 +5,32 @@
 #include <string>
 
 #include "run/run_context.h"
+#include "run/user_interface.h"
 
 namespace verolin {
 
+// These three run after every point of a matching loop, so they are defined here.
+
 // Puts the text into the progress dialog and processes pending events.
-void ShowProgressText(RunContext& ctx, const std::string& text);
+inline void ShowProgressText(RunContext& ctx, const std::string& text) {
+  ctx.ui.SetProgressText(text);
+  ctx.ui.ProcessEvents();
+}
 
 // Puts ctx.progress into the progress bar and processes pending events.
-void ShowProgressValue(RunContext& ctx);
+inline void ShowProgressValue(RunContext& ctx) {
+  ctx.ui.SetProgressValue(ctx.progress);
+  ctx.ui.ProcessEvents();
+}
+
+// Asks the user whether to stop the run; true when confirmed. "No" clears the request.
+bool ConfirmCancel(RunContext& ctx);
 
 // The cancel point. When cancelRequest is "ON" asks the user; returns true when the user
 // confirmed (the run must take the end path at once). "No" clears the flag.
-bool CheckCancel(RunContext& ctx);
+inline bool CheckCancel(RunContext& ctx) {
+  return !ctx.app.cancelRequest.empty() && ConfirmCancel(ctx);
+}
 
 // "[ Step 7 ]  照合中   ( j /  n )" with a leading blank before each non-negative number.
 std::string MatchingProgressText(int j, int ptCnt);
@@ -37,6 +51,8 @@ class PointProgressText {
 };
 
 // Progress value after point j of ptCnt: j / ptCnt * 90 in double, stored as float.
-float MatchingProgressValue(int j, int ptCnt);
+inline float MatchingProgressValue(int j, int ptCnt) {
+  return static_cast<float>(static_cast<double>(j) / ptCnt * 90.0);
+}
 
 }  // namespace verolin

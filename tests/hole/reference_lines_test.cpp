@@ -55,6 +55,10 @@ TEST(ReferenceLines, EqualRootsOfDifferentSquaresKeepTheLowerNumber) {
   ASSERT_LT(squaredDistPtLine(*lines[1], q), squaredDistPtLine(*lines[0], q));
   ASSERT_EQ(distPtLine(*lines[1], q), distPtLine(*lines[0], q));
   EXPECT_EQ(nearestLineSearch(q, lines).minLineId, 1);
+  // The same in every lane of a batch of points, and in the one left over.
+  for (const NearestLineNumber& n : nearestLineSearch(std::vector<Vec3>(5, q), lineTable(lines))) {
+    EXPECT_EQ(n.minLineId, 1);
+  }
 }
 
 // Forty lines along Z, most of them 100 mm or more away; lines 21 and 36 come near, line 3
@@ -101,7 +105,7 @@ TEST(ReferenceLines, ManyPointsAtOnce) {
   };
   std::vector<Vec3> points;
   for (const Case& c : cases) points.push_back(c.q);
-  const std::vector<NearestLine> found = nearestLineSearch(points, table);
+  const std::vector<NearestLineNumber> found = nearestLineSearch(points, table);
   ASSERT_EQ(found.size(), points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     SCOPED_TRACE(i);
