@@ -13,7 +13,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <vector>
 
 #include "geometry/vector_ops.h"
@@ -34,25 +33,15 @@ struct ProcessResult {
   std::string err;
 };
 
-// The first worksheet as openpyxl reads it: cell name -> value ("" for an empty cell).
-std::map<std::string, std::string> ReadWorkbook(const fs::path& path) {
-  std::map<std::string, std::string> cells;
-  const std::string cmd =
-      "/usr/bin/python3 '" VEROLIN_WORKBOOK_READER "' '" + path.string() + "' 2>&1";
-  std::FILE* pipe = ::popen(cmd.c_str(), "r");
-  if (pipe == nullptr) return cells;
-  std::string out;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  EXPECT_EQ(::pclose(pipe), 0) << out;
-  std::istringstream lines(out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const auto f = Split(line, '\t');
-    if (f.size() == 8) cells[f[0]] = f[7];
+// The first worksheet's values as openpyxl reads them, by cell name; `scratch` takes the reader's
+// output.
+std::map<std::string, std::string> ReadWorkbook(const fs::path& path, const fs::path& scratch) {
+  std::map<std::string, std::string> values;
+  for (const auto& [name, cell] : verolin::testing::ReadWorkbookCells(path, scratch)) {
+    values[name] = cell.value;
   }
-  return cells;
+  EXPECT_FALSE(values.empty()) << "openpyxl read nothing from " << path;
+  return values;
 }
 
 class CliRunTest : public ::testing::Test {
@@ -164,7 +153,7 @@ TEST_F(CliRunTest, InspectsTheSamplePartEndToEnd) {
   EXPECT_TRUE(fs::is_regular_file(home_ / "out" / "result.xlsx"));
 
   // Every row against the example's truth: measured point, deviation, judgement, surface.
-  const auto cells = ReadWorkbook(home_ / "out" / "result.xlsx");
+  const auto cells = ReadWorkbook(home_ / "out" / "result.xlsx", home_ / "cells.txt");
   std::ifstream truth(examples + "verolin-sample-points-truth.csv");
   std::ifstream points(examples + "verolin-sample-points.txt");
   std::string line, pointLine;
@@ -273,24 +262,17 @@ class CliBestFitTest : public CliRunTest {
 
   // Column E (deviation) of the result rows, read by an independent reader.
   std::vector<double> Deviations(const std::string& name) {
-    const fs::path dump = home_ / "dump.txt";
-    const std::string cmd = "/usr/bin/python3 '" + std::string(VEROLIN_SOURCE_DIR) +
-                            "/tests/workbook/read_workbook.py' '" +
-                            (home_ / "out" / (name + ".xlsx")).string() + "' >'" + dump.string() +
-                            "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    std::ifstream in(dump);
-    std::vector<double> values;
-    std::string line;
-    while (std::getline(in, line)) {
-      std::vector<std::string> cells;
-      std::stringstream s(line);
-      for (std::string c; std::getline(s, c, '\t');) cells.push_back(c);
-      if (cells.size() == 8 && cells[0].size() > 1 && cells[0][0] == 'E' && cells[1] == "n" &&
-          std::stoi(cells[0].substr(1)) >= 15) {
-        values.push_back(std::stod(cells[7]));
+    std::map<int, double> byRow;  // the cells come ordered by name, "E100" before "E15"
+    for (const auto& [cell, content] : verolin::testing::ReadWorkbookCells(
+             home_ / "out" / (name + ".xlsx"), home_ / "cells.txt")) {
+      if (cell.size() > 1 && cell[0] == 'E' && content.kind == "n" &&
+          std::stoi(cell.substr(1)) >= 15) {
+        byRow[std::stoi(cell.substr(1))] = std::stod(content.value);
       }
     }
+    std::vector<double> values;
+    for (const auto& [row, value] : byRow) values.push_back(value);
+    EXPECT_FALSE(values.empty());
     return values;
   }
 
@@ -418,7 +400,8 @@ TEST_F(CliRunTest, ExitStatuses) {
     }
     if (c.status == 3) {
       // The rows are in the workbook even though the model was not saved.
-      EXPECT_EQ(ReadWorkbook(home_ / "out" / "result.xlsx").at("A15"), "0001");
+      EXPECT_EQ(ReadWorkbook(home_ / "out" / "result.xlsx", home_ / "cells.txt").at("A15"),
+                "0001");
     }
   }
 }
