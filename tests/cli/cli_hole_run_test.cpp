@@ -17,45 +17,17 @@
 #include <vector>
 
 #include "hosts/occt/occt_cad_host.h"
+#include "support/hole_examples.h"
 #include "support/workbook_cells.h"
 
 namespace {
 namespace fs = std::filesystem;
 using verolin::testing::ReadAll;
-using verolin::testing::Split;
+using verolin::testing::CellAt;
+using verolin::testing::HoleTruth;
+using verolin::testing::ReadHoleTruth;
+using verolin::testing::ReadPointFile;
 using Cell = verolin::testing::WorkbookCell;
-
-struct Truth {
-  std::string line;
-  double distance = 0, dx = 0, dy = 0, dz = 0;
-};
-
-std::vector<Truth> ReadTruth(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<Truth> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#' || line.rfind("point,", 0) == 0) continue;
-    const auto f = Split(line, ',');
-    rows.push_back(
-        {f.at(1), std::stod(f.at(2)), std::stod(f.at(3)), std::stod(f.at(4)), std::stod(f.at(5))});
-  }
-  return rows;
-}
-
-std::vector<std::vector<double>> ReadPoints(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<std::vector<double>> points;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    std::vector<double> p;
-    for (const std::string& f : Split(line, ',')) p.push_back(std::stod(f));
-    points.push_back(p);
-  }
-  return points;
-}
 
 struct Example {
   const char* name;
@@ -120,43 +92,18 @@ TEST_F(CliHoleRunTest, RowsMatchTheTruthAndTheModelHoldsTheMarks) {
             " --tResultFile=" + result.string() + " --cDispUpdate=更新する");
     ASSERT_EQ(status, 0) << Err();
 
-    const std::vector<Truth> truth = ReadTruth(kExamplesDir + e.truth);
-    const auto points = ReadPoints(kExamplesDir + e.points);
+    const std::vector<HoleTruth> truth = ReadHoleTruth(kExamplesDir + e.truth);
+    const auto points = ReadPointFile(kExamplesDir + e.points);
     ASSERT_EQ(truth.size(), points.size());
     const auto cells =
         verolin::testing::ReadWorkbookCells(result.string() + ".xlsx", home_ / "cells.txt");
     ASSERT_FALSE(cells.empty());
-    const auto at = [&](char column, std::size_t row) {
-      const auto it = cells.find(column + std::to_string(row));
-      return it == cells.end() ? Cell{} : it->second;
-    };
-    const auto number = [&](char column, std::size_t row) {
-      const Cell c = at(column, row);
-      EXPECT_EQ(c.kind, "n") << column << row;
-      EXPECT_EQ(c.format, e.format) << column << row;
-      return c.kind == "n" ? std::stod(c.value) : NAN;
-    };
+    const auto at = [&](char column, std::size_t row) { return CellAt(cells, column, row); };
+    verolin::testing::ExpectHoleRows(cells, truth, points, e.format, std::stod(e.limitMax));
     for (std::size_t i = 0; i < truth.size(); ++i) {
-      SCOPED_TRACE("point " + std::to_string(i + 1));
-      const std::size_t row = 15 + i;
-      const Truth& t = truth[i];
-      char number4[24];
-      std::snprintf(number4, sizeof number4, "%04zu", i + 1);
-      EXPECT_EQ(at('A', row).value, number4);
-      for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(number(static_cast<char>('B' + k), row), points[i][static_cast<std::size_t>(k)]);
-      }
-      EXPECT_NEAR(number('E', row), t.dx, 1e-9);
-      EXPECT_NEAR(number('F', row), t.dy, 1e-9);
-      EXPECT_NEAR(number('G', row), t.dz, 1e-9);
-      EXPECT_NEAR(number('H', row), t.distance, 1e-9);
-      const bool pass = t.distance <= std::stod(e.limitMax);
-      EXPECT_EQ(at('I', row).value, pass ? "○" : "×");
-      EXPECT_EQ(at('J', row).value, "PT" + std::to_string(i + 1));
-      EXPECT_EQ(at('K', row).value, t.line);
       for (char column = 'A'; column <= 'K'; ++column) {
-        const Cell c = at(column, row);
-        EXPECT_EQ(c.left + c.right + c.bottom, "thinthinthin") << column << row;
+        const Cell c = at(column, 15 + i);
+        EXPECT_EQ(c.left + c.right + c.bottom, "thinthinthin") << column << 15 + i;
       }
     }
     EXPECT_EQ(at('A', 15 + truth.size()).value, "");
@@ -211,12 +158,13 @@ TEST_F(CliHoleRunTest, AxisCorrectionBringsMovedPointsBackToTheirLines) {
       << log;
   EXPECT_NE(log.find("\r\naxisOrigin="), std::string::npos);
 
-  const std::vector<Truth> truth = ReadTruth(kExamplesDir + "verolin-sample-holes-moved-truth.csv");
+  const std::vector<HoleTruth> truth =
+      ReadHoleTruth(kExamplesDir + "verolin-sample-holes-moved-truth.csv");
   const auto cells =
       verolin::testing::ReadWorkbookCells(result.string() + ".xlsx", home_ / "cells.txt");
   ASSERT_FALSE(cells.empty());
   double before = 0.0, after = 0.0, worst = 0.0;
-  const auto moved = ReadPoints(kExamplesDir + "verolin-sample-holes-moved.txt");
+  const auto moved = ReadPointFile(kExamplesDir + "verolin-sample-holes-moved.txt");
   for (std::size_t i = 0; i < truth.size(); ++i) {
     SCOPED_TRACE("point " + std::to_string(i + 1));
     const std::string row = std::to_string(15 + i);

@@ -23,6 +23,7 @@
 #include "app/engines.h"
 #include "geometry/vector_ops.h"
 #include "hosts/occt/make_occt_cad_host.h"
+#include "support/hole_examples.h"
 #include "support/workbook_cells.h"
 #include "ui/dialog_robot.h"
 #include "ui/form1.h"
@@ -32,24 +33,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadAll;
-using testing::Split;
 using Cell = testing::WorkbookCell;
 using testing::DialogRobot;
 using testing::UrlRecorder;
 
 const fs::path kExamples = fs::path(VEROLIN_SOURCE_DIR) / "examples";
-
-// Data lines of an example file (points or truth), split at commas.
-std::vector<std::vector<std::string>> ReadRecords(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<std::vector<std::string>> records;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#' || line.rfind("point,", 0) == 0) continue;
-    records.push_back(Split(line, ','));
-  }
-  return records;
-}
 
 class Form1EngineRunTest : public ::testing::Test {
  protected:
@@ -130,40 +118,12 @@ TEST_F(Form1EngineRunTest, HoleRunWritesTheRowsOfTheTruth) {
   ASSERT_EQ(PressStart(), std::vector<RunOutcome>{RunOutcome::Completed})
       << messages_.join("\n").toStdString();
 
-  const auto truth = ReadRecords(kExamples / "verolin-sample-holes-truth.csv");
-  const auto points = ReadRecords(kExamples / "verolin-sample-holes.txt");
-  ASSERT_EQ(truth.size(), points.size());
+  const auto truth = testing::ReadHoleTruth(kExamples / "verolin-sample-holes-truth.csv");
+  const auto points = testing::ReadPointFile(kExamples / "verolin-sample-holes.txt");
   const auto cells = testing::ReadWorkbookCells(home_ / "out" / "holes.xlsx", home_ / "cells.txt");
   ASSERT_FALSE(cells.empty());
-  const auto at = [&](char column, std::size_t row) {
-    const auto it = cells.find(column + std::to_string(row));
-    return it == cells.end() ? Cell{} : it->second;
-  };
-  const auto number = [&](char column, std::size_t row) {
-    const Cell c = at(column, row);
-    EXPECT_EQ(c.kind, "n") << column << row;
-    EXPECT_EQ(c.format, "0.000_ ") << column << row;
-    return c.kind == "n" ? std::stod(c.value) : NAN;
-  };
-  for (std::size_t i = 0; i < truth.size(); ++i) {
-    SCOPED_TRACE("point " + std::to_string(i + 1));
-    const std::size_t row = 15 + i;
-    const auto& t = truth[i];
-    char number4[24];
-    std::snprintf(number4, sizeof number4, "%04zu", i + 1);
-    EXPECT_EQ(at('A', row).value, number4);
-    for (std::size_t k = 0; k < 3; ++k) {
-      EXPECT_EQ(number(static_cast<char>('B' + k), row), std::stod(points[i].at(k)));
-    }
-    EXPECT_NEAR(number('E', row), std::stod(t.at(3)), 1e-9);
-    EXPECT_NEAR(number('F', row), std::stod(t.at(4)), 1e-9);
-    EXPECT_NEAR(number('G', row), std::stod(t.at(5)), 1e-9);
-    EXPECT_NEAR(number('H', row), std::stod(t.at(2)), 1e-9);
-    EXPECT_EQ(at('I', row).value, std::stod(t.at(2)) <= 0.1 ? "○" : "×");
-    EXPECT_EQ(at('J', row).value, "PT" + std::to_string(i + 1));
-    EXPECT_EQ(at('K', row).value, t.at(1));
-  }
-  EXPECT_EQ(at('A', 16 + truth.size()).value, "合格数  (率)   ：   5  (55.6 % )");
+  testing::ExpectHoleRows(cells, truth, points, "0.000_ ", 0.1);
+  EXPECT_EQ(testing::CellAt(cells, 'A', 16 + truth.size()).value, "合格数  (率)   ：   5  (55.6 % )");
   EXPECT_NE(ReadAll(home_ / "verolin.log").find("\r\n直線ID取得\r\n"), std::string::npos);
   EXPECT_TRUE(fs::exists(home_ / "out" / "holes.step"));
 }
@@ -194,7 +154,7 @@ TEST_F(Form1EngineRunTest, BestFitRunMeasuresThroughTheNewAxisSystem) {
   frame.axisVecY = cad->GetYAxis(axis);
   frame.axisVecZ = cad->GetZAxis(axis);
 
-  const auto points = ReadRecords(kExamples / "verolin-sample-bestfit-points.txt");
+  const auto points = testing::ReadPointFile(kExamples / "verolin-sample-bestfit-points.txt");
   const auto cells = testing::ReadWorkbookCells(home_ / "out" / "fitted.xlsx", home_ / "cells.txt");
   ASSERT_FALSE(cells.empty());
   ASSERT_EQ(cells.count("E" + std::to_string(14 + points.size())), 1U);
@@ -202,8 +162,7 @@ TEST_F(Form1EngineRunTest, BestFitRunMeasuresThroughTheNewAxisSystem) {
   // by |z - 20| less the probe radius.
   for (std::size_t i = 0; i < 80; ++i) {
     SCOPED_TRACE("point " + std::to_string(i + 1));
-    const Vec3 p = localToGlobal(frame, {std::stod(points[i].at(0)), std::stod(points[i].at(1)),
-                                         std::stod(points[i].at(2))});
+    const Vec3 p = localToGlobal(frame, {points[i][0], points[i][1], points[i][2]});
     const Cell& e = cells.at("E" + std::to_string(15 + i));
     ASSERT_EQ(e.kind, "n");
     EXPECT_NEAR(std::stod(e.value), std::abs(p.Z - 20.0) - 0.5, 1e-9);

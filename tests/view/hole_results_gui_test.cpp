@@ -6,18 +6,13 @@
 
 #include <QApplication>
 #include <QTableWidget>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/engines.h"
-#include "fakes/scripted_ui.h"
-#include "run/run_inspection.h"
-#include "run/run_log.h"
-#include "run/validate_run_settings.h"
+#include "support/hole_examples.h"
+#include "view/completed_run.h"
 #include "view/open_results.h"
 #include "view/results_window.h"
 
@@ -27,44 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kExamples = fs::path(VEROLIN_SOURCE_DIR) / "examples";
-
-struct HoleTruth {
-  std::string line;
-  double distance = 0.0;
-  double dx = 0.0, dy = 0.0, dz = 0.0;
-};
-
-// point,line,distance,deviationX,deviationY,deviationZ
-std::vector<HoleTruth> ReadHoleTruth(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<HoleTruth> rows;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#' || line.rfind("point", 0) == 0) continue;
-    std::stringstream items(line);
-    std::string point, name, distance, dx, dy, dz;
-    std::getline(items, point, ',');
-    std::getline(items, name, ',');
-    std::getline(items, distance, ',');
-    std::getline(items, dx, ',');
-    std::getline(items, dy, ',');
-    std::getline(items, dz, ',');
-    rows.push_back({name, std::stod(distance), std::stod(dx), std::stod(dy), std::stod(dz)});
-  }
-  return rows;
-}
-
-std::vector<std::array<double, 3>> ReadPoints(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<std::array<double, 3>> points;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty()) continue;
-    std::array<double, 3> p{};
-    char comma = 0;
-    std::stringstream(line) >> p[0] >> comma >> p[1] >> comma >> p[2];
-    points.push_back(p);
-  }
-  return points;
-}
 
 // Four decimals, and no sign on a value that rounds to zero.
 std::string Inch(double v) {
@@ -85,10 +42,7 @@ class HoleResultsWindowGuiTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     home_ = fs::temp_directory_path() / ("verolin-view-hole-" + std::to_string(::getpid()));
-    fs::remove_all(home_);
-    fs::create_directories(home_ / "out");
-    fs::copy(VEROLIN_TEMPLATE_DIR, home_ / "excel", fs::copy_options::recursive);
-    app_.paths = MakeAppPaths(home_.string());
+    app_.paths = testing::FreshAppFolder(home_);
     settings_.tKensa = "検査";
     settings_.tPartsNo = "VR-2";
     settings_.cSyubetu = kHolePosition;
@@ -99,13 +53,7 @@ class HoleResultsWindowGuiTest : public ::testing::Test {
     settings_.tLimitMax = "0.004";
     settings_.tResultFile = (home_ / "out/holes").string();
     settings_.cDispUpdate = kDispUpdateOn;
-    testing::ScriptedUi ui;
-    ASSERT_TRUE(ValidateRunSettings(settings_, app_.paths, ui));
-    engines_ = new Engines(MakeEngines({"Inch"}));
-    RunLog log;
-    ASSERT_EQ(RunInspection(settings_, app_, ui, *engines_->cad, *engines_->sheet, log,
-                            DefaultRunSteps()),
-              RunOutcome::Completed);
+    engines_ = testing::CompletedRun(settings_, app_, {"Inch"});
   }
   static void TearDownTestSuite() {
     delete engines_;
@@ -122,9 +70,9 @@ class HoleResultsWindowGuiTest : public ::testing::Test {
 TEST_F(HoleResultsWindowGuiTest, RowsShowTheHoleColumnsInInchesAsTheTruthHasThem) {
   ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, *engines_->cad);
   ASSERT_NE(w, nullptr);
-  const std::vector<HoleTruth> truth =
-      ReadHoleTruth(kExamples / "verolin-sample-holes-inch-truth.csv");
-  const auto points = ReadPoints(settings_.tPointFile);
+  const std::vector<testing::HoleTruth> truth =
+      testing::ReadHoleTruth(kExamples / "verolin-sample-holes-inch-truth.csv");
+  const auto points = testing::ReadPointFile(settings_.tPointFile);
   ASSERT_EQ(truth.size(), 9u);
   ASSERT_EQ(points.size(), truth.size());
   const QTableWidget& t = *w->Table();
@@ -136,7 +84,7 @@ TEST_F(HoleResultsWindowGuiTest, RowsShowTheHoleColumnsInInchesAsTheTruthHasThem
   const auto text = [&t](int row, int column) { return t.item(row, column)->text().toStdString(); };
   for (int r = 0; r < 9; ++r) {
     SCOPED_TRACE("row " + std::to_string(r + 1));
-    const HoleTruth& e = truth[static_cast<std::size_t>(r)];
+    const testing::HoleTruth& e = truth[static_cast<std::size_t>(r)];
     char number[8];
     std::snprintf(number, sizeof number, "%04d", r + 1);
     EXPECT_EQ(text(r, 0), number);
@@ -164,7 +112,7 @@ TEST_F(HoleResultsWindowGuiTest, EachRowFindsItsResultPointAtTheMeasuredPlace) {
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(w->Data().scene.has_value());
   const ResultScene& scene = *w->Data().scene;
-  const auto points = ReadPoints(settings_.tPointFile);
+  const auto points = testing::ReadPointFile(settings_.tPointFile);
   ASSERT_EQ(w->Data().rowPoints.size(), points.size());
   for (std::size_t r = 0; r < points.size(); ++r) {
     const int p = w->Data().rowPoints[r];

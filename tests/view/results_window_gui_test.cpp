@@ -16,11 +16,8 @@
 #include <sstream>
 
 #include "app/engines.h"
-#include "fakes/scripted_ui.h"
-#include "run/run_inspection.h"
-#include "run/run_log.h"
-#include "run/validate_run_settings.h"
 #include "ui/dialog_robot.h"
+#include "view/completed_run.h"
 #include "view/open_results.h"
 #include "view/results_window.h"
 #include "view/scene_view.h"
@@ -81,10 +78,7 @@ class ResultsWindowGuiTest : public ::testing::Test {
   // One run of the example part for the whole suite; the engine keeps its model open.
   static void SetUpTestSuite() {
     home_ = fs::temp_directory_path() / ("verolin-view-" + std::to_string(::getpid()));
-    fs::remove_all(home_);
-    fs::create_directories(home_ / "out");
-    fs::copy(VEROLIN_TEMPLATE_DIR, home_ / "excel", fs::copy_options::recursive);
-    app_.paths = MakeAppPaths(home_.string());
+    app_.paths = testing::FreshAppFolder(home_);
     settings_.tKensa = "検査 太郎";
     settings_.tPartsNo = "VR-0001";
     settings_.tPointFile = (kSource / "examples/verolin-sample-points.txt").string();
@@ -99,13 +93,7 @@ class ResultsWindowGuiTest : public ::testing::Test {
     settings_.tThickness = "2";
     settings_.tScale = "10";
     settings_.cDispUpdate = kDispUpdateOn;
-    testing::ScriptedUi ui;
-    ASSERT_TRUE(ValidateRunSettings(settings_, app_.paths, ui));
-    engines_ = new Engines(MakeEngines());
-    RunLog log;
-    ASSERT_EQ(RunInspection(settings_, app_, ui, *engines_->cad, *engines_->sheet, log,
-                            DefaultRunSteps()),
-              RunOutcome::Completed);
+    engines_ = testing::CompletedRun(settings_, app_, {});
   }
   static void TearDownTestSuite() {
     delete engines_;
