@@ -37,6 +37,7 @@ PlacedPoint PlaceResultPoint(RunContext& ctx, const Vec3& p) {
 StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow) {
   const RunSettings& settings = ctx.settings;
   const int ptCnt = ctx.points.ptCnt;
+  PointProgressText progressText(ptCnt);
   for (int j = 1; j <= ptCnt; ++j) {
     const Vec3 row = ctx.points.ptData.at(static_cast<std::size_t>(j - 1));
     const Vec3 p = localToGlobal(ctx.workingFrame, row);
@@ -79,7 +80,7 @@ StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow)
     writeRow(ctx, result);
     ++ctx.resultRow;
 
-    ShowProgressText(ctx, MatchingProgressText(j, ptCnt));
+    ShowProgressText(ctx, progressText.For(j));
     ctx.progress = MatchingProgressValue(j, ptCnt);
     ShowProgressValue(ctx);
     if (CheckCancel(ctx)) return StepResult::EndRun;
