@@ -1,12 +1,17 @@
 #include "run/point_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <istream>
+#include <streambuf>
 #include <vector>
 
+#include "run/coordinate_limit.h"
 #include "run/number_text.h"
+#include "run/regular_file.h"
 #include "run/text_encoding.h"
 
 namespace verolin {
@@ -15,10 +20,11 @@ namespace {
 // Error numbers of the original runtime for the same faults, so that reports stay comparable.
 constexpr long kTypeMismatch = 13;
 constexpr long kTooManyPoints = 9;
+constexpr long kOverflow = 6;
 
 // A point line is a few dozen characters; anything far longer is not a point file, and reading
 // it whole first would cost memory and time for nothing.
-constexpr std::streamsize kMaxLineBytes = 1000;
+constexpr std::size_t kMaxLineBytes = 1000;
 // Enough of an offending line to recognise it in a message.
 constexpr std::size_t kQuotedCodePoints = 60;
 
@@ -80,25 +86,35 @@ std::optional<PointFileError> LayoutError(const std::string& line, int lineNo,
                         kTypeMismatch};
 }
 
-// One line of the file: nothing for a blank line or an incomplete record, else the point.
-std::optional<PointFileError> ReadLine(std::string line, int lineNo, MeasuredPoints& points) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+// One line of the file (without its line end): nothing for a blank line, else the point.
+std::optional<PointFileError> ReadLine(const std::string& line, int lineNo,
+                                       MeasuredPoints& points) {
   if (IsBlankText(line)) return std::nullopt;
   std::vector<std::string> items = SplitAtCommas(line);
   // "X,Y,Z," as some exporters write it.
   if (items.size() == 4 && IsBlankText(items.back())) items.pop_back();
   if (items.size() != 3) return LayoutError(line, lineNo, items);
+  // Skipping such a line would renumber every later point without a word.
   if (IsBlankText(items[0]) || IsBlankText(items[1]) || IsBlankText(items[2])) {
-    return std::nullopt;
+    if (ForeignSeparator(items) != nullptr) return LayoutError(line, lineNo, items);
+    return PointFileError{"空の項目があります。(" + LineLabel(lineNo) + ": " + Quoted(line) +
+                              ") 1行に X,Y,Z の3つの数値をカンマで区切って書いて下さい。",
+                          kTypeMismatch};
   }
   double xyz[3];
   for (int k = 0; k < 3; ++k) {
-    const auto v = ParseNumber(items[static_cast<std::size_t>(k)]);
+    const std::string& item = items[static_cast<std::size_t>(k)];
+    const auto v = ParseNumber(item);
     if (!v) {
       if (ForeignSeparator(items) != nullptr) return LayoutError(line, lineNo, items);
-      return PointFileError{"型が一致しません。(" + LineLabel(lineNo) + ": " +
-                                Quoted(items[static_cast<std::size_t>(k)]) + ")",
+      return PointFileError{"型が一致しません。(" + LineLabel(lineNo) + ": " + Quoted(item) + ")",
                             kTypeMismatch};
+    }
+    if (!(std::abs(*v) < kMaxCoordinate)) {
+      return PointFileError{"座標値が大きすぎます。(" + LineLabel(lineNo) + ": " + Quoted(item) +
+                                ") 座標値は絶対値が " + FormatGeneral(kMaxCoordinate) +
+                                " 未満の数値で書いて下さい。",
+                            kOverflow};
     }
     xyz[k] = *v;
   }
@@ -112,39 +128,94 @@ std::optional<PointFileError> ReadLine(std::string line, int lineNo, MeasuredPoi
   return std::nullopt;
 }
 
+enum class LineRead { kLine, kEnd, kTooLong };
+
+// The next line without its line end: CR LF, LF and CR alone each end a line, since files pass
+// through systems that write any of the three.
+LineRead NextLine(std::streambuf& in, std::string& line) {
+  using Traits = std::streambuf::traits_type;
+  line.clear();
+  bool any = false;
+  for (int c = in.sbumpc(); c != Traits::eof(); c = in.sbumpc()) {
+    any = true;
+    if (c == '\n') return LineRead::kLine;
+    if (c == '\r') {
+      if (in.sgetc() == '\n') in.sbumpc();
+      return LineRead::kLine;
+    }
+    line += static_cast<char>(c);
+    // Stops at once: reading the whole line first would cost memory and time for nothing.
+    if (line.size() > kMaxLineBytes) return LineRead::kTooLong;
+  }
+  return any ? LineRead::kLine : LineRead::kEnd;
+}
+
+// Reads an open file descriptor, keeping the first read error.
+class DescriptorBuffer : public std::streambuf {
+ public:
+  explicit DescriptorBuffer(int fd) : fd_(fd) {}
+  int error() const { return error_; }
+
+ protected:
+  int_type underflow() override {
+    ssize_t n = 0;
+    do {
+      n = ::read(fd_, buffer_, sizeof buffer_);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+      if (n < 0) error_ = errno;
+      return traits_type::eof();
+    }
+    setg(buffer_, buffer_, buffer_ + n);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  int fd_;
+  int error_ = 0;
+  char buffer_[1 << 16];
+};
+
 }  // namespace
 
-std::optional<PointFileError> ReadPointFile(const std::string& fname, MeasuredPoints& points) {
+std::optional<PointFileError> ReadPoints(std::istream& in, MeasuredPoints& points) {
   points.ptCnt = 0;
   points.ptData.clear();
-  std::error_code ec;
-  if (std::filesystem::is_directory(fname, ec)) {
-    return PointFileError{"点群ファイルではなくフォルダです: " + fname, EISDIR};
-  }
-  errno = 0;
-  std::ifstream in(fname, std::ios::binary);
-  if (!in) {
-    const int err = errno != 0 ? errno : ENOENT;
-    return PointFileError{std::string(std::strerror(err)) + ": " + fname, err};
-  }
-  std::vector<char> buffer(static_cast<std::size_t>(kMaxLineBytes) + 2);
+  std::string line;
   for (int lineNo = 1;; ++lineNo) {
-    in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const std::streamsize got = in.gcount();
-    if (in.fail() && !in.eof() && got == static_cast<std::streamsize>(buffer.size()) - 1) {
+    const LineRead read = NextLine(*in.rdbuf(), line);
+    if (read == LineRead::kEnd) return std::nullopt;
+    if (read == LineRead::kTooLong) {
       return PointFileError{LineLabel(lineNo) + "が長すぎます。(" + std::to_string(kMaxLineBytes) +
                                 "バイトを超えています) 点群ファイルではないようです。",
                             kTooManyPoints};
     }
-    if (got == 0 && (in.eof() || in.fail())) break;
-    // The line end is counted but not stored; the last line may have none.
-    std::string line(buffer.data(), static_cast<std::size_t>(in.eof() ? got : got - 1));
     if (lineNo == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-    if (auto error = ReadLine(std::move(line), lineNo, points)) return error;
-    if (in.eof()) break;
+    if (auto error = ReadLine(line, lineNo, points)) return error;
   }
-  if (in.bad()) return PointFileError{std::strerror(EIO), EIO};
-  return std::nullopt;
+}
+
+std::optional<PointFileError> ReadPointFile(const std::string& fname, MeasuredPoints& points) {
+  points.ptCnt = 0;
+  points.ptData.clear();
+  std::string notRegular;
+  const int fd = OpenRegularFile(fname, notRegular);
+  if (fd < 0) {
+    const int err = errno;
+    if (!notRegular.empty()) {
+      return PointFileError{"点群ファイルではなく" + notRegular + "です: " + fname, err};
+    }
+    return PointFileError{std::string(std::strerror(err)) + ": " + fname, err};
+  }
+  DescriptorBuffer buffer(fd);
+  std::istream in(&buffer);
+  std::optional<PointFileError> error = ReadPoints(in, points);
+  ::close(fd);
+  if (!error && buffer.error() != 0) {
+    error =
+        PointFileError{std::string(std::strerror(buffer.error())) + ": " + fname, buffer.error()};
+  }
+  return error;
 }
 
 void getPtData(const std::string& fname, MeasuredPoints& points, int& ier, UserInterface& ui) {

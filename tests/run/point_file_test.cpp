@@ -6,10 +6,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "fakes/scripted_ui.h"
@@ -36,7 +38,15 @@ TEST_F(PointFileTest, ReadsRecordsAndSkipsIncompleteOnes) {
     std::vector<Vec3> expected;
   } cases[] = {
       {"two lines", "1,2,3\r\n4,5,6\r\n", {{1, 2, 3}, {4, 5, 6}}},
-      {"empty middle item skips the record", "1,,3\n4,5,6\n", {{4, 5, 6}}},
+      {"carriage returns alone end lines",
+       "1,2,3\r4,5,6\r7,8,9",
+       {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}},
+      {"all three line ends in one file",
+       "1,2,3\r\n4,5,6\n7,8,9\r\r\n10,11,12\n",
+       {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}}},
+      {"coordinates just inside the range",
+       "99999999.9,-99999999.9,0\n",
+       {{99999999.9, -99999999.9, 0}}},
       {"blanks around items", " 12.5 , -3.25,100 \n", {{12.5, -3.25, 100}}},
       {"no final line end", "1,2,3\n7,8,9", {{1, 2, 3}, {7, 8, 9}}},
       {"blank lines hold no item", "1,2,3\n\n  \n4,5,6\n", {{1, 2, 3}, {4, 5, 6}}},
@@ -101,6 +111,36 @@ TEST_F(PointFileTest, FailuresShowTheWarningAndSetIer) {
        "区切り文字が違います。(1行目: セミコロン区切り \"1;5,2,3\") 区切り文字はカンマです。", 13,
        0},
       {"CP932 text is shown decoded", "\x93\xfa,1,2\n", "型が一致しません。(1行目: \"日\")", 13, 0},
+      // An empty item would otherwise drop the line and renumber every later point.
+      {"empty middle item", "1,2,3\n10,,20.5\n4,5,6\n",
+       "空の項目があります。(2行目: \"10,,20.5\") 1行に X,Y,Z "
+       "の3つの数値をカンマで区切って書いて下さい。",
+       13, 1},
+      {"empty first item", ",2,3\n",
+       "空の項目があります。(1行目: \",2,3\") 1行に X,Y,Z "
+       "の3つの数値をカンマで区切って書いて下さい。",
+       13, 0},
+      {"two items and a trailing comma", "1,2,3\n1,2,\n",
+       "空の項目があります。(2行目: \"1,2,\") 1行に X,Y,Z "
+       "の3つの数値をカンマで区切って書いて下さい。",
+       13, 1},
+      {"blank item", "1, ,3\n",
+       "空の項目があります。(1行目: \"1, ,3\") 1行に X,Y,Z "
+       "の3つの数値をカンマで区切って書いて下さい。",
+       13, 0},
+      // Line numbers count carriage returns as line ends.
+      {"carriage-return file with two columns", "1,2,3\r4,5\r",
+       "1行の項目数が違います。(2行目: 2個 \"4,5\") 1行に X,Y,Z "
+       "の3つの数値をカンマで区切って書いて下さい。",
+       13, 1},
+      {"coordinate beyond the range", "1,2,3\r\n4,2e100,6\r\n",
+       "座標値が大きすぎます。(2行目: \"2e100\") 座標値は絶対値が 100000000 "
+       "未満の数値で書いて下さい。",
+       6, 1},
+      {"coordinate at the limit", "-1e8,0,0\n",
+       "座標値が大きすぎます。(1行目: \"-1e8\") 座標値は絶対値が 100000000 "
+       "未満の数値で書いて下さい。",
+       6, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,6 +199,39 @@ TEST_F(PointFileTest, FolderIsNamedAsSuch) {
                                      "\rErrCode : " + std::to_string(EISDIR));
 }
 
+// Anything that is not a regular file is refused with its kind and name, never opened: opening a
+// FIFO would wait for a writer that never comes.
+TEST_F(PointFileTest, OnlyRegularFilesAreRead) {
+  const std::string fifo = path_ + "-fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::string message;
+    int code;
+  } cases[] = {
+      {fifo, "点群ファイルではなく名前付きパイプです: " + fifo, EINVAL},
+      {"/dev/null", "点群ファイルではなくデバイスです: /dev/null", EINVAL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto read = std::async(std::launch::async, [&] {
+      MeasuredPoints pts;
+      return ReadPointFile(c.path, pts);
+    });
+    if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      // Lets a reader that is waiting on the FIFO go, so that the failure is reported.
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      ADD_FAILURE() << "the reader waited on " << c.path;
+    }
+    const std::optional<PointFileError> error = read.get();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->description, c.message);
+    EXPECT_EQ(error->code, c.code);
+  }
+  fs::remove(fifo);
+}
+
 // A reader that stops at the limit closes the file long before the writer has written it all;
 // one that reads the whole file first does not.
 class PointFileStreamTest : public PointFileTest {
@@ -181,7 +254,9 @@ class PointFileStreamTest : public PointFileTest {
       if (fd >= 0) ::close(fd);
     });
     MeasuredPoints pts;
-    error = ReadPointFile(fifo, pts);
+    std::ifstream in(fifo, std::ios::binary);
+    error = ReadPoints(in, pts);
+    in.close();
     writer.join();
     fs::remove(fifo);
     return written;

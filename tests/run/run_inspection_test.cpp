@@ -197,7 +197,7 @@ TEST_F(RunInspectionTest, StopsWithTheirMessages) {
         "[ptSet] 点群ファイル読み込み時にエラーが発生しました。処理を中断しました。"},
        {"workbook", "saveWorkbook"}},
       {"no point",
-       [](RunInspectionTest& t) { std::ofstream(t.pointFile_) << "1,,3\n"; },
+       [](RunInspectionTest& t) { std::ofstream(t.pointFile_) << "\r\n  \r\n"; },
        {"[ptSet] 点群座標がありません。処理を中断しました。"},
        {"workbook", "saveWorkbook"}},
       {"model step stops",
