@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "run/number_text.h"
+#include "run/text_encoding.h"
 
 namespace verolin {
 namespace {
@@ -215,6 +216,7 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
 std::string ApplyCliSetting(const std::string& name, const std::string& value, RunSettings& s,
                             TextAttributes& a) {
   if (name == "FontType") {
+    if (!IsUsableText(value)) return "--FontType に使用できない文字が含まれています。";
     a.FontType = value;
     return "";
   }

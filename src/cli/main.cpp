@@ -17,10 +17,13 @@
 int main(int argc, char** argv) {
   using namespace verolin;
   try {
+    AppState app;
+    ConsoleUi ui(app);
     const CliParseResult parsed =
         ParseCliArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-      std::cerr << parsed.error << "\n--help で使い方を表示します。" << std::endl;
+      ui.ShowMessage("Input Error", parsed.error + "\r--help で使い方を表示します。",
+                     MessageButtons::Ok, MessageIcon::None);
       return kExitInputError;
     }
     if (parsed.options.help) {
@@ -32,19 +35,22 @@ int main(int argc, char** argv) {
       return kExitCompleted;
     }
 
-    AppState app;
     app.paths = ResolveAppPaths();
     RunSettings settings;
-    ApplyParameterValues(ReadParameterFile(app.paths.parameterFile), settings, app.textAttributes);
+    std::string refusal;
+    ApplyParameterValues(ReadParameterFile(app.paths.parameterFile, &refusal), settings,
+                         app.textAttributes);
+    if (!refusal.empty()) {
+      ui.ShowMessage("Verolin", refusal, MessageButtons::Ok, MessageIcon::Warning);
+    }
     for (const auto& [name, value] : parsed.options.settings) {
       if (const std::string error = ApplyCliSetting(name, value, settings, app.textAttributes);
           !error.empty()) {
-        std::cerr << error << std::endl;
+        ui.ShowMessage("Input Error", error, MessageButtons::Ok, MessageIcon::None);
         return kExitInputError;
       }
     }
 
-    ConsoleUi ui(app);
     if (!ValidateRunSettings(settings, app.paths, ui)) return kExitInputError;
 
     ConsoleUi::InstallInterruptHandler();

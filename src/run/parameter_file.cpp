@@ -1,15 +1,16 @@
 #include "run/parameter_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "hosts/host_error.h"
 #include "run/atomic_file.h"
 #include "run/number_text.h"
+#include "run/regular_file.h"
 #include "run/text_encoding.h"
 
 namespace verolin {
@@ -88,18 +89,36 @@ void WriteParameterFile(const std::string& path, const RunSettings& settings,
   WriteFileAtomically(path, ParameterFileText(settings, attributes));
 }
 
-ParameterEntries ReadParameterFile(const std::string& path) {
+ParameterEntries ReadParameterFile(const std::string& path, std::string* refusal) {
   ParameterEntries values;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return values;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  for (const std::string& line : SplitLines(DecodeTextFile(bytes.str()))) {
+  std::string notRegular;
+  const int fd = OpenRegularFile(path, notRegular);
+  if (fd < 0) {
+    if (!notRegular.empty() && refusal != nullptr) {
+      *refusal = "実行パラメータファイルではなく" + notRegular + "です: " + path;
+    }
+    return values;
+  }
+  std::string bytes;
+  char buffer[8192];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return values;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  // Each line decoded on its own: one line that another program wrote in CP932 must not turn
+  // the UTF-8 of every other line into mojibake.
+  for (const std::string& raw : SplitLines(bytes)) {
+    const std::string line = DecodeTextLine(raw);
     for (const char* key : kKeys) {
       if (line.compare(0, std::strlen(key), key) != 0) continue;
-      const std::u32string chars = Utf8ToCodePoints(line);
-      values.emplace_back(
-          key, chars.size() > kKeyWidth ? CodePointsToUtf8(chars.substr(kKeyWidth)) : "");
+      // Counted in characters; the value is taken as bytes, so a value that is not valid text
+      // reaches validation unchanged and is refused there by name.
+      values.emplace_back(key, line.substr(ByteOffsetOfCharacter(line, kKeyWidth)));
       break;
     }
   }
@@ -115,13 +134,17 @@ void ApplyParameterValues(const ParameterEntries& entries, RunSettings& s, TextA
       {"ResultFile", &s.tResultFile},        {"AxisTransX", &s.tZahyouTrans[0]},
       {"AxisTransY", &s.tZahyouTrans[1]},    {"AxisTransZ", &s.tZahyouTrans[2]},
       {"AxisRotatX", &s.tZahyouAng[0]},      {"AxisRotatY", &s.tZahyouAng[1]},
-      {"AxisRotatZ", &s.tZahyouAng[2]},      {"FontType", &a.FontType},
+      {"AxisRotatZ", &s.tZahyouAng[2]},
   };
   for (const auto& [key, value] : entries) {
     for (const auto& [name, field] : texts) {
       if (key == name) *field = value;
     }
-    if (key == "FontSize") {
+    // The font type is no entry of the main window that validation could name; a value that
+    // is not text is ignored like a size that does not convert.
+    if (key == "FontType") {
+      if (IsUsableText(value)) a.FontType = value;
+    } else if (key == "FontSize") {
       if (const auto v = ParseNumber(value)) a.FontSize = *v;
     } else if (key == "Hikidasi") {
       const auto v = ParseNumber(value);

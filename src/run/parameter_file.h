@@ -17,14 +17,17 @@ void WriteParameterFile(const std::string& path, const RunSettings& settings,
 // The 43 lines as one text, for writing and for tests.
 std::string ParameterFileText(const RunSettings& settings, const TextAttributes& attributes);
 
-// (key without padding, value text) for every entry line, in file order. Empty when the file is
-// missing or unreadable.
+// (key without padding, value text) for every entry line, in file order; each line is decoded
+// on its own (UTF-8, else CP932, else left as bytes). Empty when the file is missing or
+// unreadable, and when it is not a regular file, which is never opened: then `refusal` (when
+// given) receives a message naming it.
 using ParameterEntries = std::vector<std::pair<std::string, std::string>>;
-ParameterEntries ReadParameterFile(const std::string& path);
+ParameterEntries ReadParameterFile(const std::string& path, std::string* refusal = nullptr);
 
 // Puts the entries into the text entries and the text attributes line by line, as the program
 // does at start-up: a later line of the same key wins, except that a FontSize or Hikidasi text
-// that does not convert is ignored and the value before it stays.
+// that does not convert, or a FontType that is not valid text, is ignored and the value before
+// it stays.
 void ApplyParameterValues(const ParameterEntries& entries, RunSettings& settings,
                           TextAttributes& attributes);
 

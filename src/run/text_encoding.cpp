@@ -2,36 +2,56 @@
 
 #include <iconv.h>
 
+#include <optional>
+
 namespace verolin {
 namespace {
 
+// Length of the well-formed UTF-8 sequence at i and its code point; 0 when the bytes there are
+// not one (a stray continuation byte, a cut sequence, an overlong form, a surrogate, beyond
+// U+10FFFF).
+std::size_t Utf8SequenceAt(const std::string& s, std::size_t i, char32_t& cp) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  std::size_t n = 0;
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  }
+  if ((c >> 5) == 0x6) {
+    n = 2, cp = c & 0x1F;
+  } else if ((c >> 4) == 0xE) {
+    n = 3, cp = c & 0x0F;
+  } else if ((c >> 3) == 0x1E) {
+    n = 4, cp = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b >> 6) != 0x2) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  const bool overlong = (n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+  if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
+  return n;
+}
+
 bool IsValidUtf8(const std::string& s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t extra = 0;
-    if (c < 0x80)
-      extra = 0;
-    else if ((c >> 5) == 0x6)
-      extra = 1;
-    else if ((c >> 4) == 0xE)
-      extra = 2;
-    else if ((c >> 3) == 0x1E)
-      extra = 3;
-    else
-      return false;
-    if (i + extra >= s.size() && extra > 0) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
-    }
-    i += extra + 1;
+  char32_t cp = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t n = Utf8SequenceAt(s, i, cp);
+    if (n == 0) return false;
+    i += n;
   }
   return true;
 }
 
-std::string FromCp932(const std::string& bytes) {
+// CP932 decoded; with `strict`, nothing when a byte sequence is not CP932, else each undecodable
+// byte becomes U+FFFD.
+std::optional<std::string> FromCp932(const std::string& bytes, bool strict) {
   iconv_t cd = iconv_open("UTF-8", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return bytes;
+  if (cd == reinterpret_cast<iconv_t>(-1)) return strict ? std::nullopt : std::optional(bytes);
   std::string out;
   out.resize(bytes.size() * 3 + 4);
   char* in = const_cast<char*>(bytes.data());
@@ -40,6 +60,10 @@ std::string FromCp932(const std::string& bytes) {
   std::size_t outLeft = out.size();
   while (inLeft > 0) {
     if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<std::size_t>(-1)) {
+      if (strict) {
+        iconv_close(cd);
+        return std::nullopt;
+      }
       // Skip one undecodable byte and mark it, rather than losing the rest of the file.
       static const char kReplacement[] = "\xEF\xBF\xBD";
       if (outLeft < 3) break;
@@ -57,7 +81,34 @@ std::string FromCp932(const std::string& bytes) {
 }  // namespace
 
 std::string DecodeTextFile(const std::string& bytes) {
-  return IsValidUtf8(bytes) ? bytes : FromCp932(bytes);
+  return IsValidUtf8(bytes) ? bytes : *FromCp932(bytes, false);
+}
+
+std::string DecodeTextLine(const std::string& bytes) {
+  if (IsValidUtf8(bytes)) return bytes;
+  return FromCp932(bytes, true).value_or(bytes);
+}
+
+bool IsUsableText(const std::string& text) {
+  char32_t cp = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = Utf8SequenceAt(text, i, cp);
+    if (n == 0) return false;
+    // Line ends would split a parameter-file line in two; XML can carry no other control
+    // character and neither of the two non-characters.
+    if ((cp < 0x20 && cp != '\t') || cp == 0xFFFE || cp == 0xFFFF) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::size_t ByteOffsetOfCharacter(const std::string& text, std::size_t n) {
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < n && i < text.size(); ++k) {
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) >> 6) == 0x2) ++i;
+  }
+  return i;
 }
 
 std::u32string Utf8ToCodePoints(const std::string& s) {

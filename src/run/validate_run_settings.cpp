@@ -1,11 +1,13 @@
 #include "run/validate_run_settings.h"
 
-#include <cfenv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 
+#include "run/coordinate_limit.h"
+#include "run/entry_texts.h"
 #include "run/number_text.h"
+#include "run/run_files.h"
 #include "run/text_encoding.h"
 
 namespace verolin {
@@ -38,16 +40,29 @@ std::optional<std::int16_t> ToInt16(double v) {
   return static_cast<std::int16_t>(r);
 }
 
-// Whether two paths name one file: the same file reached by another spelling, or, for a file not
-// there yet, the same normalised path.
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  if (std::filesystem::equivalent(a, b, ec) && !ec) return true;
-  const auto na = std::filesystem::weakly_canonical(a, ec);
-  if (ec) return a == b;
-  const auto nb = std::filesystem::weakly_canonical(b, ec);
-  if (ec) return a == b;
-  return na == nb;
+// Only when the coordinate change is on: a number far out of range would build axes of NaN or
+// move every point beyond the range a run computes in. Texts that are no number are left to
+// the change itself, which names them.
+std::string CoordinateChangeProblem(const RunSettings& s) {
+  static constexpr const char* kAxes[3] = {"X", "Y", "Z"};
+  // One turn either way covers every orientation; far beyond it the conversion to radians
+  // loses the angle's digits, and 1E+308 overflows it.
+  constexpr double kMaxAngle = 360.0;
+  for (int i = 0; i < 3; ++i) {
+    const auto move = ParseNumber(s.tZahyouTrans[static_cast<std::size_t>(i)]);
+    if (move && !(std::abs(*move) < kMaxCoordinate)) {
+      return std::string("座標系変更の移動量") + kAxes[i] + "は絶対値が " +
+             FormatGeneral(kMaxCoordinate) + " 未満の値を入力して下さい。";
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    const auto angle = ParseNumber(s.tZahyouAng[static_cast<std::size_t>(i)]);
+    if (angle && !(std::abs(*angle) <= kMaxAngle)) {
+      return std::string("座標系変更の回転角") + kAxes[i] +
+             "は－３６０～３６０の値を入力して下さい。";
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -119,11 +134,14 @@ bool ValidateRunSettings(RunSettings& s, const AppPaths& paths, UserInterface& u
   if (s.bestFit() && s.coordinateChange()) {
     return Fail(ui, "｢座標系変更｣と｢軸自動補正｣は同時に指定できません。");
   }
-  // Saving the result model would replace the model it was measured against.
-  if (SameFile(s.tModelName, s.tUpModelName)) {
-    return Fail(
-        ui,
-        "照合結果モデルに照合元モデルと同じファイルが指定されています。別の名前を指定して下さい。");
+  if (const std::string message = UnusableEntryMessage(s); !message.empty()) {
+    return Fail(ui, message);
+  }
+  if (const std::string message = RunFilesProblem(s); !message.empty()) return Fail(ui, message);
+  if (s.coordinateChange()) {
+    if (const std::string message = CoordinateChangeProblem(s); !message.empty()) {
+      return Fail(ui, message);
+    }
   }
   return true;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Validation of the run settings in the fixed rule order. The first failing rule shows its
-// message ("Input Error", OK, no icon) and nothing else happens.
+// message ("Input Error", OK, no icon) and nothing else happens. After the entries' own rules
+// come the checks that keep a run from writing what it cannot read back or from replacing its
+// own files: every text entry must be text, the run's files must be usable and distinct
+// (RunFilesProblem), and a coordinate change must stay within range.
 
 #include <string>
 

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -347,7 +348,15 @@ void Form1::BuildMenus() {
 
 void Form1::RestoreLastEntries() {
   RunSettings s;
-  ApplyParameterValues(ReadParameterFile(app_.paths.parameterFile), s, app_.textAttributes);
+  std::string refusal;
+  ApplyParameterValues(ReadParameterFile(app_.paths.parameterFile, &refusal), s,
+                       app_.textAttributes);
+  if (!refusal.empty()) {
+    // Once the window is up, so that the message has its owner on the screen.
+    QTimer::singleShot(0, this, [this, refusal] {
+      ui_->ShowMessage("Verolin", refusal, MessageButtons::Ok, MessageIcon::Warning);
+    });
+  }
   tKensa->setText(Q(s.tKensa));
   tPartsNo->setText(Q(s.tPartsNo));
   tPointFile->setText(Q(s.tPointFile));

@@ -2,10 +2,6 @@
 
 namespace verolin {
 
-std::string ResultWorkbookPath(const std::string& tResultFile) {
-  return tResultFile + ".xlsx";
-}
-
 std::vector<std::string> SpareWorkbookPaths(const std::string& workbookPath,
                                             const std::string& appFolder,
                                             const std::string& stamp) {

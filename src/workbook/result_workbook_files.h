@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "run/app_state.h"
+#include "run/result_workbook_path.h"
 #include "run/run_settings.h"
 
 namespace verolin {
-
-// tResultFile + ".xlsx", whatever tResultFile already ends with ("r1.xlsx" -> "r1.xlsx.xlsx").
-std::string ResultWorkbookPath(const std::string& tResultFile);
 
 // Where the rows go when the workbook cannot be saved under its name: beside it as
 // NAME.unsaved-<stamp>.xlsx, else the same name in the application folder.

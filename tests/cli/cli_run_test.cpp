@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "geometry/vector_ops.h"
@@ -126,10 +129,53 @@ TEST_F(CliRunTest, RestoresEntriesFromTheParameterFile) {
   EXPECT_EQ(r.err, "[Input Error] 点群ファイルを選択して下さい。\n");
 }
 
+// One line of the parameter file in CP932 (a name that a stopped run saved) leaves the other
+// lines as they were: the restored inspector reaches the workbook and the next parameter file
+// unchanged.
+TEST_F(CliRunTest, ACp932LineInTheParameterFileLeavesTheOthers) {
+  std::ofstream(home_ / "verolinSet.dat", std::ios::binary)
+      << "OperatorName            検査 太郎\r\n"
+         "InputPoints             /old/\x93\xfa.csv\r\n";
+  fs::copy(VEROLIN_TEMPLATE_DIR, home_ / "excel", fs::copy_options::recursive);
+  fs::create_directories(home_ / "out");
+  const std::string examples = std::string(VEROLIN_SOURCE_DIR) + "/examples/";
+  const ProcessResult r =
+      Run("--tPartsNo=VR-1 --tPointFile=" + examples + "verolin-sample-points.txt --tModelName=" +
+          examples + "verolin-sample.step --tUpModelName=" + (home_ / "out" / "m.step").string() +
+          " --tLimitMin=-0.1 --tLimitMax=0.1 --tProbe=0.5 --tResultFile=" +
+          (home_ / "out" / "result").string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  int named = 0;
+  for (const auto& [cell, value] : ReadWorkbook(home_ / "out" / "result.xlsx", home_ / "c.txt")) {
+    if (value.size() >= std::string("検査 太郎").size() &&
+        value.compare(value.size() - std::string("検査 太郎").size(), std::string::npos,
+                      "検査 太郎") == 0) {
+      ++named;
+    }
+  }
+  EXPECT_EQ(named, 1) << "the inspector's header cell";
+  EXPECT_NE(ReadAll(home_ / "verolinSet.dat").find("OperatorName            検査 太郎\r\n"),
+            std::string::npos);
+}
+
 TEST_F(CliRunTest, BadOptionsAndHelp) {
+  // Option errors read like every other message: "[title] text".
   ProcessResult r = Run("--cDispUpdate=yes");
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("--cDispUpdate は次のいずれかです"), std::string::npos);
+  EXPECT_EQ(r.err.rfind("[Input Error] --cDispUpdate は次のいずれかです: ", 0), 0U) << r.err;
+  r = Run("--nope=1");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "[Input Error] 不明なオプションです: --nope\n--help で使い方を表示します。\n");
+  r = Run("--tKensa");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "[Input Error] --tKensa に値がありません。\n--help で使い方を表示します。\n");
+  r = Run("--FontSize=big");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "[Input Error] --FontSize は数値で指定して下さい。\n");
+  r = Run("'--FontType=\xff'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "[Input Error] --FontType に使用できない文字が含まれています。\n");
+  EXPECT_TRUE(fs::is_empty(home_)) << "a refused option must create no file";
   r = Run("--help");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("--tKensa"), std::string::npos);
@@ -346,9 +392,53 @@ TEST_F(CliRunTest, ExitStatuses) {
          return "--tPointFile=" + (home / "numbered.txt").string();
        },
        1, "1行の項目数が違います。(1行目: 4個 \"1,12.5,10.25,20.5\")"},
+      // Anything but a regular file is refused before anything is written.
       {"point file is a folder",
-       [](const fs::path& home) { return "--tPointFile=" + (home / "out").string(); }, 1,
-       "点群ファイルではなくフォルダです: "},
+       [](const fs::path& home) { return "--tPointFile=" + (home / "out").string(); }, 2,
+       "[Input Error] 点群ファイルではなくフォルダです: "},
+      {"point file is a FIFO",
+       [](const fs::path& home) {
+         const fs::path fifo = home / "points.fifo";
+         ::mkfifo(fifo.c_str(), 0600);
+         // A program that opens the FIFO would wait for ever: a writer lets it go, so that the
+         // case fails instead of hanging. Without a reader the open fails at once.
+         std::thread([fifo] {
+           for (int i = 0; i < 120; ++i) {
+             std::this_thread::sleep_for(std::chrono::seconds(1));
+             const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+             if (fd >= 0) ::close(fd);
+             if (fd >= 0 || errno == ENOENT) return;
+           }
+         }).detach();
+         return "--tPointFile=" + fifo.string();
+       },
+       2, "[Input Error] 点群ファイルではなく名前付きパイプです: "},
+      // The result model would replace the point file.
+      {"point file named as the result model",
+       [](const fs::path& home) {
+         std::ofstream(home / "X.step") << "12.5,10.25,20.5\n";
+         return "--tPointFile=" + (home / "X.step").string() +
+                " --tUpModelName=" + (home / "X.step").string();
+       },
+       2, "[Input Error] 照合結果モデルに点群ファイルと同じファイルが指定されています。"},
+      {"point file named as the result workbook",
+       [](const fs::path& home) {
+         std::ofstream(home / "out" / "result.xlsx") << "12.5,10.25,20.5\n";
+         return "--tPointFile=" + (home / "out" / "result.xlsx").string();
+       },
+       2, "[Input Error] 照合結果ファイル("},
+      {"result file without a name",
+       [](const fs::path& home) { return "--tResultFile=" + (home / "out").string() + "/"; }, 2,
+       "[Input Error] 照合結果ファイルの名前を入力して下さい。"},
+      {"result model in no written format",
+       [](const fs::path& home) { return "--tUpModelName=" + (home / "out" / "m.igs").string(); },
+       2, "[Input Error] 照合結果モデルの拡張子は .step、.stp、.xbf のいずれかを指定して下さい。"},
+      {"angle of the coordinate change out of range",
+       [](const fs::path&) { return std::string("--cZahyou=変更する --tZahyouAngX=1e308"); }, 2,
+       "[Input Error] 座標系変更の回転角Xは－３６０～３６０の値を入力して下さい。"},
+      {"inspector name in CP932",
+       [](const fs::path&) { return std::string("'--tKensa=\x8c\x9f\x8d\xb8'"); }, 2,
+       "[Input Error] 検査者(tKensa)に使用できない文字が含まれています。入力し直して下さい。"},
       // A CP932 name (as a Windows-era shell passes it) reaches the terminal as text.
       {"CP932 path in a message",
        [](const fs::path& home) {
@@ -360,7 +450,10 @@ TEST_F(CliRunTest, ExitStatuses) {
          fs::create_directories(home / "folder.step");
          return "--tModelName=" + (home / "folder.step").string();
        },
-       1, "[ModelOpen] モデルをオープンできません。処理を中断しました。\nCannot open the model \""},
+       2, "[Input Error] 照合元モデルではなくフォルダです: "},
+      {"model is missing",
+       [](const fs::path& home) { return "--tModelName=" + (home / "missing.step").string(); }, 1,
+       "[ModelOpen] モデルをオープンできません。処理を中断しました。\nCannot open the model \""},
       {"workbook held open by a spreadsheet application",
        [](const fs::path& home) {
          std::ofstream(home / "out" / ".~lock.result.xlsx#") << "user";
@@ -392,16 +485,28 @@ TEST_F(CliRunTest, ExitStatuses) {
                 std::string::npos)
           << r.err;
     }
-    if (std::string(c.name) == "model is a folder") {
-      EXPECT_NE(r.err.find("folder.step\": Is a directory"), std::string::npos) << r.err;
+    if (std::string(c.name) == "model is missing") {
+      EXPECT_NE(r.err.find("missing.step\": No such file or directory"), std::string::npos)
+          << r.err;
+    }
+    if (std::string(c.name) == "point file named as the result model") {
+      EXPECT_EQ(ReadAll(home_ / "X.step"), "12.5,10.25,20.5\n");
+    }
+    if (std::string(c.name) == "point file named as the result workbook") {
+      EXPECT_EQ(ReadAll(home_ / "out" / "result.xlsx"), "12.5,10.25,20.5\n");
     }
     if (c.status == 2) {
       EXPECT_FALSE(fs::exists(home_ / "verolin.log"));
+      EXPECT_FALSE(fs::exists(home_ / "verolinSet.dat"));
+      EXPECT_FALSE(fs::exists(home_ / "out" / ".xlsx"));
+      EXPECT_FALSE(fs::exists(home_ / "out" / "m.step"));
+      if (std::string(c.name) != "point file named as the result workbook") {
+        EXPECT_FALSE(fs::exists(home_ / "out" / "result.xlsx"));
+      }
     }
     if (c.status == 3) {
       // The rows are in the workbook even though the model was not saved.
-      EXPECT_EQ(ReadWorkbook(home_ / "out" / "result.xlsx", home_ / "cells.txt").at("A15"),
-                "0001");
+      EXPECT_EQ(ReadWorkbook(home_ / "out" / "result.xlsx", home_ / "cells.txt").at("A15"), "0001");
     }
   }
 }

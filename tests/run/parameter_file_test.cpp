@@ -1,11 +1,14 @@
 #include "run/parameter_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "hosts/host_error.h"
@@ -149,6 +152,56 @@ TEST_F(ParameterFileTest, ReadsCp932FromOlderInstallations) {
   TextAttributes a;
   ApplyParameterValues(ReadParameterFile(file_), s, a);
   EXPECT_EQ(s.tKensa, "検査");
+}
+
+// One line that is not UTF-8 (a name another program saved in CP932, or bytes of no encoding)
+// leaves every other line as it is.
+TEST_F(ParameterFileTest, EachLineIsDecodedOnItsOwn) {
+  std::ofstream(file_, std::ios::binary) << "OperatorName            検査 太郎\r\n"
+                                            "InputPoints             /data/\x93\xfa.csv\r\n"
+                                            "DrawingNumber           A-\xff\r\n"
+                                            "FontType                \xff\r\n"
+                                            "InputCatiaModel         /data/部品.step\r\n";
+  RunSettings s;
+  TextAttributes a{0, "System", 0};
+  ApplyParameterValues(ReadParameterFile(file_), s, a);
+  EXPECT_EQ(s.tKensa, "検査 太郎");
+  EXPECT_EQ(s.tPointFile, "/data/日.csv");
+  EXPECT_EQ(s.tModelName, "/data/部品.step");
+  // Bytes that are neither come back unchanged, for validation to refuse by name.
+  EXPECT_EQ(s.tPartsNo, "A-\xff");
+  // The font type has no entry that validation could name: the value before it stays.
+  EXPECT_EQ(a.FontType, "System");
+}
+
+// Something other than a regular file in the parameter file's place is named, and never opened:
+// opening a FIFO would wait for a writer at every start of the program.
+TEST_F(ParameterFileTest, OnlyARegularFileIsRead) {
+  ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+  auto read = std::async(std::launch::async, [&] {
+    std::string refusal;
+    const ParameterEntries entries = ReadParameterFile(file_, &refusal);
+    return std::make_pair(entries, refusal);
+  });
+  if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_NONBLOCK);  // lets the reader go
+    if (fd >= 0) ::close(fd);
+    ADD_FAILURE() << "the reader waited on the FIFO";
+  }
+  const auto [entries, refusal] = read.get();
+  EXPECT_TRUE(entries.empty());
+  EXPECT_EQ(refusal, "実行パラメータファイルではなく名前付きパイプです: " + file_);
+
+  fs::remove(file_);
+  fs::create_directories(file_);
+  std::string folderRefusal;
+  EXPECT_TRUE(ReadParameterFile(file_, &folderRefusal).empty());
+  EXPECT_EQ(folderRefusal, "実行パラメータファイルではなくフォルダです: " + file_);
+
+  // A missing file is the first start, not a fault.
+  std::string none;
+  EXPECT_TRUE(ReadParameterFile((dir_ / "none.dat").string(), &none).empty());
+  EXPECT_EQ(none, "");
 }
 
 TEST_F(ParameterFileTest, MissingFileYieldsNothingAndUnwritableFolderThrows) {

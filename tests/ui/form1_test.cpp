@@ -1,6 +1,9 @@
 #include "ui/form1.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -410,6 +413,37 @@ TEST_F(Form1Test, StartUpRestoresTheTextEntriesAndTextAttributes) {
   EXPECT_EQ(s.tKensa, "田中　一郎");
   EXPECT_EQ(s.tZahyouAng[2], "30");
   EXPECT_EQ(s.cHoseiMode, kHoseiPass);
+}
+
+// A FIFO in the parameter file's place is named once the window is up, and never opened (the
+// window would wait for a writer at start-up); the entries start empty.
+TEST_F(Form1Test, StartUpNamesAParameterFileThatIsNoRegularFile) {
+  const std::string fifo = folder_ + "verolinSet.dat";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> opened{false};
+  // Lets a window that opened the FIFO go on, so that the test fails instead of hanging.
+  std::thread writer([&] {
+    for (int i = 0; i < 100 && !opened; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        ::close(fd);
+        ADD_FAILURE() << "the window opened the FIFO";
+        return;
+      }
+    }
+  });
+  DialogRobot robot;
+  Open();
+  opened = true;
+  writer.join();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !robot.seen.empty(); }, 10000));
+  EXPECT_EQ(robot.Messages(),
+            QStringList{QString::fromStdString(
+                "[Verolin] 実行パラメータファイルではなく名前付きパイプです: " + fifo)});
+  ASSERT_EQ(robot.seen.size(), 1u);
+  EXPECT_EQ(robot.seen[0].icon, QMessageBox::Warning);
+  EXPECT_EQ(Box("tKensa")->text(), "");
 }
 
 TEST_F(Form1Test, ChoosingTheModelFileFillsBothModelPathsAndRemembersTheFolder) {
