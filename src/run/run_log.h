@@ -21,7 +21,8 @@ class RunLog {
   RunLog& operator=(const RunLog&) = delete;
   ~RunLog() { Close(); }
 
-  // Creates or truncates the file. On failure the writer stays closed.
+  // A new file replaces whatever has the name, also a symbolic link, whose target stays as it
+  // was. On failure the writer stays closed.
   void Open(const std::string& path);
   void WriteLine(const std::string& text);
   void Flush();

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace verolin {
 namespace {
@@ -44,6 +47,47 @@ TEST(RunLog, TruncatesWritesCrLfAndIgnoresAClosedFile) {
   EXPECT_FALSE(nowhere.IsOpen());
   nowhere.WriteLine("nothing happens");
   nowhere.Close();
+}
+
+// The log is replaced like every other output: a link at its name is replaced, never written
+// through, and a file reached by another name keeps its content.
+TEST(RunLog, ReplacesALinkAtItsNameAndLeavesTheLinkedFileAlone) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("verolin-log-link-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path log = dir / "verolin.log";
+  const fs::path target = dir / "precious.txt";
+  const fs::path hardLinked = dir / "other-name.log";
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    fs::path untouched;
+  } cases[] = {
+      {"symbolic link", [&] { fs::create_symlink(target, log); }, target},
+      {"hard link", [&] { fs::create_hard_link(hardLinked, log); }, hardLinked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(log);
+    std::ofstream(target, std::ios::binary) << "keep me";
+    std::ofstream(hardLinked, std::ios::binary) << "keep me";
+    c.arrange();
+    RunLog writer;
+    writer.Open(log.string());
+    ASSERT_TRUE(writer.IsOpen());
+    writer.WriteLine("START TIME:2026-03-05 9:7:3");
+    writer.Close();
+    EXPECT_FALSE(fs::is_symlink(log));
+    EXPECT_EQ(ReadAll(log.string()), "START TIME:2026-03-05 9:7:3\r\n");
+    EXPECT_EQ(ReadAll(c.untouched.string()), "keep me");
+  }
+  // Nothing but the log is left beside it.
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"other-name.log", "precious.txt", "verolin.log"}));
+  fs::remove_all(dir);
 }
 
 // The log is buffered, but what is written reaches the disk while the run goes on: at the latest
