@@ -142,7 +142,7 @@ class QuietUi : public UserInterface {
   void SetProgressText(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
   void SetProgressValue(float value) override { benchmark::DoNotOptimize(value); }
   void ProcessEvents() override {}
-  void ShowEndDialog() override {}
+  void ShowEndDialog(const std::string&) override {}
   void ShowWorkbook(const std::string&) override {}
 };
 
@@ -224,8 +224,8 @@ void LineArithmetic(RunContext& ctx) {
         {dotVec(frame.axisVecX, line.direction), dotVec(frame.axisVecY, line.direction),
          dotVec(frame.axisVecZ, line.direction)},
         globalToLocal(frame, line.point)};
-    benchmark::DoNotOptimize(diffVec(projPtOnLine(local, ctx.points.ptData[i]),
-                                     ctx.points.ptData[i]));
+    benchmark::DoNotOptimize(
+        diffVec(projPtOnLine(local, ctx.points.ptData[i]), ctx.points.ptData[i]));
   }
 }
 

@@ -13,9 +13,18 @@ namespace verolin {
 namespace {
 
 volatile std::sig_atomic_t gInterrupted = 0;
+volatile std::sig_atomic_t gEndSignal = 0;
+// Set once before the handlers are installed, never changed after.
+CancelRequest* gCancelRequest = nullptr;
 
 void OnInterrupt(int) {
   gInterrupted = 1;
+}
+
+// The program is told to end: the run stops at its next cancel point without a question.
+void OnEndSignal(int signal) {
+  gEndSignal = signal;
+  if (gCancelRequest != nullptr) gCancelRequest->Confirm();
 }
 
 // Length of the valid UTF-8 sequence at i, or 0.
@@ -65,11 +74,28 @@ std::string ForConsole(const std::string& raw) {
 
 ConsoleUi::ConsoleUi(AppState& app) : app_(app), terminal_(::isatty(STDERR_FILENO) != 0) {}
 
-void ConsoleUi::InstallInterruptHandler() {
+void ConsoleUi::InstallSignalHandlers() {
+  gCancelRequest = &app_.cancelRequest;
   struct sigaction sa {};
   sa.sa_handler = OnInterrupt;
   sigemptyset(&sa.sa_mask);
   sigaction(SIGINT, &sa, nullptr);
+  // A second SIGTERM or SIGHUP ends the program at once, for a run stuck in one long step.
+  struct sigaction end {};
+  end.sa_handler = OnEndSignal;
+  end.sa_flags = SA_RESETHAND;
+  sigemptyset(&end.sa_mask);
+  sigaction(SIGTERM, &end, nullptr);
+  sigaction(SIGHUP, &end, nullptr);
+}
+
+void ConsoleUi::IgnoreFileSizeLimitSignal() {
+  // A write beyond the file-size limit then fails with EFBIG and is reported as a failed save.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int ConsoleUi::EndSignal() {
+  return gEndSignal;
 }
 
 MessageAnswer ConsoleUi::ShowMessage(const std::string& title, const std::string& text,
@@ -105,11 +131,14 @@ void ConsoleUi::ProcessEvents() {
     gInterrupted = 0;
     app_.cancelRequest = kCancelOn;
   }
+  // Again after the run cleared the request at its start, or after a "No" to Ctrl-C.
+  if (gEndSignal != 0) app_.cancelRequest.Confirm();
 }
 
-void ConsoleUi::ShowEndDialog() {
+void ConsoleUi::ShowEndDialog(const std::string& note) {
   if (terminal_) std::cerr << "\n";
   std::cout << "照合は正常終了しました。" << std::endl;
+  if (!note.empty()) std::cout << ForConsole(note) << std::endl;
 }
 
 void ConsoleUi::ShowWorkbook(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 // The user interface of the console front end: messages on standard error as "[title] text",
-// the end message on standard output, Ctrl-C as the cancel button.
+// the end message on standard output, Ctrl-C as the cancel button, SIGTERM and SIGHUP as a
+// confirmed cancel.
 
 #include <string>
 
@@ -19,11 +20,16 @@ class ConsoleUi : public UserInterface {
   void SetProgressText(const std::string& text) override;
   void SetProgressValue(float) override {}
   void ProcessEvents() override;
-  void ShowEndDialog() override;
+  void ShowEndDialog(const std::string& note) override;
   void ShowWorkbook(const std::string& path) override;
 
-  // Installs the Ctrl-C handler that requests a cancel at the next cancel point.
-  static void InstallInterruptHandler();
+  // Ctrl-C requests a cancel at the next cancel point (the user is asked); SIGTERM and SIGHUP
+  // request one that is already confirmed, so the run ends there as after "Yes".
+  void InstallSignalHandlers();
+  // A write beyond the file-size limit fails (EFBIG) instead of killing the program.
+  static void IgnoreFileSizeLimitSignal();
+  // The SIGTERM or SIGHUP received, else 0.
+  static int EndSignal();
 
  private:
   AppState& app_;

@@ -1,5 +1,6 @@
 // verolin-cli: the console front end for scripted and batch runs.
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv) {
   using namespace verolin;
+  ConsoleUi::IgnoreFileSizeLimitSignal();
   try {
     AppState app;
     ConsoleUi ui(app);
@@ -53,15 +55,20 @@ int main(int argc, char** argv) {
 
     if (!ValidateRunSettings(settings, app.paths, ui)) return kExitInputError;
 
-    ConsoleUi::InstallInterruptHandler();
+    ui.InstallSignalHandlers();
     Engines engines = MakeEngines({parsed.options.lengthUnit});
     RunLog log;
     const RunOutcome outcome =
         RunInspection(settings, app, ui, *engines.cad, *engines.sheet, log, DefaultRunSteps());
+    if (outcome == RunOutcome::Stopped && ConsoleUi::EndSignal() != 0) {
+      std::cerr << "[Verolin] 終了要求 ("
+                << (ConsoleUi::EndSignal() == SIGHUP ? "SIGHUP" : "SIGTERM")
+                << ") を受けたため処理を中断しました。" << std::endl;
+    }
     if (!parsed.options.picture.empty() && outcome != RunOutcome::Refused &&
         outcome != RunOutcome::Busy) {
       const std::string problem =
-          WriteResultPicture(settings, *engines.cad, parsed.options.picture);
+          WriteResultPicture(settings, app.lastRun, *engines.cad, parsed.options.picture);
       if (!problem.empty()) {
         std::cerr << "[Picture] " << problem << std::endl;
         return kExitStopped;

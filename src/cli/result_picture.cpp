@@ -5,9 +5,9 @@
 
 namespace verolin {
 
-std::string WriteResultPicture(const RunSettings& settings, CadHost& cad,
+std::string WriteResultPicture(const RunSettings& settings, const RunFiles& written, CadHost& cad,
                                const std::string& pngPath) {
-  const ResultsData results = ResultsOfRun(settings, cad);
+  const ResultsData results = ResultsOfRun(settings, written, cad);
   if (!results.scene) return results.modelProblem;
   return RenderScenePicture(*results.scene, pngPath);
 }

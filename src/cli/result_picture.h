@@ -4,12 +4,14 @@
 #include <string>
 
 #include "hosts/cad_host.h"
+#include "run/app_state.h"
 #include "run/run_settings.h"
 
 namespace verolin {
 
-// Empty on success, else why no picture was written (Japanese).
-std::string WriteResultPicture(const RunSettings& settings, CadHost& cad,
+// Empty on success, else why no picture was written (Japanese). `written`: the result files the
+// run wrote.
+std::string WriteResultPicture(const RunSettings& settings, const RunFiles& written, CadHost& cad,
                                const std::string& pngPath);
 
 }  // namespace verolin

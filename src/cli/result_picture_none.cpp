@@ -2,7 +2,7 @@
 
 namespace verolin {
 
-std::string WriteResultPicture(const RunSettings&, CadHost&, const std::string&) {
+std::string WriteResultPicture(const RunSettings&, const RunFiles&, CadHost&, const std::string&) {
   return "このビルドには 3D 表示がないため、画像を作れません。";
 }
 

@@ -125,6 +125,7 @@ void DrawDeviationLine(RunContext& ctx, const DeviationLine& line) {
   const bool finite = std::isfinite(endAt.X) && std::isfinite(endAt.Y) && std::isfinite(endAt.Z);
   const ElementHandle end = finite ? PlacePoint(ctx, endAt) : ElementHandle{};
   if (!end) {
+    ++ctx.deviationLinesLeftOut;
     ctx.log.WriteLine("偏差線の終点(" + FormatGeneral(endAt.X) + ", " + FormatGeneral(endAt.Y) +
                       ", " + FormatGeneral(endAt.Z) + ")を作成できません。偏差線を省略しました。");
   }

@@ -85,9 +85,21 @@ class CancelRequest {
  public:
   CancelRequest& operator=(std::string_view value) {
     on_ = value == kCancelOn;
+    if (!on_) confirmed_ = false;
     return *this;
   }
-  void clear() { on_ = false; }
+  // A request whose answer is already Yes (the program was told to end): the run stops at its
+  // next cancel point without asking. Only lock-free atomic stores, so a signal handler may call
+  // it.
+  void Confirm() {
+    confirmed_ = true;
+    on_ = true;
+  }
+  bool confirmed() const { return on_ && confirmed_; }
+  void clear() {
+    on_ = false;
+    confirmed_ = false;
+  }
   bool empty() const { return !on_; }
   std::string str() const { return on_ ? kCancelOn : ""; }
   // Without building the text: every point of a run asks.
@@ -97,14 +109,23 @@ class CancelRequest {
 
  private:
   SharedFlag on_;
+  SharedFlag confirmed_;
 };
 std::ostream& operator<<(std::ostream& out, const CancelRequest& r);
+
+// The result files the last run wrote, each empty when it wrote none: a run that stopped early
+// leaves an earlier file of the same name as it was, and that file is not this run's.
+struct RunFiles {
+  std::string workbook;
+  std::string model;
+};
 
 struct AppState {
   AppPaths paths;
   TextAttributes textAttributes;
   CancelRequest cancelRequest;  // "ON" when the user asked to cancel, else empty
   SharedFlag runInProgress;
+  RunFiles lastRun;  // written by the run before it ends
 };
 
 }  // namespace verolin

@@ -21,6 +21,10 @@ void AppendWithSignBlank(std::string& text, int n) {
 }  // namespace
 
 bool ConfirmCancel(RunContext& ctx) {
+  if (ctx.app.cancelRequest.confirmed()) {
+    ctx.log.WriteLine("終了要求を受けたため処理を中断しました。");
+    return true;
+  }
   ctx.log.Flush();
   const MessageAnswer answer =
       ctx.ui.ShowMessage("Verolin", "キャンセルが押されました、処理を中断してもよろしいですか？",

@@ -39,9 +39,10 @@ struct ReferenceLine {
 struct WorkbookObjects {
   WorkbookHandle workbook;
   SheetHandle sheet;
-  std::string path;      // where the workbook was saved in Step 1, or later kept instead
+  std::string path;      // where the workbook goes (tResultFile + ".xlsx"), or was kept instead
   std::string lockFile;  // when a spreadsheet application holds it open: its lock file
-  bool created = false;  // made and saved in Step 1: from then on the run's rows must be kept
+  bool created = false;  // made in Step 1: from then on the run's rows must be kept
+  bool saved = false;    // the file at path holds this run's workbook
 };
 
 inline constexpr int kFirstResultRow = 15;
@@ -63,7 +64,9 @@ struct RunContext {
   int resultRow = kFirstResultRow;
   int passCount = 0;
   float progress = 0.0F;
-  bool resultNotSaved = false;  // the result model or the workbook could not be written
+  bool resultNotSaved = false;    // the result model or the workbook could not be written
+  bool modelSaved = false;        // the result model was written under tUpModelName
+  int deviationLinesLeftOut = 0;  // asked for, but their end point could not be made
 
   CadHost& cad;
   SheetHost& sheet;

@@ -139,12 +139,15 @@ std::string OneLine(std::string text) {
 }
 
 // The rows must outlive a failed save: they go under a spare name, and the user is told where.
-void SaveWorkbookKeepingRows(RunContext& ctx, const RunSteps& steps) {
-  if (!steps.saveResultWorkbook) return;
+// Returns the message for the user, empty when the workbook was saved under its name; the log
+// has it at once, so that it outlasts whatever happens next.
+std::string SaveWorkbookKeepingRows(RunContext& ctx, const RunSteps& steps) {
+  if (!steps.saveResultWorkbook) return {};
   std::string reason;
   try {
     steps.saveResultWorkbook(ctx);
-    return;
+    ctx.workbook.saved = true;
+    return {};
   } catch (const HostError& e) {
     reason = ErrorText(e.description(), e.code());
   } catch (const std::exception& e) {
@@ -157,11 +160,19 @@ void SaveWorkbookKeepingRows(RunContext& ctx, const RunSteps& steps) {
     if (steps.saveWorkbookElsewhere) kept = steps.saveWorkbookElsewhere(ctx);
   } catch (const std::exception&) {
   }
+  ctx.workbook.saved = !kept.empty();
   text += kept.empty() ? "\r照合結果を保存できませんでした。"
                        : "\r照合結果は次のファイルに保存しました。\r" + kept;
   ctx.log.WriteLine(OneLine(text));
   ctx.log.Flush();
-  ctx.ui.ShowMessage("Error", text, MessageButtons::Ok, MessageIcon::None);
+  return text;
+}
+
+// Below the end message when marks are missing from the model.
+std::string EndNote(const RunContext& ctx) {
+  if (ctx.deviationLinesLeftOut == 0) return {};
+  return "偏差線 " + std::to_string(ctx.deviationLinesLeftOut) +
+         " 本を作成できず、省略しました。詳細は実行ログを参照して下さい。";
 }
 
 // Step 8: from here on a failing call does not stop the run.
@@ -169,9 +180,13 @@ void StepEight(RunContext& ctx, const RunSteps& steps) {
   ShowProgressText(ctx, "[ Step 8 ]  照合結果モデル保存");
   ctx.progress = 100;
   ShowProgressValue(ctx);
+  // The rows reach the disk before the model is written: a model writer that fails hard must not
+  // take them along. Its message still comes after the model's, as the saves used to run.
+  const std::string workbookError = SaveWorkbookKeepingRows(ctx, steps);
   std::string modelError;
   try {
     Need(steps.saveResultModel, "照合結果モデル保存")(ctx);
+    ctx.modelSaved = true;
   } catch (const HostError& e) {
     modelError = "照合結果モデル保存エラー。 " + ErrorText(e.description(), e.code());
   } catch (const std::exception& e) {
@@ -190,10 +205,12 @@ void StepEight(RunContext& ctx, const RunSteps& steps) {
     }
   };
   if (!ctx.settings.displayUpdate()) ignoring(steps.closeResultModel);
-  SaveWorkbookKeepingRows(ctx, steps);
+  if (!workbookError.empty()) {
+    ctx.ui.ShowMessage("Error", workbookError, MessageButtons::Ok, MessageIcon::None);
+  }
   ctx.ui.UnloadProgressDialog();
   ctx.ui.ProcessEvents();
-  ctx.ui.ShowEndDialog();
+  ctx.ui.ShowEndDialog(EndNote(ctx));
   ignoring(steps.showResultWorkbook);
 }
 
@@ -212,6 +229,7 @@ void EndPath(RunContext& ctx) {
 RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterface& ui,
                          CadHost& cad, SheetHost& sheet, RunLog& log, const RunSteps& steps) {
   if (app.runInProgress) return RunOutcome::Refused;
+  app.lastRun = RunFiles{};
   // Before anything is written: a second program would mix its parameter file, log and header
   // into those of the run already under way.
   const RunLock lock(app.paths.appFolder);
@@ -257,14 +275,19 @@ RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterfa
     ui.ShowMessage("Error", kUnexpected + ErrorText(e.what(), 0), MessageButtons::Ok,
                    MessageIcon::None);
   }
-  // What a stopped run wrote into the workbook is kept (there is no summary row); the header-only
-  // file of Step 1 has already replaced any earlier result.
-  if (outcome == RunOutcome::Stopped && ctx.workbook.created) {
+  // What a stopped run wrote into the workbook is kept (there is no summary row). Before its
+  // first row it has nothing to keep, and an earlier result of the same name stays as it was.
+  if (outcome == RunOutcome::Stopped && ctx.workbook.created && ctx.resultRow > kFirstResultRow) {
     try {
-      SaveWorkbookKeepingRows(ctx, steps);
+      const std::string error = SaveWorkbookKeepingRows(ctx, steps);
+      if (!error.empty()) {
+        ui.ShowMessage("Error", error, MessageButtons::Ok, MessageIcon::None);
+      }
     } catch (...) {
     }
   }
+  app.lastRun.workbook = ctx.workbook.saved ? ctx.workbook.path : std::string();
+  app.lastRun.model = ctx.modelSaved ? settings.tUpModelName : std::string();
   EndPath(ctx);
   return outcome;
 }

@@ -23,8 +23,9 @@ class UserInterface {
   virtual void SetProgressValue(float value) = 0;
   // Lets the window system handle pending events (repaints, the Cancel button).
   virtual void ProcessEvents() = 0;
-  // The end dialog "照合は正常終了しました。"; modal, returns when the user pressed OK.
-  virtual void ShowEndDialog() = 0;
+  // The end dialog "照合は正常終了しました。"; modal, returns when the user pressed OK. A note that
+  // is not empty (marks the run had to leave out) stands below the message.
+  virtual void ShowEndDialog(const std::string& note) = 0;
   // Hands the finished result workbook to the user.
   virtual void ShowWorkbook(const std::string& path) = 0;
 };

@@ -500,7 +500,7 @@ void Form1::EndRunThread() {
   if (closeAfterRun_ && outcome == RunOutcome::Stopped) {
     close();
   } else if (outcome != RunOutcome::Refused) {
-    ShowResultsOfRun(this, runSettings_, *engines_.cad);
+    ShowResultsOfRun(this, runSettings_, app_.lastRun, *engines_.cad);
   }
   // The results window keeps its own copy of what it shows; the run's documents and workbooks
   // would otherwise stay in memory, run after run, until the program ends.

@@ -3,6 +3,7 @@
 // leaves open.
 
 #include <QDialog>
+#include <string>
 
 class QLabel;
 class QPushButton;
@@ -13,9 +14,11 @@ class Form4 : public QDialog {
   Q_OBJECT
 
  public:
-  explicit Form4(QWidget* parent);
+  // note: shown below the message when not empty (marks the run had to leave out).
+  explicit Form4(QWidget* parent, const std::string& note = {});
 
   QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;  // the note
   QPushButton* Command1 = nullptr;
 };
 

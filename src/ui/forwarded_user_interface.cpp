@@ -85,11 +85,11 @@ void ForwardedUserInterface::ProcessEvents() {
   if (QThread::currentThread() == relay_.thread()) target_.ProcessEvents();
 }
 
-void ForwardedUserInterface::ShowEndDialog() {
+void ForwardedUserInterface::ShowEndDialog(const std::string& note) {
   if (detached_) return;
   OnInterfaceThread(
-      [this] {
-        if (!detached_) target_.ShowEndDialog();
+      [this, &note] {
+        if (!detached_) target_.ShowEndDialog(note);
       },
       true);
 }

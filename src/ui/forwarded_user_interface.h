@@ -28,7 +28,7 @@ class ForwardedUserInterface : public UserInterface {
   void SetProgressValue(float value) override;
   // The interface thread handles its events all the time; from the run's thread this is a no-op.
   void ProcessEvents() override;
-  void ShowEndDialog() override;
+  void ShowEndDialog(const std::string& note) override;
   void ShowWorkbook(const std::string& path) override;
 
   // From now on nobody answers: questions get Yes (stop), other boxes and the dialogs return at

@@ -1,16 +1,20 @@
 // verolin: the desktop program.
 
 #include <QApplication>
+#include <csignal>
 #include <exception>
 
 #include "app/engines.h"
 #include "run/app_state.h"
 #include "ui/app_setup.h"
+#include "ui/end_signals.h"
 #include "ui/form1.h"
 #include "ui/qt_user_interface.h"
 #include "ui/single_instance.h"
 
 int main(int argc, char* argv[]) {
+  // A write beyond the file-size limit then fails (EFBIG) and is reported as a failed save.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication qapp(argc, argv);
   verolin::SetUpApplication(qapp);
 
@@ -34,6 +38,10 @@ int main(int argc, char* argv[]) {
     window.raise();
     window.activateWindow();
   });
+  // Leaves every event loop, dialogs' included (quit() would wait for a window that refuses to
+  // close during a run). The window going away then lets a run under way wind down to its next
+  // cancel point, which the confirmed request passes without a question.
+  const verolin::EndSignals endSignals(window.State().cancelRequest, [] { QApplication::exit(0); });
   window.show();
   return QApplication::exec();
 }

@@ -66,8 +66,8 @@ void QtUserInterface::ProcessEvents() {
   QCoreApplication::processEvents();
 }
 
-void QtUserInterface::ShowEndDialog() {
-  Form4 dialog(owner_);
+void QtUserInterface::ShowEndDialog(const std::string& note) {
+  Form4 dialog(owner_, note);
   dialog.exec();
 }
 

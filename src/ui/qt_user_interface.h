@@ -31,7 +31,7 @@ class QtUserInterface : public UserInterface {
   void SetProgressText(const std::string& text) override;
   void SetProgressValue(float value) override;
   void ProcessEvents() override;
-  void ShowEndDialog() override;
+  void ShowEndDialog(const std::string& note) override;
   void ShowWorkbook(const std::string& path) override;
 
   // The progress dialog while it is loaded, else null.

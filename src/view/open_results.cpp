@@ -29,11 +29,12 @@ ResultsWindow* Show(QWidget* owner, ResultsData data) {
 
 }  // namespace
 
-ResultsWindow* ShowResultsOfRun(QWidget* owner, const RunSettings& settings, CadHost& cad) {
+ResultsWindow* ShowResultsOfRun(QWidget* owner, const RunSettings& settings,
+                                const RunFiles& written, CadHost& cad) {
   ResultsData data;
   {
     const BusyCursor busy;
-    data = ResultsOfRun(settings, cad);
+    data = ResultsOfRun(settings, written, cad);
   }
   return Show(owner, std::move(data));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hosts/cad_host.h"
+#include "run/app_state.h"
 #include "run/run_settings.h"
 
 class QWidget;
@@ -12,8 +13,10 @@ namespace verolin {
 
 class ResultsWindow;
 
-// Opens the results window of the run that has just ended, stopped or not.
-ResultsWindow* ShowResultsOfRun(QWidget* owner, const RunSettings& settings, CadHost& cad);
+// Opens the results window of the run that has just ended, stopped or not; `written` names the
+// result files it wrote (AppState::lastRun).
+ResultsWindow* ShowResultsOfRun(QWidget* owner, const RunSettings& settings,
+                                const RunFiles& written, CadHost& cad);
 
 // Opens the results window of a saved result model. A file that cannot be shown gets a message
 // box instead, and null is returned. lastResultFile: tResultFile of the last run, whose workbook

@@ -88,27 +88,27 @@ std::string ModelProblemText(const std::string& path, long code, const std::stri
   return "照合結果モデルを開けません。" + what + "\n" + path + "\n" + reason;
 }
 
-ResultsData ResultsOfRun(const RunSettings& settings, CadHost& cad) {
+ResultsData ResultsOfRun(const RunSettings& settings, const RunFiles& written, CadHost& cad) {
   ResultsData data;
   data.modelPath = settings.tUpModelName;
   const auto* engine = dynamic_cast<occt::OcctCadHost*>(&cad);
   const occt::Model* open = engine ? engine->LatestOpenModel(settings.tModelName) : nullptr;
+  // A file of the same name that the run did not write is an earlier run's: never shown as this
+  // one's.
   if (open != nullptr) {
     TakeScene(data, *open);
+  } else if (!written.model.empty()) {
+    data.modelPath = written.model;
+    ReadScene(data);
   } else {
-    std::error_code ec;
-    if (fs::exists(data.modelPath, ec)) {
-      ReadScene(data);
-    } else {
-      data.modelProblem = "照合結果モデルはありません。\n" + data.modelPath;
-    }
+    data.modelProblem = "照合結果モデルはこの照合では保存されていません。\n" + data.modelPath;
   }
-  data.workbookPath = ResultWorkbookPath(settings.tResultFile);
-  std::error_code ec;
-  if (fs::exists(data.workbookPath, ec)) {
+  if (!written.workbook.empty()) {
+    data.workbookPath = written.workbook;
     ReadSheet(data);
   } else {
-    data.sheetProblem = "照合結果リストはありません。\n" + data.workbookPath;
+    data.sheetProblem = "照合結果リストはこの照合では保存されていません。\n" +
+                        ResultWorkbookPath(settings.tResultFile);
   }
   MatchRows(data);
   return data;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/cad_host.h"
+#include "run/app_state.h"
 #include "run/run_settings.h"
 #include "view/result_scene.h"
 #include "view/result_sheet.h"
@@ -23,9 +24,9 @@ struct ResultsData {
   std::vector<int> rowPoints;  // per row, its point in scene->points or -1
 };
 
-// After a run: the model as the engine still holds it (also after a stop), else the saved result
-// model; the rows of the run's workbook.
-ResultsData ResultsOfRun(const RunSettings& settings, CadHost& cad);
+// After a run: the model as the engine still holds it (also after a stop), else the result model
+// the run saved; the rows of the workbook the run saved. `written` names the files the run wrote.
+ResultsData ResultsOfRun(const RunSettings& settings, const RunFiles& written, CadHost& cad);
 
 // A saved result model, with the rows of the workbook whose header names it: one in the model's
 // folder, else `otherWorkbook` (the last run's) when it names it.

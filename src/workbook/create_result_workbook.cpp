@@ -1,5 +1,10 @@
 #include "workbook/create_result_workbook.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
 #include "hosts/ignore_host_failure.h"
 #include "hosts/sheet_host.h"
 #include "run/number_text.h"
@@ -31,7 +36,11 @@ WorkbookStart CreateResultWorkbook(RunContext& ctx) {
   }
 
   host.SetDisplayAlerts(false);
-  host.SaveWorkbookAs(workbook, path);
+  // Saved once beside its name and removed again: the folder is shown to take the workbook before
+  // any measuring, while an earlier result of the same name stays until this run has rows.
+  const std::string trial = TrialWorkbookPath(path, std::to_string(::getpid()));
+  host.SaveWorkbookAs(workbook, trial);
+  std::remove(trial.c_str());
   ctx.workbook.path = path;
   return WorkbookStart::Created;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Step 1: the result workbook from its template, with the header, saved under its name.
+// Step 1: the result workbook from its template, with the header; its name is not written yet.
 
 #include "run/run_context.h"
 #include "run/run_steps.h"
@@ -8,9 +8,11 @@ namespace verolin {
 
 // Refuses (SpreadsheetRunning, nothing started or written) when a spreadsheet application holds
 // the result workbook open. Otherwise starts the spreadsheet side minimised and visible, opens
-// the template that fits the run, takes worksheet 1 as the result sheet, writes the header block
-// in column C from row 5 and saves the workbook as tResultFile + ".xlsx" with alerts off.
-// ctx.workbook gets the workbook, the sheet and the saved path. Any HostError propagates.
+// the template that fits the run, takes worksheet 1 as the result sheet and writes the header
+// block in column C from row 5. With alerts off, the workbook is saved under a trial name beside
+// tResultFile + ".xlsx" and that file removed again: the name itself is written only once the run
+// has rows (Step 8, or a stop after the first row). ctx.workbook gets the workbook, the sheet and
+// the path it goes to. Any HostError propagates.
 WorkbookStart CreateResultWorkbook(RunContext& ctx);
 
 }  // namespace verolin

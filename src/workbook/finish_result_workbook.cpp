@@ -11,7 +11,7 @@
 
 namespace verolin {
 void SaveResultWorkbook(RunContext& ctx) {
-  ctx.sheet.SaveWorkbook(ctx.workbook.workbook);
+  ctx.sheet.SaveWorkbookAs(ctx.workbook.workbook, ctx.workbook.path);
 }
 
 std::string SaveWorkbookElsewhere(RunContext& ctx) {

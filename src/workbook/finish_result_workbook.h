@@ -5,7 +5,8 @@
 
 namespace verolin {
 
-// Saves the workbook where Step 1 saved it. A HostError propagates (the pipeline ignores it).
+// Saves the workbook under the name Step 1 chose (ctx.workbook.path), replacing any earlier file
+// of that name. A HostError propagates.
 void SaveResultWorkbook(RunContext& ctx);
 
 // After a failed save: the workbook saved under the first spare name that takes it

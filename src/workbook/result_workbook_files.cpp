@@ -22,6 +22,12 @@ std::vector<std::string> SpareWorkbookPaths(const std::string& workbookPath,
   return paths;
 }
 
+std::string TrialWorkbookPath(const std::string& workbookPath, const std::string& tag) {
+  const std::size_t slash = workbookPath.rfind('/');
+  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  return workbookPath.substr(0, nameAt) + "." + workbookPath.substr(nameAt) + ".trial-" + tag;
+}
+
 std::string TemplatePathFor(const RunSettings& settings, const AppPaths& paths) {
   if (!settings.isShapeMeasurement()) return paths.holeTemplate;
   return settings.designValues() ? paths.form2Template : paths.form1Template;

@@ -15,6 +15,9 @@ namespace verolin {
 std::vector<std::string> SpareWorkbookPaths(const std::string& workbookPath,
                                             const std::string& appFolder, const std::string& stamp);
 
+// The trial save of Step 1: a hidden name beside the workbook, told apart by `tag`.
+std::string TrialWorkbookPath(const std::string& workbookPath, const std::string& tag);
+
 // Hole position: the hole template; shape measurement: Form2 with design values, else Form1.
 std::string TemplatePathFor(const RunSettings& settings, const AppPaths& paths);
 

@@ -3,18 +3,22 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -96,6 +100,68 @@ class CliRunTest : public ::testing::Test {
                "verolin-sample.step --tUpModelName=" + (home_ / "out" / "m.step").string() +
                " --tLimitMin=-0.1 --tLimitMax=0.1 --tProbe=0.5 --tResultFile=" +
                (home_ / "out" / "result").string() + " --cDispUpdate=更新する " + extra);
+  }
+
+  // The sample part's shape run as its own process, started and left running; `fileSizeLimit`
+  // (bytes, 0 for none) is set in the process before it starts. Output goes to out.txt and
+  // err.txt in the home folder.
+  pid_t StartSample(const std::string& extra, rlim_t fileSizeLimit = 0) {
+    if (!fs::exists(home_ / "excel")) {
+      fs::copy(VEROLIN_TEMPLATE_DIR, home_ / "excel", fs::copy_options::recursive);
+    }
+    fs::create_directories(home_ / "out");
+    const std::string examples = std::string(VEROLIN_SOURCE_DIR) + "/examples/";
+    std::vector<std::string> args{VEROLIN_CLI_PATH,
+                                  "--tKensa=検査",
+                                  "--tPartsNo=VR-1",
+                                  "--tPointFile=" + examples + "verolin-sample-points.txt",
+                                  "--tModelName=" + examples + "verolin-sample.step",
+                                  "--tUpModelName=" + (home_ / "out" / "m.step").string(),
+                                  "--tLimitMin=-0.1",
+                                  "--tLimitMax=0.1",
+                                  "--tProbe=0.5",
+                                  "--tResultFile=" + (home_ / "out" / "result").string(),
+                                  "--cDispUpdate=更新する"};
+    std::stringstream more(extra);
+    for (std::string word; more >> word;) args.push_back(word);
+    const std::string out = (home_ / "out.txt").string(), err = (home_ / "err.txt").string();
+    const std::string home = home_.string();
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env{"VEROLIN_HOME=" + home};
+    for (char** e = environ; *e != nullptr; ++e) {
+      if (std::string(*e).rfind("VEROLIN_HOME=", 0) != 0) env.emplace_back(*e);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    // Only calls that are safe between fork and exec.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int in = ::open("/dev/null", O_RDONLY);
+      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(in, 0);
+      ::dup2(o, 1);
+      ::dup2(e, 2);
+      if (fileSizeLimit != 0) {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = fileSizeLimit;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      ::execve(argv[0], argv.data(), envp.data());
+      ::_exit(127);
+    }
+    return pid;
+  }
+
+  // Waits for the process; its exit status, or 128 + the signal that ended it.
+  static int Finish(pid_t pid) {
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
   }
 
   fs::path home_;
@@ -520,7 +586,111 @@ TEST_F(CliRunTest, HugeMagnificationKeepsTheResultModelReadable) {
   EXPECT_EQ(step.find("NAN"), std::string::npos);
   auto cad = verolin::MakeOcctCadHost();
   EXPECT_NO_THROW(cad->ReadDocument((home_ / "out" / "m.step").string()));
-  EXPECT_NE(ReadAll(home_ / "verolin.log").find("偏差線を省略しました。"), std::string::npos);
+  // The end message says how many lines were left out; the log says which.
+  const std::string log = ReadAll(home_ / "verolin.log");
+  int leftOut = 0;
+  for (std::size_t at = log.find("偏差線を省略しました。"); at != std::string::npos;
+       at = log.find("偏差線を省略しました。", at + 1)) {
+    ++leftOut;
+  }
+  EXPECT_GT(leftOut, 0);
+  EXPECT_EQ(
+      r.out,
+      "照合は正常終了しました。\n偏差線 " + std::to_string(leftOut) +
+          " 本を作成できず、省略しました。詳細は実行ログを参照して下さい。\n照合結果ファイル: " +
+          (home_ / "out" / "result.xlsx").string() + "\n");
+}
+
+// The workbook and model of the last run carry the names this run goes to; the run stops before
+// its first row. Both stay byte for byte, nothing is left beside them, and a link named like the
+// run log is replaced, never written through.
+TEST_F(CliRunTest, ARunStoppedBeforeItsFirstRowLeavesTheEarlierResultsAsTheyWere) {
+  ProcessResult r = RunSample("");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string workbook = ReadAll(home_ / "out" / "result.xlsx");
+  const std::string model = ReadAll(home_ / "out" / "m.step");
+  ASSERT_FALSE(workbook.empty());
+  ASSERT_FALSE(model.empty());
+
+  std::ofstream(home_ / "precious.txt", std::ios::binary) << "keep me";
+  fs::remove(home_ / "verolin.log");
+  fs::create_symlink(home_ / "precious.txt", home_ / "verolin.log");
+  std::ofstream(home_ / "bad.txt") << "12.5,10.25,20.5\n37.75,44.5\n";
+  r = RunSample("--tPointFile=" + (home_ / "bad.txt").string());
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("[ptSet] 点群ファイル読み込み時にエラーが発生しました。"), std::string::npos)
+      << r.err;
+  EXPECT_TRUE(ReadAll(home_ / "out" / "result.xlsx") == workbook);
+  EXPECT_TRUE(ReadAll(home_ / "out" / "m.step") == model);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(home_ / "out")) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"m.step", "result.xlsx"}));
+
+  EXPECT_EQ(ReadAll(home_ / "precious.txt"), "keep me");
+  EXPECT_FALSE(fs::is_symlink(home_ / "verolin.log"));
+  EXPECT_NE(ReadAll(home_ / "verolin.log").find("END TIME:"), std::string::npos);
+}
+
+// SIGTERM and SIGHUP end the run as a confirmed cancel: the rows so far are saved, the log ends,
+// the exit status is that of a stopped run.
+TEST_F(CliRunTest, AnEndSignalStopsTheRunKeepingItsRows) {
+  // The sample's points many times over, so that the matching loop runs long enough to be hit.
+  std::ofstream many(home_ / "many.txt");
+  const std::string sample =
+      ReadAll(fs::path(VEROLIN_SOURCE_DIR) / "examples/verolin-sample-points.txt");
+  for (int i = 0; i < 2000 / 24; ++i) many << sample;
+  many.close();
+  for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
+    SCOPED_TRACE(name);
+    fs::remove_all(home_ / "out");
+    const pid_t pid = StartSample("--tPointFile=" + (home_ / "many.txt").string() +
+                                  " --cGosahojyo=表示する --tThickness=2 --tScale=10");
+    ASSERT_GT(pid, 0);
+    // Matching has begun once its step text is on standard error.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (ReadAll(home_ / "err.txt").find("[ Step 7 ]") == std::string::npos &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(pid, signal);
+    EXPECT_EQ(Finish(pid), 1);
+    const std::string err = ReadAll(home_ / "err.txt");
+    EXPECT_NE(
+        err.find(std::string("[Verolin] 終了要求 (") + name + ") を受けたため処理を中断しました。"),
+        std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("キャンセルが押されました"), std::string::npos) << err;
+    EXPECT_EQ(ReadAll(home_ / "out.txt"), "");
+    EXPECT_EQ(ReadWorkbook(home_ / "out" / "result.xlsx", home_ / "cells.txt").at("A15"), "0001");
+    const std::string log = ReadAll(home_ / "verolin.log");
+    EXPECT_NE(log.find("\r\n終了要求を受けたため処理を中断しました。\r\nEND TIME:"),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(fs::exists(home_ / "out" / "m.step"));
+  }
+}
+
+// A file-size limit makes writes beyond it fail instead of killing the program: the result model
+// is then a save error (exit 3), and the rows, saved before it, are kept.
+TEST_F(CliRunTest, AFileSizeLimitIsASaveErrorNotTheEnd) {
+  ProcessResult r = RunSample("");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto workbookSize = fs::file_size(home_ / "out" / "result.xlsx");
+  const auto modelSize = fs::file_size(home_ / "out" / "m.step");
+  ASSERT_LT(workbookSize * 2, modelSize);
+  fs::remove_all(home_ / "out");
+
+  const pid_t pid = StartSample("", (workbookSize + modelSize) / 2);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(Finish(pid), 3);
+  const std::string err = ReadAll(home_ / "err.txt");
+  EXPECT_NE(err.find("[Error] 照合結果モデル保存エラー。 "), std::string::npos) << err;
+  EXPECT_NE(err.find("ErrCode : 27"), std::string::npos) << err;  // EFBIG
+  EXPECT_EQ(ReadWorkbook(home_ / "out" / "result.xlsx", home_ / "cells.txt").at("A38"), "0024");
+  EXPECT_FALSE(fs::exists(home_ / "out" / "m.step"));
 }
 
 // A second program in the same application folder refuses before it writes anything.

@@ -36,8 +36,9 @@ void ScriptedUi::ProcessEvents() {
   if (onProcessEvents) onProcessEvents(processEventsCount);
 }
 
-void ScriptedUi::ShowEndDialog() {
+void ScriptedUi::ShowEndDialog(const std::string& note) {
   events.push_back("end");
+  endNotes.push_back(note);
 }
 
 void ScriptedUi::ShowWorkbook(const std::string& path) {

@@ -27,7 +27,7 @@ class ScriptedUi : public UserInterface {
   void SetProgressText(const std::string& text) override;
   void SetProgressValue(float value) override;
   void ProcessEvents() override;
-  void ShowEndDialog() override;
+  void ShowEndDialog(const std::string& note) override;
   void ShowWorkbook(const std::string& path) override;
 
   // Answers for Yes/No questions, in order.
@@ -38,7 +38,8 @@ class ScriptedUi : public UserInterface {
   std::vector<RecordedMessage> messages;
   std::vector<std::string> progressTexts;
   std::vector<float> progressValues;
-  std::vector<std::string> events;  // "show", "unload", "end", "workbook:<path>"
+  std::vector<std::string> events;    // "show", "unload", "end", "workbook:<path>"
+  std::vector<std::string> endNotes;  // the note of each end dialog
   int processEventsCount = 0;
   bool progressVisible = false;
 };

@@ -280,7 +280,10 @@ TEST(DeviationLineMarks, RefusedEndPointLeavesNoLineAndIsLogged) {
   r->log.Open(logPath);
   const std::size_t start = r->cad.failer.calls().size();
   r->cad.failer.FailOn("CreatePointXYZ", r->cad.failer.CountOf("CreatePointXYZ") + 2);
+  EXPECT_EQ(r->ctx.deviationLinesLeftOut, 0);
   DrawDeviationLine(r->ctx, OverLine());
+  // Counted for the end message.
+  EXPECT_EQ(r->ctx.deviationLinesLeftOut, 1);
   const auto calls = r->CallsFrom(start);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "MakeReference"), 1);  // the foot point only
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "CreateLinePtPt"), 0);

@@ -122,9 +122,10 @@ class RunInspectionTest : public ::testing::Test {
 
 TEST_F(RunInspectionTest, CompletedShapeRunWalksEveryStep) {
   EXPECT_EQ(Run(), RunOutcome::Completed);
+  // The rows reach the disk before the model is written.
   EXPECT_EQ(called_, (std::vector<std::string>{"workbook", "attach", "open", "surfaces",
-                                               "matchSurfaces", "summary", "saveModel",
-                                               "closeModel", "saveWorkbook", "showWorkbook"}));
+                                               "matchSurfaces", "summary", "saveWorkbook",
+                                               "saveModel", "closeModel", "showWorkbook"}));
   EXPECT_EQ(ui_.progressTexts,
             (std::vector<std::string>{"[ Step 1 ]  照合結果Excel作成",
                                       "[ Step 2 ]  点群ファイル読み込み", "[ Step 3 ]  CATIA接続",
@@ -149,7 +150,7 @@ TEST_F(RunInspectionTest, DisplayUpdateKeepsTheModelOpenAndBestFitRunsBeforeMatc
   EXPECT_EQ(Run(), RunOutcome::Completed);
   EXPECT_EQ(called_, (std::vector<std::string>{"workbook", "attach", "open", "surfaces",
                                                "surfaceFit", "matchSurfaces", "summary",
-                                               "saveModel", "saveWorkbook", "showWorkbook"}));
+                                               "saveWorkbook", "saveModel", "showWorkbook"}));
   EXPECT_EQ(ui_.progressTexts[5], "[ Step 6 ]  軸自動補正");
 }
 
@@ -158,8 +159,8 @@ TEST_F(RunInspectionTest, HoleRunShowsStepSevenBeforeStepSix) {
   settings_.cBestfit = kBestfitOn;
   EXPECT_EQ(Run(), RunOutcome::Completed);
   EXPECT_EQ(called_, (std::vector<std::string>{"workbook", "attach", "open", "lines", "lineFit",
-                                               "matchHoles", "summary", "saveModel", "closeModel",
-                                               "saveWorkbook", "showWorkbook"}));
+                                               "matchHoles", "summary", "saveWorkbook", "saveModel",
+                                               "closeModel", "showWorkbook"}));
   const std::vector<std::string> tail(ui_.progressTexts.begin() + 4, ui_.progressTexts.end());
   EXPECT_EQ(tail,
             (std::vector<std::string>{"[ Step 5 ]  直線取得", "[ Step 7 ]  照合中",
@@ -195,15 +196,15 @@ TEST_F(RunInspectionTest, StopsWithTheirMessages) {
        [](RunInspectionTest& t) { t.settings_.tPointFile = (t.dir_ / "none.csv").string(); },
        {"[Verolin] No such file or directory: " + (dir_ / "none.csv").string() + "\rErrCode : 2",
         "[ptSet] 点群ファイル読み込み時にエラーが発生しました。処理を中断しました。"},
-       {"workbook", "saveWorkbook"}},
+       {"workbook"}},
       {"no point",
        [](RunInspectionTest& t) { std::ofstream(t.pointFile_) << "\r\n  \r\n"; },
        {"[ptSet] 点群座標がありません。処理を中断しました。"},
-       {"workbook", "saveWorkbook"}},
+       {"workbook"}},
       {"model step stops",
        [](RunInspectionTest& t) { t.results_["surfaces"] = StepResult::EndRun; },
        {},
-       {"workbook", "attach", "open", "surfaces", "saveWorkbook"}},
+       {"workbook", "attach", "open", "surfaces"}},
       {"unnamed host failure",
        [](RunInspectionTest& t) {
          t.steps_.matchSurfacePoints = [](RunContext&) -> StepResult {
@@ -212,7 +213,7 @@ TEST_F(RunInspectionTest, StopsWithTheirMessages) {
        },
        {"[Error] 処理中にエラーが発生しました。処理を中断しました。 projection engine "
         "lost\rErrCode : 42"},
-       {"workbook", "attach", "open", "surfaces", "saveWorkbook"}},
+       {"workbook", "attach", "open", "surfaces"}},
       {"step not in this build",
        [](RunInspectionTest& t) {
          t.settings_.cSyubetu = kHolePosition;
@@ -220,7 +221,7 @@ TEST_F(RunInspectionTest, StopsWithTheirMessages) {
        },
        {"[Error] 処理中にエラーが発生しました。処理を中断しました。 "
         "直線取得はこの版では使用できません。\rErrCode : 0"},
-       {"workbook", "attach", "open", "saveWorkbook"}},
+       {"workbook", "attach", "open"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,11 +247,11 @@ TEST_F(RunInspectionTest, CancelAtEachCancelPoint) {
     const char* pressedDuring;
     std::vector<std::string> calledWhenYes;
   } cases[] = {
-      // The workbook exists from Step 1 on, so its rows so far are saved on the way out.
-      {"workbook", {"workbook", "saveWorkbook"}},
-      {"attach", {"workbook", "attach", "saveWorkbook"}},
-      {"open", {"workbook", "attach", "open", "saveWorkbook"}},
-      {"surfaces", {"workbook", "attach", "open", "surfaces", "saveWorkbook"}},
+      // No row written yet: nothing is saved, an earlier workbook of the name stays.
+      {"workbook", {"workbook"}},
+      {"attach", {"workbook", "attach"}},
+      {"open", {"workbook", "attach", "open"}},
+      {"surfaces", {"workbook", "attach", "open", "surfaces"}},
   };
   const std::string question =
       "[Verolin] キャンセルが押されました、処理を中断してもよろしいですか？";
@@ -353,14 +354,137 @@ TEST_F(RunInspectionTest, StepEightSaveFailuresAreShownLoggedAndReported) {
     // The run still ends with its end dialog and hands over where the rows are.
     EXPECT_EQ(std::count(ui_.events.begin(), ui_.events.end(), "end"), 1);
     EXPECT_EQ(shown, c.shownWorkbook);
-    // Every failure is in the log too, on one line each.
+    // Every failure is in the log too, on one line each, the workbook's first: it is saved (and
+    // logged) before the model, while its message still follows the model's.
+    std::vector<std::string> expectedLog;
+    for (const std::string& m : c.messages) {
+      std::string line = m.substr(std::string("[Error] ").size());
+      std::replace(line.begin(), line.end(), '\r', ' ');
+      const bool workbookLine = line.rfind("照合結果ファイル保存エラー。", 0) == 0;
+      expectedLog.insert(workbookLine ? expectedLog.begin() : expectedLog.end(), line);
+    }
     const auto log = LogLines();
     ASSERT_EQ(log.size(), 2u + c.messages.size());
-    for (std::size_t i = 0; i < c.messages.size(); ++i) {
-      std::string line = c.messages[i].substr(std::string("[Error] ").size());
-      std::replace(line.begin(), line.end(), '\r', ' ');
-      EXPECT_EQ(log[1 + i], line);
-    }
+    EXPECT_EQ(std::vector<std::string>(log.begin() + 1, log.end() - 1), expectedLog);
+  }
+}
+
+// A run replaces an earlier result of the same name only with rows of its own; what it did write
+// is what its results window is told of.
+TEST_F(RunInspectionTest, OnlyARunWithRowsSavesItsWorkbook) {
+  const std::string workbook = settings_.tResultFile + ".xlsx";
+  struct Case {
+    const char* name;
+    std::function<void(RunInspectionTest&)> arrange;
+    RunOutcome outcome;
+    bool workbookSaved;
+    bool modelSaved;
+  } cases[] = {
+      {"stop at a bad point-file line",
+       [](RunInspectionTest& t) { std::ofstream(t.pointFile_) << "1,2,3\n4,5\n"; },
+       RunOutcome::Stopped, false, false},
+      {"stop in Step 4",
+       [](RunInspectionTest& t) {
+         t.steps_.openInspectionModel = [](RunContext&) { return StepResult::EndRun; };
+       },
+       RunOutcome::Stopped, false, false},
+      {"stop after the first row",
+       [](RunInspectionTest& t) {
+         t.steps_.matchSurfacePoints = [&t](RunContext& ctx) {
+           t.called_.push_back("matchSurfaces");
+           ++ctx.resultRow;
+           return StepResult::EndRun;
+         };
+       },
+       RunOutcome::Stopped, true, false},
+      {"completed", [](RunInspectionTest&) {}, RunOutcome::Completed, true, true},
+      {"completed, model not saved", [](RunInspectionTest& t) { t.saveFails_ = true; },
+       RunOutcome::CompletedUnsaved, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ui_ = ScriptedUi{};
+    called_.clear();
+    c.arrange(*this);
+    app_.lastRun = {"/earlier/result.xlsx", "/earlier/model.step"};
+    EXPECT_EQ(Run(), c.outcome);
+    EXPECT_EQ(std::count(called_.begin(), called_.end(), "saveWorkbook"), c.workbookSaved ? 1 : 0);
+    EXPECT_EQ(app_.lastRun.workbook, c.workbookSaved ? workbook : "");
+    EXPECT_EQ(app_.lastRun.model, c.modelSaved ? settings_.tUpModelName : "");
+  }
+}
+
+// The model writer can fail hard (OCCT's STEP writer has crashed on extreme geometry): by then
+// the rows are on disk.
+using RunInspectionDeathTest = RunInspectionTest;
+TEST_F(RunInspectionDeathTest, RowsAreOnDiskBeforeTheModelIsWritten) {
+  const std::string rows = (dir_ / "rows.txt").string();
+  steps_.saveResultWorkbook = [rows](RunContext&) { std::ofstream(rows) << "24 rows"; };
+  steps_.saveResultModel = [](RunContext&) { std::abort(); };
+  EXPECT_DEATH(Run(), "");
+  EXPECT_EQ(ReadAll(rows), "24 rows");
+}
+
+// SIGTERM and SIGHUP reach the run as a request whose answer is already Yes: it stops at the next
+// cancel point without a question, keeps its rows and ends its log.
+TEST_F(RunInspectionTest, AnEndRequestStopsLikeAConfirmedCancelWithoutAQuestion) {
+  struct Case {
+    const char* during;
+    int rows;
+    std::vector<std::string> called;
+  } cases[] = {
+      {"surfaces", 0, {"workbook", "attach", "open", "surfaces"}},
+      {"matchSurfaces",
+       2,
+       {"workbook", "attach", "open", "surfaces", "matchSurfaces", "saveWorkbook"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.during);
+    TearDown();
+    SetUp();
+    ui_ = ScriptedUi{};
+    called_.clear();
+    steps_.gatherSurfaces = [this, &c](RunContext& ctx) {
+      called_.push_back("surfaces");
+      if (std::string(c.during) == "surfaces") ctx.app.cancelRequest.Confirm();
+      return StepResult::Continue;
+    };
+    steps_.matchSurfacePoints = [this, &c](RunContext& ctx) {
+      called_.push_back("matchSurfaces");
+      for (int j = 1; j <= 3; ++j) {
+        ++ctx.resultRow;
+        if (j == c.rows) ctx.app.cancelRequest.Confirm();
+        if (CheckCancel(ctx)) return StepResult::EndRun;
+      }
+      return StepResult::Continue;
+    };
+    EXPECT_EQ(Run(), RunOutcome::Stopped);
+    EXPECT_TRUE(ui_.messages.empty()) << MessageTexts().front();
+    EXPECT_EQ(called_, c.called);
+    const auto log = LogLines();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1], "終了要求を受けたため処理を中断しました。");
+    EXPECT_EQ(log[2].rfind("END TIME:", 0), 0u);
+    EXPECT_FALSE(ui_.progressVisible);
+  }
+}
+
+TEST_F(RunInspectionTest, TheEndMessageCountsTheDeviationLinesLeftOut) {
+  for (const int leftOut : {0, 3}) {
+    SCOPED_TRACE(leftOut);
+    ui_ = ScriptedUi{};
+    steps_.matchSurfacePoints = [leftOut](RunContext& ctx) {
+      ctx.deviationLinesLeftOut = leftOut;
+      return StepResult::Continue;
+    };
+    EXPECT_EQ(Run(), RunOutcome::Completed);
+    EXPECT_EQ(ui_.endNotes,
+              std::vector<std::string>{
+                  leftOut == 0
+                      ? ""
+                      : "偏差線 3 本を作成できず、省略しました。詳細は実行ログを参照して下さい。"});
   }
 }
 

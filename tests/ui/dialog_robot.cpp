@@ -50,6 +50,7 @@ void DialogRobot::Poll() {
   }
   if (auto* end = qobject_cast<Form4*>(w)) {
     d.text = end->Label1->text();
+    if (!end->Label2->text().isEmpty()) d.text += "\n" + end->Label2->text();
     seen.push_back(d);
     end->Command1->click();
     return;

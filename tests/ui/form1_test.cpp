@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,6 +37,7 @@
 #include "fakes/fake_sheet_host.h"
 #include "run/progress.h"
 #include "ui/caption_label.h"
+#include "ui/end_signals.h"
 #include "ui/form3.h"
 #include "ui/qt_user_interface.h"
 #include "ui/text_settings_dialog.h"
@@ -907,6 +909,35 @@ TEST_F(Form1Test, ClosingTheWindowDuringARunAsksToCancelOnce) {
     QStringList expected{"[Verolin] キャンセルが押されました、処理を中断してもよろしいですか？"};
     EXPECT_EQ(robot.Messages(), expected);
     EXPECT_EQ(w.isVisible(), c.visibleAfterRun);
+  }
+}
+
+// SIGTERM and SIGHUP reach a run as a confirmed cancel: it stops at its next cancel point without
+// a question and ends its log; the program's end is then asked for on the interface thread.
+TEST_F(Form1Test, AnEndSignalStopsTheRunWithoutAQuestion) {
+  FillValidEntries();
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    steps_ = RunSteps{};
+    steps_.createResultWorkbook = [](RunContext&) { return WorkbookStart::Created; };
+    steps_.attachCad = [signal](RunContext&) { ::raise(signal); };
+    steps_.openInspectionModel = [](RunContext&) {
+      ADD_FAILURE() << "the run went past the cancel point";
+      return StepResult::EndRun;
+    };
+    Form1& w = Open();
+    int ended = 0;
+    const EndSignals endSignals(w.State().cancelRequest, [&ended] { ++ended; });
+    DialogRobot robot;
+    QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForRunEnd(w));
+    for (int wait = 0; ended == 0 && wait < 5000; ++wait) QTest::qWait(1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(robot.Messages().isEmpty()) << robot.Messages().join("\n").toStdString();
+    const std::string log = ReadAll(folder_ + "verolin.log");
+    EXPECT_NE(log.find("\r\n終了要求を受けたため処理を中断しました。\r\nEND TIME:"),
+              std::string::npos)
+        << log;
   }
 }
 

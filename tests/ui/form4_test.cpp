@@ -30,6 +30,17 @@ TEST(Form4Test, ConfirmsTheRunModallyAboveEveryWindowUntilOk) {
   EXPECT_EQ(dialog.exec(), QDialog::Accepted);
   EXPECT_TRUE(visibleWhileWaiting);
   EXPECT_FALSE(dialog.isVisible());
+  EXPECT_FALSE(dialog.Label2->isVisibleTo(&dialog));
+}
+
+TEST(Form4Test, ANoteStandsBelowTheMessage) {
+  const std::string note =
+      "偏差線 3 本を作成できず、省略しました。詳細は実行ログを参照して下さい。";
+  Form4 dialog(nullptr, note);
+  EXPECT_EQ(dialog.Label1->text(), "照合は正常終了しました。");
+  EXPECT_EQ(dialog.Label2->text().toStdString(), note);
+  EXPECT_TRUE(dialog.Label2->isVisibleTo(&dialog));
+  EXPECT_GT(dialog.height(), 117);
 }
 
 }  // namespace

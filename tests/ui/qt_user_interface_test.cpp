@@ -88,7 +88,7 @@ TEST_F(QtUserInterfaceTest, ProcessEventsDeliversPendingEvents) {
 TEST_F(QtUserInterfaceTest, EndDialogWaitsForOkAndTheWorkbookGoesToTheDesktop) {
   DialogRobot robot;
   testing::UrlRecorder desktop;
-  ui_.ShowEndDialog();
+  ui_.ShowEndDialog("");
   ASSERT_EQ(robot.seen.size(), 1u);
   EXPECT_EQ(robot.seen[0].title, "終了");
   EXPECT_EQ(robot.seen[0].text, "照合は正常終了しました。");

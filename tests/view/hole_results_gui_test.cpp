@@ -68,7 +68,7 @@ class HoleResultsWindowGuiTest : public ::testing::Test {
 };
 
 TEST_F(HoleResultsWindowGuiTest, RowsShowTheHoleColumnsInInchesAsTheTruthHasThem) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, *engines_->cad);
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
   ASSERT_NE(w, nullptr);
   const std::vector<testing::HoleTruth> truth =
       testing::ReadHoleTruth(kExamples / "verolin-sample-holes-inch-truth.csv");
@@ -108,7 +108,7 @@ TEST_F(HoleResultsWindowGuiTest, RowsShowTheHoleColumnsInInchesAsTheTruthHasThem
 }
 
 TEST_F(HoleResultsWindowGuiTest, EachRowFindsItsResultPointAtTheMeasuredPlace) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, *engines_->cad);
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(w->Data().scene.has_value());
   const ResultScene& scene = *w->Data().scene;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -19,6 +20,7 @@
 #include "ui/dialog_robot.h"
 #include "view/completed_run.h"
 #include "view/open_results.h"
+#include "view/results_data.h"
 #include "view/results_window.h"
 #include "view/scene_view.h"
 
@@ -115,7 +117,7 @@ class ResultsWindowGuiTest : public ::testing::Test {
 };
 
 TEST_F(ResultsWindowGuiTest, TableHasOneRowPerPointWithTheWorkbookValues) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, *engines_->cad);
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
   ASSERT_NE(w, nullptr);
   const std::vector<Truth> truth = ReadTruth();
   ASSERT_EQ(truth.size(), 24u);
@@ -147,7 +149,7 @@ TEST_F(ResultsWindowGuiTest, TableHasOneRowPerPointWithTheWorkbookValues) {
 }
 
 TEST_F(ResultsWindowGuiTest, ViewShowsEachJudgementColourAtItsPointsOnTheBackground) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, *engines_->cad);
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
   ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
   const QImage image = Drawn(*w);
   ASSERT_FALSE(image.isNull());
@@ -169,7 +171,7 @@ TEST_F(ResultsWindowGuiTest, ViewShowsEachJudgementColourAtItsPointsOnTheBackgro
 }
 
 TEST_F(ResultsWindowGuiTest, NotesStandAboveRightOfTheirPointsInTheirTextColours) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, *engines_->cad);
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
   ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
   const QImage image = Drawn(*w);
   // Points 1 (pass: white text) and 6 (over: red text); the text starts a few pixels off the
@@ -208,7 +210,7 @@ void SendMouse(QWidget* to, QEvent::Type type, QPointF at, Qt::MouseButton butto
 }
 
 TEST_F(ResultsWindowGuiTest, NotesLeaveTheFramesOfADragAndComeBackWhenItEnds) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, *engines_->cad);
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
   ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
   Drawn(*w);
   SceneView* view = w->View();
@@ -246,7 +248,7 @@ TEST_F(ResultsWindowGuiTest, NotesLeaveTheFramesOfADragAndComeBackWhenItEnds) {
 }
 
 TEST_F(ResultsWindowGuiTest, NotesComeBackShortlyAfterAWheelZoom) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, *engines_->cad);
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
   ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
   Drawn(*w);
   SceneView* view = w->View();
@@ -265,7 +267,7 @@ TEST_F(ResultsWindowGuiTest, NotesComeBackShortlyAfterAWheelZoom) {
 }
 
 TEST_F(ResultsWindowGuiTest, ChoosingARowMovesTheHighlightToItsPoint) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, *engines_->cad);
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
   ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
   Drawn(*w);
   for (int row : {5, 20}) {
@@ -281,6 +283,35 @@ TEST_F(ResultsWindowGuiTest, ChoosingARowMovesTheHighlightToItsPoint) {
     EXPECT_TRUE(ColourNear(image, at, 12, 255, 115, 0)) << row;
   }
   w->close();
+}
+
+// After a run that stopped before writing anything, the files of the same name are an earlier
+// run's: the window must not show or offer them as this run's.
+TEST_F(ResultsWindowGuiTest, FilesTheRunDidNotWriteAreNotShownAsItsResults) {
+  ASSERT_EQ(app_.lastRun.workbook, settings_.tResultFile + ".xlsx");
+  ASSERT_EQ(app_.lastRun.model, settings_.tUpModelName);
+  ASSERT_TRUE(fs::exists(app_.lastRun.workbook));
+  Engines fresh = MakeEngines({});  // has opened no model
+  const ResultsData none = ResultsOfRun(settings_, RunFiles{}, *fresh.cad);
+  EXPECT_FALSE(none.scene);
+  EXPECT_FALSE(none.sheet);
+  EXPECT_TRUE(none.workbookPath.empty());
+  EXPECT_EQ(none.modelProblem,
+            "照合結果モデルはこの照合では保存されていません。\n" + settings_.tUpModelName);
+  EXPECT_EQ(none.sheetProblem,
+            "照合結果リストはこの照合では保存されていません。\n" + settings_.tResultFile + ".xlsx");
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, RunFiles{}, *fresh.cad);
+  auto* open = w->findChild<QPushButton*>("openWorkbook");
+  ASSERT_NE(open, nullptr);
+  EXPECT_FALSE(open->isEnabled());
+  EXPECT_EQ(w->Table()->rowCount(), 0);
+  w->close();
+
+  // What the run wrote is read from its files once no engine holds the model.
+  const ResultsData saved = ResultsOfRun(settings_, app_.lastRun, *fresh.cad);
+  EXPECT_TRUE(saved.scene) << saved.modelProblem;
+  ASSERT_TRUE(saved.sheet) << saved.sheetProblem;
+  EXPECT_EQ(saved.sheet->rows.size(), 24U);
 }
 
 TEST_F(ResultsWindowGuiTest, SavedResultModelOpensWithTheWorkbookThatNamesIt) {
@@ -329,7 +360,7 @@ TEST_F(ResultsWindowGuiTest, DamagedOrForeignFilesGetAMessageAndNoWindow) {
 
 TEST_F(ResultsWindowGuiTest, WithoutOpenGlTheRowsStillShowAndTheViewSaysWhy) {
   qputenv("VEROLIN_NO_OPENGL", "1");
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, *engines_->cad);
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
   qunsetenv("VEROLIN_NO_OPENGL");
   EXPECT_EQ(w->View(), nullptr);
   EXPECT_TRUE(w->ViewMessage().contains("VEROLIN_NO_OPENGL"));

@@ -47,7 +47,9 @@ TEST_F(CreateResultWorkbookTest, ChoosesTheTemplateOfTheRun) {
   }
 }
 
-TEST_F(CreateResultWorkbookTest, SavesUnderTheResultNamePlusXlsx) {
+// The name itself is written only once the run has rows: Step 1 saves under a trial name beside
+// it, to show now that the folder takes the workbook.
+TEST_F(CreateResultWorkbookTest, GoesToTheResultNamePlusXlsxAndTriesItsFolder) {
   struct Case {
     const char* name;
     const char* tResultFile;
@@ -63,7 +65,9 @@ TEST_F(CreateResultWorkbookTest, SavesUnderTheResultNamePlusXlsx) {
     sheet.savedAs.clear();
     ctx.settings.tResultFile = c.tResultFile;
     ASSERT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
-    EXPECT_THAT(sheet.savedAs, ::testing::ElementsAre(c.expected));
+    const std::string name = std::string(c.expected).substr(5);
+    EXPECT_THAT(sheet.savedAs,
+                ::testing::ElementsAre(::testing::StartsWith("/out/." + name + ".trial-")));
     EXPECT_EQ(ctx.workbook.path, c.expected);
   }
 }

@@ -12,14 +12,14 @@ namespace {
 
 class FinishResultWorkbookTest : public WorkbookTest {};
 
-TEST_F(FinishResultWorkbookTest, SaveSavesTheWorkbookInPlace) {
+TEST_F(FinishResultWorkbookTest, SaveWritesTheWorkbookUnderItsName) {
+  ctx.workbook.path = "/out/r1.xlsx";
   SaveResultWorkbook(ctx);
-  EXPECT_EQ(sheet.saveCount, 1);
-  EXPECT_TRUE(sheet.savedAs.empty());
+  EXPECT_THAT(sheet.savedAs, ::testing::ElementsAre("/out/r1.xlsx"));
 }
 
 TEST_F(FinishResultWorkbookTest, SaveFailurePropagates) {
-  sheet.failer.FailOn("SaveWorkbook");
+  sheet.failer.FailOn("SaveWorkbookAs");
   EXPECT_THROW(SaveResultWorkbook(ctx), HostError);
 }
 

@@ -2,11 +2,16 @@
 // independent reader (openpyxl under Debian's /usr/bin/python3).
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -47,6 +52,13 @@ int RunCommand(const std::string& command, std::string& output) {
   while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
   const int status = ::pclose(pipe);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 std::string Quoted(const std::string& s) {
@@ -336,6 +348,92 @@ TEST_F(KeptRowsTest, AStoppedRunSavesTheRowsWrittenSoFarWithoutSummary) {
   // No summary row after a stop.
   EXPECT_EQ(s.At("A17").kind, "-");
   EXPECT_EQ(s.At("B17").kind, "-");
+}
+
+// The workbook of the last run has the name this run goes to: a stop before the first row leaves
+// it byte for byte and leaves nothing else beside it; a stop after a row replaces it.
+TEST_F(KeptRowsTest, AStopBeforeTheFirstRowLeavesTheEarlierWorkbookAsItWas) {
+  const std::string workbook = settings.tResultFile + ".xlsx";
+  MatchWritingRows(3, StepResult::Continue);
+  ASSERT_EQ(Run(), RunOutcome::Completed);
+  const std::string earlier = ReadFileText(workbook);
+  ASSERT_FALSE(earlier.empty());
+
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+  } cases[] = {
+      {"bad point-file line",
+       [this] {
+         std::FILE* f = std::fopen(settings.tPointFile.c_str(), "w");
+         std::fputs("1,2,3\n4,5\n", f);
+         std::fclose(f);
+       }},
+      {"coordinate change refused in Step 4",
+       [this] { steps.openInspectionModel = [](RunContext&) { return StepResult::EndRun; }; }},
+      {"cancel before the first row", [this] { MatchWritingRows(0, StepResult::EndRun); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    EXPECT_EQ(Run(), RunOutcome::Stopped);
+    EXPECT_EQ(ReadFileText(workbook), earlier);
+    EXPECT_EQ(app.lastRun.workbook, "");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder + "/out")) {
+      names.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"r1.xlsx"});
+  }
+
+  std::FILE* f = std::fopen(settings.tPointFile.c_str(), "w");
+  std::fputs("1,2,3\n", f);
+  std::fclose(f);
+  steps.openInspectionModel = [](RunContext&) { return StepResult::Continue; };
+  MatchWritingRows(1, StepResult::EndRun);
+  EXPECT_EQ(Run(), RunOutcome::Stopped);
+  EXPECT_EQ(app.lastRun.workbook, workbook);
+  const ReadSheet s = ReadBack(workbook);
+  EXPECT_EQ(s.At("A15").value, "0001");
+  EXPECT_EQ(s.At("A16").kind, "-");
+}
+
+// Step 1 still finds out, before anything is measured, that the workbook cannot be written where
+// it goes (here a file-size limit below its size, as a full disk would), and leaves no file.
+TEST_F(KeptRowsTest, AWorkbookThatCannotBeWrittenStopsInStepOne) {
+  bool matched = false;
+  steps.matchSurfacePoints = [&matched](RunContext&) {
+    matched = true;
+    return StepResult::Continue;
+  };
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 4096;  // the parameter file fits, the workbook does not
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const RunOutcome outcome = Run();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(outcome, RunOutcome::Stopped);
+  EXPECT_FALSE(matched);
+  ASSERT_EQ(ui.messages.size(), 1U);
+  EXPECT_EQ(ui.messages[0].text.rfind("照合結果ファイル作成エラー。 ", 0), 0U)
+      << ui.messages[0].text;
+  EXPECT_NE(ui.messages[0].text.find("ErrCode : 27"), std::string::npos) << ui.messages[0].text;
+  EXPECT_TRUE(std::filesystem::is_empty(folder + "/out"));
+}
+
+// A model writer that fails hard (as OCCT's STEP writer has on extreme geometry) finds the rows
+// saved already.
+using KeptRowsDeathTest = KeptRowsTest;
+TEST_F(KeptRowsDeathTest, ACrashWhileTheModelIsWrittenLosesNoRow) {
+  MatchWritingRows(3, StepResult::Continue);
+  steps.saveResultModel = [](RunContext&) { std::abort(); };
+  EXPECT_DEATH(Run(), "");
+  const ReadSheet s = ReadBack(settings.tResultFile + ".xlsx");
+  EXPECT_EQ(s.At("A17").value, "0003");
+  EXPECT_EQ(s.At("A19").value.rfind("合格数", 0), 0U);
 }
 
 TEST_F(KeptRowsTest, AFinalSaveIntoAVanishedFolderKeepsTheRowsInTheApplicationFolder) {
