@@ -125,6 +125,9 @@ class CliRunTest : public ::testing::Test {
     std::stringstream more(extra);
     for (std::string word; more >> word;) args.push_back(word);
     const std::string out = (home_ / "out.txt").string(), err = (home_ / "err.txt").string();
+    // Nothing of an earlier process may be read as this one's.
+    fs::remove(out);
+    fs::remove(err);
     const std::string home = home_.string();
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
