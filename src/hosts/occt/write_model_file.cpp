@@ -16,10 +16,10 @@
 #include "hosts/occt/engine_error.h"
 #include "hosts/occt/model_file.h"
 #include "hosts/occt/model_to_xcaf.h"
-#include "hosts/occt/stale_saving_files.h"
 #include "hosts/occt/step_member_styles.h"
 #include "hosts/occt/utf8_text.h"
 #include "hosts/occt/xcaf_application.h"
+#include "hosts/saving_files.h"
 
 namespace verolin::occt {
 namespace {
