@@ -50,6 +50,9 @@ class SheetHost {
   virtual void SetNumberFormat(SheetHandle sheet, int row, int column,
                                const std::string& format) = 0;
   virtual void SetBorderWeight(SheetHandle sheet, int row, int column, int edge, int weight) = 0;
+  // The last row with a value, a formula or a merged area (the end of the used range, leaving
+  // out cells that only carry a format); 0 for an empty sheet.
+  virtual int LastFilledRow(SheetHandle sheet) = 0;
 };
 
 }  // namespace verolin

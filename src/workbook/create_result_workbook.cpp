@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
+#include "hosts/host_error.h"
 #include "hosts/ignore_host_failure.h"
 #include "hosts/sheet_host.h"
 #include "run/number_text.h"
@@ -24,9 +26,17 @@ WorkbookStart CreateResultWorkbook(RunContext& ctx) {
   host.StartSpreadsheet();
   host.SetWindowState(kWindowMinimised);
   host.SetVisible(true);
-  const WorkbookHandle workbook = host.OpenWorkbook(TemplatePathFor(ctx.settings, ctx.app.paths));
+  const std::string templatePath = TemplatePathFor(ctx.settings, ctx.app.paths);
+  const WorkbookHandle workbook = host.OpenWorkbook(templatePath);
   host.Activate(host.WorksheetAt(workbook, 1));
   const SheetHandle sheet = host.ActiveSheetOf(workbook);
+  // Rows already below the header would stay among the results, or under them, as if measured.
+  if (const int last = host.LastFilledRow(sheet); last >= kFirstResultRow) {
+    throw HostError("テンプレートファイル(" + templatePath +
+                        ")の1枚目のシートには、結果を書き込む" + std::to_string(kFirstResultRow) +
+                        "行目以降に値があります(" + std::to_string(last) + "行目)。",
+                    EBADMSG);
+  }
   ctx.workbook.workbook = workbook;
   ctx.workbook.sheet = sheet;
 

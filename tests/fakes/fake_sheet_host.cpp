@@ -1,5 +1,6 @@
 #include "fakes/fake_sheet_host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -69,6 +70,15 @@ void FakeSheetHost::SetBorderWeight(SheetHandle, int row, int column, int edge, 
   cellCalls.push_back({"SetBorderWeight", row, column, edge});
   failer.Record("SetBorderWeight");
   cells[{row, column}].borders[edge] = weight;
+}
+
+int FakeSheetHost::LastFilledRow(SheetHandle) {
+  failer.Record("LastFilledRow");
+  int last = templateFilledRow;
+  for (const auto& [at, cell] : cells) {
+    if (!std::holds_alternative<std::monostate>(cell.value)) last = std::max(last, at.first);
+  }
+  return last;
 }
 
 FakeSheetHost::Cell FakeSheetHost::CellOf(int row, int column) const {

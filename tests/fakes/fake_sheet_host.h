@@ -39,6 +39,8 @@ class FakeSheetHost : public SheetHost {
   void SetCellNumber(SheetHandle sheet, int row, int column, double value) override;
   void SetNumberFormat(SheetHandle sheet, int row, int column, const std::string& format) override;
   void SetBorderWeight(SheetHandle sheet, int row, int column, int edge, int weight) override;
+  // The larger of templateFilledRow and the last row written with a value.
+  int LastFilledRow(SheetHandle sheet) override;
 
   // Cell of the active sheet; a default Cell when never written.
   Cell CellOf(int row, int column) const;
@@ -59,6 +61,7 @@ class FakeSheetHost : public SheetHost {
   CallFailer failer;
   bool running = false;  // answer of IsSpreadsheetRunning
   std::string openedTemplate;
+  int templateFilledRow = 0;  // the last filled row of the template's sheet
   std::vector<std::string> savedAs;
   int saveCount = 0;
   int windowState = 0;

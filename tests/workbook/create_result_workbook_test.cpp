@@ -75,8 +75,8 @@ TEST_F(CreateResultWorkbookTest, GoesToTheResultNamePlusXlsxAndTriesItsFolder) {
 TEST_F(CreateResultWorkbookTest, CallsTheSpreadsheetInOrder) {
   ASSERT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
   std::vector<std::string> expected = {
-      "IsSpreadsheetRunning", "StartSpreadsheet", "SetWindowState", "SetVisible",
-      "OpenWorkbook",         "WorksheetAt",      "Activate",       "ActiveSheetOf"};
+      "IsSpreadsheetRunning", "StartSpreadsheet", "SetWindowState", "SetVisible",   "OpenWorkbook",
+      "WorksheetAt",          "Activate",         "ActiveSheetOf",  "LastFilledRow"};
   expected.insert(expected.end(), 8, "SetCellText");
   expected.insert(expected.end(), {"SetDisplayAlerts", "SaveWorkbookAs"});
   EXPECT_EQ(sheet.failer.calls(), expected);
@@ -120,9 +120,41 @@ TEST_F(CreateResultWorkbookTest, HoleHeaderWritesRowsFiveToElevenAndLeavesTwelve
   EXPECT_EQ(sheet.cells.size(), 7U);
 }
 
+// Rows of the template from row 15 on would stand among the results as if measured.
+TEST_F(CreateResultWorkbookTest, RefusesATemplateWithAnythingWhereTheResultsGo) {
+  struct Case {
+    int templateFilledRow;
+    bool refused;
+  };
+  for (const Case c : {Case{0, false}, Case{14, false}, Case{15, true}, Case{400, true}}) {
+    SCOPED_TRACE(c.templateFilledRow);
+    sheet.failer.Clear();
+    sheet.savedAs.clear();
+    sheet.cells.clear();
+    ctx.workbook = {};
+    sheet.templateFilledRow = c.templateFilledRow;
+    if (!c.refused) {
+      EXPECT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
+      continue;
+    }
+    try {
+      CreateResultWorkbook(ctx);
+      ADD_FAILURE() << "no error";
+    } catch (const HostError& e) {
+      EXPECT_EQ(e.description(),
+                "テンプレートファイル(" + app.paths.form1Template +
+                    ")の1枚目のシートには、結果を書き込む15行目以降に値があります(" +
+                    std::to_string(c.templateFilledRow) + "行目)。");
+    }
+    EXPECT_TRUE(sheet.savedAs.empty());
+    EXPECT_TRUE(sheet.cells.empty());
+    EXPECT_EQ(ctx.workbook.path, "");
+  }
+}
+
 TEST_F(CreateResultWorkbookTest, AnyFailurePropagates) {
-  for (const char* operation :
-       {"StartSpreadsheet", "OpenWorkbook", "WorksheetAt", "SetCellText", "SaveWorkbookAs"}) {
+  for (const char* operation : {"StartSpreadsheet", "OpenWorkbook", "WorksheetAt", "LastFilledRow",
+                                "SetCellText", "SaveWorkbookAs"}) {
     SCOPED_TRACE(operation);
     sheet.failer.Clear();
     ctx.workbook = {};

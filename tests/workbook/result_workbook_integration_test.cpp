@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -18,6 +19,7 @@
 #include "fakes/fake_cad_host.h"
 #include "fakes/scripted_ui.h"
 #include "hosts/xlsx/make_xlsx_sheet_host.h"
+#include "hosts/xlsx/zip_archive.h"
 #include "run/app_state.h"
 #include "run/number_text.h"
 #include "run/run_inspection.h"
@@ -452,6 +454,79 @@ TEST_F(KeptRowsTest, AFinalSaveIntoAVanishedFolderKeepsTheRowsInTheApplicationFo
   const ReadSheet s = ReadBack(kept);
   EXPECT_EQ(s.At("A17").value, "0003");
   EXPECT_EQ(s.At("A19").value.rfind("合格数", 0), 0U);  // the summary came before the save
+}
+
+// A template that cannot make a sound workbook stops the run in Step 1, named, and nothing is
+// written under the result name.
+class RefusedTemplateTest : public KeptRowsTest {
+ protected:
+  RefusedTemplateTest() {
+    settings.cKitaiti = kKitaitiOff;
+    MatchWritingRows(2, StepResult::Continue);
+    app.paths.form1Template = folder + "/app/Verolin-Form1.xlsx";
+    const std::string built = MakeAppPaths(VEROLIN_APP_FOLDER).form1Template;
+    std::ifstream in(built, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    templateParts = xlsx::ReadZipEntries(bytes.str(), built);
+  }
+
+  void WriteTemplate(const std::vector<xlsx::ZipEntry>& parts) {
+    std::ofstream(app.paths.form1Template, std::ios::binary) << xlsx::WriteZipEntries(parts);
+  }
+  std::string& Part(const std::string& name) {
+    for (xlsx::ZipEntry& e : templateParts) {
+      if (e.name == name) return e.data;
+    }
+    ADD_FAILURE() << "no part " << name;
+    return templateParts.front().data;
+  }
+
+  // The run stops in Step 1 with the result-file error naming the template; `what` is in the text.
+  void ExpectRefused(const std::string& what) {
+    EXPECT_EQ(Run(), RunOutcome::Stopped);
+    ASSERT_EQ(ui.messages.size(), 1U);
+    EXPECT_EQ(ui.messages[0].title, "Error");
+    const std::string& text = ui.messages[0].text;
+    EXPECT_EQ(text.rfind("照合結果ファイル作成エラー。 ", 0), 0U) << text;
+    EXPECT_NE(text.find(app.paths.form1Template), std::string::npos) << text;
+    EXPECT_NE(text.find(what), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(settings.tResultFile + ".xlsx"));
+  }
+
+  std::vector<xlsx::ZipEntry> templateParts;
+};
+
+TEST_F(RefusedTemplateTest, TheBuiltTemplateMakesAWorkbookThatOpenpyxlReads) {
+  WriteTemplate(templateParts);
+  EXPECT_EQ(Run(), RunOutcome::Completed);
+  EXPECT_EQ(ReadBack(settings.tResultFile + ".xlsx").At("A16").value, "0002");
+}
+
+TEST_F(RefusedTemplateTest, APartThatIsNotWellFormed) {
+  std::string& core = Part("docProps/core.xml");
+  core.resize(core.size() / 2);
+  WriteTemplate(templateParts);
+  ExpectRefused(": docProps/core.xml: ");
+}
+
+TEST_F(RefusedTemplateTest, RowsBelowTheHeaderBlock) {
+  std::string& sheet = Part("xl/worksheets/sheet1.xml");
+  sheet.insert(sheet.find("</sheetData>"),
+               R"(<row r="20"><c r="A20" t="inlineStr"><is><t>0007</t></is></c></row>)");
+  WriteTemplate(templateParts);
+  ExpectRefused("結果を書き込む15行目以降に値があります(20行目)");
+}
+
+TEST_F(RefusedTemplateTest, APartThatExpandsBeyondTheLimit) {
+  templateParts.push_back({"xl/media/image1.png", std::string((std::size_t{64} << 20) + 1, '\0')});
+  WriteTemplate(templateParts);
+  ExpectRefused("the parts expand to more than 64 MB");
+}
+
+TEST_F(RefusedTemplateTest, AFifoInsteadOfATemplate) {
+  ASSERT_EQ(::mkfifo(app.paths.form1Template.c_str(), 0600), 0);
+  ExpectRefused("not a regular file (a FIFO)");
 }
 
 }  // namespace

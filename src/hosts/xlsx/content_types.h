@@ -16,6 +16,10 @@ inline constexpr const char* kStylesContentType =
 // Declares the content type of a new part (an Override for "/" + partName).
 void AddOverride(pugi::xml_document& types, const std::string& partName, const char* contentType);
 
+// Whether the part holds XML: its content type (its Override, else the Default of its extension)
+// is an XML type, or, whatever the table says, its name ends in ".xml" or ".rels".
+bool IsXmlPart(const pugi::xml_document& types, const std::string& partName);
+
 // Drops the Override of a removed part.
 void RemoveOverride(pugi::xml_document& types, const std::string& partName);
 

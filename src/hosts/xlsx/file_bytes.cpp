@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <vector>
 
+#include "hosts/saving_files.h"
 #include "hosts/xlsx/xlsx_error.h"
 
 namespace verolin::xlsx {
 namespace {
+
+constexpr const char* kRandomTail = ".XXXXXX";  // mkstemp's template
 
 // Closes the descriptor on every path out; close errors after a successful fsync do not matter.
 struct Fd {
@@ -33,6 +37,14 @@ mode_t NewFileMode(const std::string& path) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  return "of another kind";
 }
 
 // Returns 0 or the errno of the first failing call.
@@ -59,14 +71,33 @@ int FillAndClose(Fd& file, mode_t mode, const std::string& bytes) {
   return ::close(fd) != 0 ? errno : 0;
 }
 
+void CheckRegularFile(const std::string& path, const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) ThrowFileError(path, EISDIR);
+  if (!S_ISREG(st.st_mode)) {
+    ThrowXlsxError(path + ": not a regular file (" + KindOf(st.st_mode) + ")", EINVAL);
+  }
+}
+
 }  // namespace
 
-std::string ReadFileBytes(const std::string& path) {
-  Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (file.fd < 0) ThrowFileError(path, errno);
+std::string ReadFileBytes(const std::string& path, std::size_t maxBytes) {
+  // Checked before opening: opening a FIFO waits for a writer, reading a device may never end.
   struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) ThrowFileError(path, errno);
+  CheckRegularFile(path, st);
+  // Should the name be swapped for a FIFO after the check, opening does not wait.
+  Fd file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (file.fd < 0) ThrowFileError(path, errno);
   if (::fstat(file.fd, &st) != 0) ThrowFileError(path, errno);
-  if (S_ISDIR(st.st_mode)) ThrowFileError(path, EISDIR);
+  CheckRegularFile(path, st);
+  const auto tooLarge = [&] {
+    const bool megabytes = maxBytes % (std::size_t{1} << 20) == 0;
+    ThrowXlsxError(path + ": larger than the limit of " +
+                       (megabytes ? std::to_string(maxBytes >> 20) + " MB"
+                                  : std::to_string(maxBytes) + " bytes"),
+                   EFBIG);
+  };
+  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) tooLarge();
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(st.st_size));
   std::vector<char> buffer(1 << 16);
@@ -78,6 +109,7 @@ std::string ReadFileBytes(const std::string& path) {
     }
     if (n == 0) break;
     bytes.append(buffer.data(), static_cast<std::size_t>(n));
+    if (bytes.size() > maxBytes) tooLarge();  // it grew while we read
   }
   return bytes;
 }
@@ -89,8 +121,11 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   const std::string folder = FolderOf(path);
   const mode_t mode = NewFileMode(path);
 
-  // A hidden name beside the target: rename() is atomic only within one file system.
-  std::string temp = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
+  // A hidden name beside the target: rename() is atomic only within one file system. The process
+  // id in it lets a later save tell the leftovers of a killed save from a save under way.
+  RemoveStaleSavingFiles(folder, name, kRandomTail);
+  std::string temp =
+      (folder == "/" ? "" : folder) + "/" + SavingFileName(name, ::getpid(), kRandomTail);
   Fd file{::mkstemp(temp.data())};
   if (file.fd < 0) ThrowFileError(path, errno);
   int err = FillAndClose(file, mode, bytes);

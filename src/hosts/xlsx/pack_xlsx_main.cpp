@@ -11,8 +11,9 @@
 #include "hosts/host_error.h"
 #include "hosts/xlsx/content_types.h"
 #include "hosts/xlsx/file_bytes.h"
+#include "hosts/xlsx/package_limits.h"
+#include "hosts/xlsx/well_formed_xml.h"
 #include "hosts/xlsx/xlsx_workbook.h"
-#include "hosts/xlsx/xml_part.h"
 #include "hosts/xlsx/zip_archive.h"
 
 namespace fs = std::filesystem;
@@ -30,9 +31,9 @@ int main(int argc, char** argv) {
     for (const auto& item : fs::recursive_directory_iterator(folder)) {
       if (!item.is_regular_file()) continue;
       const std::string name = item.path().lexically_relative(folder).generic_string();
-      std::string bytes = ReadFileBytes(item.path().string());
+      std::string bytes = ReadFileBytes(item.path().string(), kMaxPackageBytes);
       const std::string ext = item.path().extension().string();
-      if (ext == ".xml" || ext == ".rels") ParseXmlPart(bytes, name);
+      if (ext == ".xml" || ext == ".rels") CheckWellFormedXml(bytes, name);
       entries.push_back({name, std::move(bytes)});
     }
     std::sort(entries.begin(), entries.end(), [](const ZipEntry& a, const ZipEntry& b) {

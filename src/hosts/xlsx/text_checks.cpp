@@ -9,7 +9,7 @@ namespace verolin::xlsx {
 namespace {
 
 // Number of UTF-16 units, or nothing when the text is not valid XML character data in UTF-8.
-std::optional<std::size_t> Utf16Units(const std::string& text) {
+std::optional<std::size_t> Utf16Units(std::string_view text) {
   std::size_t units = 0;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -51,6 +51,10 @@ std::optional<std::size_t> Utf16Units(const std::string& text) {
 }
 
 }  // namespace
+
+bool IsXmlText(std::string_view text) {
+  return Utf16Units(text).has_value();
+}
 
 void CheckCellText(const std::string& text) {
   const auto units = Utf16Units(text);

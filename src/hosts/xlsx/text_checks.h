@@ -3,6 +3,7 @@
 // would not open, so such texts are refused before anything is written.
 
 #include <string>
+#include <string_view>
 
 namespace verolin::xlsx {
 
@@ -15,5 +16,8 @@ void CheckCellText(const std::string& text);
 
 // The same for a number format, which must also not be empty.
 void CheckNumberFormat(const std::string& format);
+
+// Whether the text is valid UTF-8 made only of characters that XML allows.
+bool IsXmlText(std::string_view text);
 
 }  // namespace verolin::xlsx

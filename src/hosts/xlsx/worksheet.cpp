@@ -287,6 +287,20 @@ int Worksheet::StripFormulaValues() {
   return formulas;
 }
 
+int Worksheet::LastFilledRow() const {
+  int last = 0;
+  for (const CellRange& m : merged_) last = std::max(last, m.last.row);
+  for (auto it = rows_.rbegin(); it != rows_.rend() && it->first > last; ++it) {
+    for (const auto& [column, c] : it->second.cells) {
+      if (c.child("v") || c.child("f") || c.child("is")) {
+        last = it->first;
+        break;
+      }
+    }
+  }
+  return last;
+}
+
 void Worksheet::UpdateDimension() {
   std::string ref = "A1";
   if (maxRow_ > 0) {

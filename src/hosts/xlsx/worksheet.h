@@ -46,6 +46,10 @@ class Worksheet {
   // many formula cells the sheet has.
   int StripFormulaValues();
 
+  // The last row with a cell that holds a value or a formula, or with a part of a merged area;
+  // 0 when there is none. Styles alone do not count.
+  int LastFilledRow() const;
+
   // Writes <dimension> from the cells that exist; call before the part is saved.
   void UpdateDimension();
 

@@ -78,6 +78,11 @@ void XlsxSheetHost::SetCellText(SheetHandle sheet, int row, int column, const st
   WorkbookOf(WorkbookHandle{ref.workbook}).SetText(ref.number, row, column, text);
 }
 
+int XlsxSheetHost::LastFilledRow(SheetHandle sheet) {
+  const SheetRef ref = RefOf(sheet);
+  return WorkbookOf(WorkbookHandle{ref.workbook}).LastFilledRow(ref.number);
+}
+
 void XlsxSheetHost::SetCellNumber(SheetHandle sheet, int row, int column, double value) {
   const SheetRef ref = RefOf(sheet);
   WorkbookOf(WorkbookHandle{ref.workbook}).SetNumber(ref.number, row, column, value);

@@ -39,6 +39,7 @@ class XlsxSheetHost final : public SheetHost {
   void SetCellNumber(SheetHandle sheet, int row, int column, double value) override;
   void SetNumberFormat(SheetHandle sheet, int row, int column, const std::string& format) override;
   void SetBorderWeight(SheetHandle sheet, int row, int column, int edge, int weight) override;
+  int LastFilledRow(SheetHandle sheet) override;
 
   // The open workbook behind a handle, for inspection.
   XlsxWorkbook& WorkbookOf(WorkbookHandle workbook);

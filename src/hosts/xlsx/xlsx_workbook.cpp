@@ -6,8 +6,10 @@
 
 #include "hosts/xlsx/content_types.h"
 #include "hosts/xlsx/file_bytes.h"
+#include "hosts/xlsx/package_limits.h"
 #include "hosts/xlsx/package_path.h"
 #include "hosts/xlsx/text_checks.h"
+#include "hosts/xlsx/well_formed_xml.h"
 #include "hosts/xlsx/xlsx_error.h"
 #include "hosts/xlsx/xml_part.h"
 #include "hosts/xlsx/zip_archive.h"
@@ -105,7 +107,7 @@ std::string XlsxWorkbook::NewPartName(const std::string& wanted) {
 void XlsxWorkbook::Load(const std::string& path) {
   sourcePath_ = path;
   std::set<std::string> seen;
-  for (ZipEntry& e : ReadZipEntries(ReadFileBytes(path), path)) {
+  for (ZipEntry& e : ReadZipEntries(ReadFileBytes(path, kMaxPackageBytes), path)) {
     if (!seen.insert(FoldPartName(e.name)).second) {
       ThrowXlsxError(path + ": the part " + e.name + " is stored twice", kBadPackage);
     }
@@ -114,6 +116,7 @@ void XlsxWorkbook::Load(const std::string& path) {
   if (FindPart(kContentTypesPart) == nullptr) {
     ThrowXlsxError(path + ": not a workbook ([Content_Types].xml is missing)", kBadPackage);
   }
+  CheckXmlParts();
   RootOf(XmlOf(kContentTypesPart), "Types", path + ": " + kContentTypesPart);
 
   // The package relationships name the workbook part; its own relationships name the rest.
@@ -171,6 +174,17 @@ void XlsxWorkbook::Load(const std::string& path) {
   int formulas = 0;
   for (SheetEntry& s : sheets_) formulas += s.sheet->StripFormulaValues();
   if (formulas > 0) RequestFullCalculation();
+}
+
+void XlsxWorkbook::CheckXmlParts() {
+  const Part& types = *FindPart(kContentTypesPart);
+  CheckWellFormedXml(types.bytes, sourcePath_ + ": " + types.name);
+  const pugi::xml_document& table = XmlOf(kContentTypesPart);
+  for (const Part& p : parts_) {
+    if (&p != &types && IsXmlPart(table, p.name)) {
+      CheckWellFormedXml(p.bytes, sourcePath_ + ": " + p.name);
+    }
+  }
 }
 
 void XlsxWorkbook::RemoveCalcChain(const std::vector<Relationship>& rels) {

@@ -20,8 +20,9 @@ namespace verolin::xlsx {
 
 class XlsxWorkbook {
  public:
-  // Reads the package at `path`. Throws for file errors (strerror, errno) and for a file that is
-  // not a workbook (kBadPackage).
+  // Reads the package at `path`. Throws for file errors (strerror, errno), for anything but a
+  // regular file, for a package beyond the limits of package_limits.h and for a file that is not a
+  // workbook or holds an XML part that is not well-formed (kBadPackage); the text names the file.
   static std::unique_ptr<XlsxWorkbook> Open(const std::string& path);
 
   // Worksheets (not chart sheets) in tab order, numbered from 1.
@@ -38,6 +39,9 @@ class XlsxWorkbook {
   void SetNumber(int number, int row, int column, double value);
   void SetNumberFormat(int number, int row, int column, const std::string& format);
   void SetBorderWeight(int number, int row, int column, int edge, int weight);
+
+  // Worksheet::LastFilledRow of worksheet `number`.
+  int LastFilledRow(int number) { return SheetAt(number).sheet->LastFilledRow(); }
 
   // The values of worksheet `number`'s cells, row by row; cells without a value are left out.
   std::vector<CellContent> CellsOf(int number);
@@ -65,6 +69,9 @@ class XlsxWorkbook {
 
   XlsxWorkbook() = default;
   void Load(const std::string& path);
+  // Every XML part, used or only carried along, must be well-formed: it goes into every saved
+  // workbook, and a stricter reader refuses the whole workbook for one bad part.
+  void CheckXmlParts();
   Part* FindPart(const std::string& name);
   pugi::xml_document& XmlOf(const std::string& name);
   Part& AddXmlPart(const std::string& name, const std::string& bytes);

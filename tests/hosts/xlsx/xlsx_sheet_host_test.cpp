@@ -27,6 +27,7 @@ TEST_F(XlsxSheetHostTest, OpensWritesAndSavesUnderANewName) {
   engine->Activate(first);
   const SheetHandle sheet = engine->ActiveSheetOf(book);
   EXPECT_EQ(sheet, first);
+  EXPECT_EQ(engine->LastFilledRow(sheet), 2);  // the template's title in B2
   engine->SetCellText(sheet, 5, 3, "： 2026-03-05");
   const std::string path = folder.File("r1.xlsx.xlsx");
   engine->SaveWorkbookAs(book, path);
@@ -34,6 +35,7 @@ TEST_F(XlsxSheetHostTest, OpensWritesAndSavesUnderANewName) {
   engine->SetCellNumber(sheet, 15, 2, 12.5);
   engine->SetBorderWeight(sheet, 15, 2, kEdgeLeft, kWeightThin);
   engine->SaveWorkbook(book);
+  EXPECT_EQ(engine->LastFilledRow(sheet), 15);
 
   const Parts saved = ReadPackage(path);
   const auto xml = Xml(saved.at("xl/worksheets/sheet1.xml"));

@@ -7,6 +7,7 @@
 
 #include "hosts/host_error.h"
 #include "hosts/xlsx/file_bytes.h"
+#include "hosts/xlsx/package_limits.h"
 #include "hosts/xlsx/zip_archive.h"
 
 namespace verolin::xlsx::testing {
@@ -82,7 +83,9 @@ void WritePackage(const std::string& path, const Parts& parts) {
 
 Parts ReadPackage(const std::string& path) {
   Parts parts;
-  for (ZipEntry& e : ReadZipEntries(ReadFileBytes(path), path)) parts[e.name] = e.data;
+  for (ZipEntry& e : ReadZipEntries(ReadFileBytes(path, kMaxPackageBytes), path)) {
+    parts[e.name] = e.data;
+  }
   return parts;
 }
 

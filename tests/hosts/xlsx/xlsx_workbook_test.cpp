@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "hosts/host_error.h"
 #include "hosts/xlsx/xlsx_error.h"
 #include "xlsx_test_package.h"
 
@@ -492,6 +493,99 @@ TEST_F(XlsxWorkbookTest, RefusesFilesThatAreNotWorkbooks) {
   WritePackage(path, broken);
   ExpectHostError([&] { XlsxWorkbook::Open(path); },
                   path + ": xl/styles.xml: Start-end tags mismatch at offset 20", kBadPackage);
+}
+
+// Every XML part goes into every saved workbook, so each is checked when the package is opened,
+// whether the engine uses it or only carries it along.
+TEST_F(XlsxWorkbookTest, RefusesAPackageWithAnyXmlPartThatIsNotWellFormed) {
+  const std::string path = folder.File("template.xlsx");
+  constexpr const char* kCore = "docProps/core.xml";
+  struct Case {
+    const char* name;
+    std::string part;
+    std::string content;
+    std::string contentType;  // an Override for the part when not empty
+    const char* fault;        // nullptr: opens
+  };
+  const Case cases[] = {
+      {"document properties with an undeclared prefix", kCore,
+       "<cp:coreProperties><dc:title>t</dc:title></cp:coreProperties>", "",
+       "not well-formed XML: the prefix of cp:coreProperties is not declared"},
+      {"theme cut short", "xl/theme/theme1.xml", "<a:theme xmlns:a=\"urn:a\"><a:themeElements>", "",
+       "at offset"},
+      {"relationships of the sheet with an attribute twice", "xl/worksheets/_rels/sheet1.xml.rels",
+       R"(<Relationships xmlns="urn:r"><Relationship Id="a" Id="b"/></Relationships>)", "",
+       "not well-formed XML: the attribute Id twice"},
+      {"the sheet with an undefined entity", kSheet, SheetXml("<row r=\"2\"/>&nbsp;"), "",
+       "not well-formed XML: a reference that names no character"},
+      {"XML by its content type, whatever the name", "xl/custom.dat", "<a/><b/>",
+       "application/vnd.example+xml", "not well-formed XML: more than one root element"},
+      {"binary parts are carried as they are", "xl/custom.dat", "<a/><b/>",
+       "application/octet-stream", nullptr},
+      {"a well-formed part the engine does not use", kCore,
+       R"(<cp:coreProperties xmlns:cp="urn:cp"/>)", "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    parts = MinimalWorkbook();
+    parts[c.part] = c.content;
+    if (!c.contentType.empty()) {
+      std::string& types = parts["[Content_Types].xml"];
+      types.insert(types.find("</Types>"), "<Override PartName=\"/" + c.part + "\" ContentType=\"" +
+                                               c.contentType + "\"/>");
+    }
+    WritePackage(path, parts);
+    try {
+      XlsxWorkbook::Open(path);
+      EXPECT_EQ(c.fault, nullptr) << "opened";
+    } catch (const HostError& e) {
+      ASSERT_NE(c.fault, nullptr) << e.description();
+      EXPECT_EQ(e.description().rfind(path + ": " + c.part + ": ", 0), 0U) << e.description();
+      EXPECT_NE(e.description().find(c.fault), std::string::npos) << e.description();
+      EXPECT_EQ(e.code(), kBadPackage);
+    }
+  }
+
+  parts = MinimalWorkbook();
+  parts["[Content_Types].xml"].insert(0, "<!-- -- -->");
+  WritePackage(path, parts);
+  ExpectHostError([&] { XlsxWorkbook::Open(path); },
+                  path + ": [Content_Types].xml: not well-formed XML: \"--\" in a comment",
+                  kBadPackage);
+}
+
+TEST_F(XlsxWorkbookTest, LastFilledRowCountsValuesFormulasAndMergedAreasNotFormats) {
+  struct Case {
+    const char* name;
+    std::string rows;
+    std::string after;  // after </sheetData>
+    int expected;
+  };
+  const Case cases[] = {
+      {"empty sheet", "", "", 0},
+      {"a text", R"(<row r="14"><c r="A14" t="s"><v>0</v></c></row>)", "", 14},
+      {"formats only below",
+       R"(<row r="2"><c r="B2" t="s"><v>0</v></c></row>)"
+       R"(<row r="15" s="1" customFormat="1"><c r="A15" s="1"/></row>)"
+       R"(<row r="40" ht="20" customHeight="1"/>)",
+       "", 2},
+      {"a number far below",
+       R"(<row r="2"><c r="B2" t="s"><v>0</v></c></row>)"
+       R"(<row r="300"><c r="C300"><v>1.5</v></c></row>)",
+       "", 300},
+      {"a formula without a cached value", R"(<row r="16"><c r="A16"><f>1+1</f></c></row>)", "",
+       16},
+      {"an inline string", R"(<row r="15"><c r="D15" t="inlineStr"><is><t>x</t></is></c></row>)",
+       "", 15},
+      {"a merged area", R"(<row r="2"><c r="B2" t="s"><v>0</v></c></row>)",
+       R"(<mergeCells count="1"><mergeCell ref="A15:C17"/></mergeCells>)", 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    parts = MinimalWorkbook();
+    parts[kSheet] = SheetXml(c.rows, c.after);
+    EXPECT_EQ(Open()->LastFilledRow(1), c.expected);
+  }
 }
 
 // --- Saving
