@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -130,13 +131,19 @@ TEST_F(PackageLimitsTest, APartThatInflatesBeyondItsStatedSizeIsRefused) {
 }
 
 TEST_F(PackageLimitsTest, TooManyEntriesAreRefused) {
-  for (const std::size_t extra : {kMaxPackageEntries - MinimalWorkbook().size(),
-                                  kMaxPackageEntries - MinimalWorkbook().size() + 1}) {
+  const std::size_t parts = MinimalWorkbook().size();
+  for (const std::size_t extra : {kMaxPackageEntries - parts, kMaxPackageEntries - parts + 1}) {
     SCOPED_TRACE(extra);
-    Parts parts = MinimalWorkbook();
-    for (std::size_t i = 0; i < extra; ++i) parts["xl/media/e" + std::to_string(i) + ".bin"] = "";
-    WritePackage(path, parts);
-    if (parts.size() <= kMaxPackageEntries) {
+    WritePackage(path, MinimalWorkbook());
+    // Empty entries stored, not deflated: deflating ten thousand of them costs a sanitizer build
+    // a minute.
+    const std::string append =
+        "/usr/bin/python3 -c \"import sys, zipfile\n"
+        "with zipfile.ZipFile(sys.argv[1], 'a', zipfile.ZIP_STORED) as z:\n"
+        "    for i in range(int(sys.argv[2])): z.writestr('xl/media/e%d.bin' % i, b'')\" '" +
+        path + "' " + std::to_string(extra);
+    ASSERT_EQ(std::system(append.c_str()), 0);
+    if (parts + extra <= kMaxPackageEntries) {
       EXPECT_NO_THROW(XlsxWorkbook::Open(path));
     } else {
       ExpectRefused(path, "more than 10000 entries, the limit for a workbook (10001)", kBadPackage);
