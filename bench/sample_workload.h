@@ -80,7 +80,7 @@ struct Workload {
 
   Workload() {
     SampleRun run(false);
-    for (const std::string& name : run.ctx.surfaceNames) faces.push_back(run.FaceOf(name));
+    for (const ReferenceSurface& s : run.ctx.surfaces) faces.push_back(run.FaceOf(s.name));
     const int perFace =
         (kPoints + static_cast<int>(faces.size()) - 1) / static_cast<int>(faces.size());
     for (const TopoDS_Face& face : faces) {

@@ -68,17 +68,14 @@ void RemoveTemporaryPoint(RunContext& ctx, const TemporaryPoint& t) {
 
 }  // namespace
 
-SurfaceNormal getSurfaceNormal(RunContext& ctx, const std::string& surfaceName, const Vec3& foot) {
+SurfaceNormal getSurfaceNormal(RunContext& ctx, ElementHandle surface, const Vec3& foot) {
   TemporaryPoint point;
-  SurfaceNormal normal = surfaceNormalAt(ctx.cad, ctx.model, surfaceName, [&] {
+  SurfaceNormal normal = surfaceNormalAt(ctx.cad, ctx.model, surface, [&] {
     point = PlaceTemporaryPoint(ctx, foot);
     if (!point.reference) throw HostError(point.errorDescription, point.errorCode);
     return point.reference;
   });
-  if (normal.failedAt == NormalStage::fetchSurface) {
-    LogError(ctx, "[getNearSurface] Surface Reference(0-1)error", normal.errorDescription,
-             normal.errorCode);
-  } else if (normal.failedAt == NormalStage::surfaceReference) {
+  if (normal.failedAt == NormalStage::surfaceReference) {
     LogError(ctx, "[getNearSurface] Surface Reference(0-2)error", normal.errorDescription,
              normal.errorCode);
   }
@@ -99,15 +96,17 @@ std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, const std::vector<
       continue;
     }
     const NearestSurface nearest =
-        findNearestSurface(ctx.cad, ctx.model, point.reference, g[i], ctx.surfaceNames,
-                           ctx.unitFlag, [&](const SurfaceProjection& failed) {
+        findNearestSurface(ctx.cad, ctx.model, point.reference, g[i], ctx.surfaces, ctx.unitFlag,
+                           [&](const SurfaceProjection& failed) {
                              LogError(ctx, ProjectionLabel(failed.failedAt),
                                       failed.errorDescription, failed.errorCode);
                            });
     RemoveTemporaryPoint(ctx, point);
     if (nearest.minSurId == 0) continue;
 
-    const SurfaceNormal normal = getSurfaceNormal(ctx, nearest.minSurName, nearest.zahyouSvMin);
+    const SurfaceNormal normal =
+        getSurfaceNormal(ctx, ctx.surfaces[static_cast<std::size_t>(nearest.minSurId - 1)].element,
+                         nearest.zahyouSvMin);
     if (!normal.normal) {
       // Another point's normal would pull this one towards the wrong place: leave it out.
       ctx.log.WriteLine("[getSurfaceNormal] PT" + std::to_string(number) +

@@ -27,10 +27,10 @@ struct NearSurfacePoint {
 // normal at the foot point. A point whose normal cannot be obtained is logged and left out.
 std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, const std::vector<Vec3>& g);
 
-// The normal of the named surface at the foot point (model coordinates, run unit), through a
-// temporary point element. Logs "[getNearSurface] Surface Reference(0-1)error" or "(0-2)error"
-// with the error line when the surface cannot be fetched or referenced.
-SurfaceNormal getSurfaceNormal(RunContext& ctx, const std::string& surfaceName, const Vec3& foot);
+// The normal of the surface at the foot point (model coordinates, run unit), through a temporary
+// point element. Logs "[getNearSurface] Surface Reference(0-2)error" with the error line when
+// the surface cannot be referenced.
+SurfaceNormal getSurfaceNormal(RunContext& ctx, ElementHandle surface, const Vec3& foot);
 
 // Measures the run's points through ctx.workingFrame and forms the targets in frame coordinates:
 // the normal is the model normal expressed in the frame.

@@ -201,6 +201,12 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
         return r;
       }
       r.options.lengthUnit = value;
+    } else if (name == "outside") {
+      if (value != "normal" && value != "unknown") {
+        r.error = "--outside は normal または unknown です。";
+        return r;
+      }
+      r.options.outside = value;
     } else if (name == "picture") {
       r.options.picture = value;
     } else if (const Field* f = FindField(name)) {
@@ -279,6 +285,8 @@ std::string CliUsage() {
   text +=
       "\nその他:\n"
       "  --length-unit=Millimeter|Inch  モデルエンジンの長さ単位\n"
+      "  --outside=normal|unknown       面の法線方向を材料の外側とする (normal) か、しない\n"
+      "                                 (unknown)。省略時は画面の設定メニューの設定のまま\n"
       "  --picture=FILE.png             照合後、結果モデルの 3D 表示を画像に保存します\n"
       "                                 (X ディスプレイと OpenGL が必要: 画面のない環境では\n"
       "                                 xvfb-run -a verolin-cli ... で実行)\n"

@@ -16,6 +16,9 @@ struct CliOptions {
   bool version = false;
   std::string lengthUnit;  // "", "Millimeter" or "Inch"
   std::string picture;     // PNG file for the 3-D view of the result; empty: none
+  // --outside: "normal" (loose faces' normals point out of the material), "unknown", or empty to
+  // keep the desktop program's setting.
+  std::string outside;
   // (control name, value) in command-line order; applied after the parameter file. Aliases are
   // already turned into control names; values are as given.
   std::vector<std::pair<std::string, std::string>> settings;

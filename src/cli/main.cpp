@@ -11,6 +11,7 @@
 #include "cli/console_ui.h"
 #include "cli/exit_status.h"
 #include "cli/result_picture.h"
+#include "run/normals_setting.h"
 #include "run/parameter_file.h"
 #include "run/run_inspection.h"
 #include "run/validate_run_settings.h"
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
     if (!refusal.empty()) {
       ui.ShowMessage("Verolin", refusal, MessageButtons::Ok, MessageIcon::Warning);
     }
+    settings.normalsOutward = parsed.options.outside.empty()
+                                  ? ReadNormalsOutward(app.paths.normalsFile)
+                                  : parsed.options.outside == "normal";
     for (const auto& [name, value] : parsed.options.settings) {
       if (const std::string error = ApplyCliSetting(name, value, settings, app.textAttributes);
           !error.empty()) {
@@ -58,8 +62,13 @@ int main(int argc, char** argv) {
     ui.InstallSignalHandlers();
     Engines engines = MakeEngines({parsed.options.lengthUnit});
     RunLog log;
-    const RunOutcome outcome =
-        RunInspection(settings, app, ui, *engines.cad, *engines.sheet, log, DefaultRunSteps());
+    RunReport report;
+    const RunOutcome outcome = RunInspection(settings, app, ui, *engines.cad, *engines.sheet, log,
+                                             DefaultRunSteps(), &report);
+    if (!report.sideFindings.empty()) {
+      std::cerr << "[Verolin] " << SideFindingCounts(report.sideFindings)
+                << " (点番号は照合ログにあります)" << std::endl;
+    }
     if (outcome == RunOutcome::Stopped && ConsoleUi::EndSignal() != 0) {
       std::cerr << "[Verolin] 終了要求 ("
                 << (ConsoleUi::EndSignal() == SIGHUP ? "SIGHUP" : "SIGTERM")

@@ -6,8 +6,9 @@
 
 namespace verolin {
 
-// Fills ctx.lines with every shown shape of geometry type 3 (whatever its name), each read again
-// by the name just taken, and logs "直線ID取得". No line: the "Line" stop message and EndRun.
+// Fills ctx.lines with every shown shape of geometry type 3 (whatever its name), nested sets depth
+// first, each read from the element itself, and logs "直線ID取得", the nested sets and any name
+// several lines share. No line: the "Line" stop message and EndRun.
 // Host failures propagate: the pipeline stops the run.
 StepResult gatherLines(RunContext& ctx);
 

@@ -11,6 +11,7 @@
 #include "hosts/cad_host.h"
 #include "hosts/ignore_host_failure.h"
 #include "model/result_annotation.h"
+#include "model/set_shapes.h"
 #include "run/progress.h"
 #include "run/run_log.h"
 #include "surface/judge_deviation.h"
@@ -58,8 +59,8 @@ std::vector<std::optional<Line3>> ReadLines(RunContext& ctx, Stage& stage) {
     const std::string& name = ctx.lines[l].name;
     stage = {"line ", &name};
     IgnoreHostFailure([&] {
-      const ElementHandle line = cad.ShapeAt(ctx.model.shapes, name);
-      const ReferenceLine read{{}, cad.GetOrigin(line), cad.GetDirection(line)};
+      const ElementHandle line = ctx.lines[l].element;
+      const ReferenceLine read{{}, cad.GetOrigin(line), cad.GetDirection(line), line};
       lines[l] = lineInRunUnit(read, ctx.unitScale);
     });
   }
@@ -109,6 +110,14 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
     ctx.log.WriteLine(e.description() + "\r" + "ErrCode : " + std::to_string(e.code()));
   });
   PointProgressText progressText(ptCnt);
+  std::vector<bool> sharedName(ctx.lines.size());
+  {
+    std::vector<std::string> names;
+    for (const ReferenceLine& l : ctx.lines) names.push_back(l.name);
+    for (std::size_t l = 0; l < names.size(); ++l) {
+      sharedName[l] = !SharedNamePositions(names, l).empty();
+    }
+  }
   const auto plain = [](auto&& call) { call(); };
   const auto tolerant = [](auto&& call) { IgnoreHostFailure(call); };
 
@@ -135,6 +144,11 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
     if (nearest.minLineId != 0) {
       row.gosa = nearest.dist;
       row.lineName = ctx.lines[static_cast<std::size_t>(nearest.minLineId - 1)].name;
+      if (sharedName[static_cast<std::size_t>(nearest.minLineId - 1)]) {
+        // The row cannot tell same-named lines apart; the log says which one it was.
+        ctx.log.WriteLine("PT" + std::to_string(j) + " → " + row.lineName + " (" +
+                          std::to_string(nearest.minLineId) + " 番目の直線)");
+      }
       const Line3& local = linesInFrame[static_cast<std::size_t>(nearest.minLineId - 1)];
       row.deviation = diffVec(projPtOnLine(local, p), p);
     }

@@ -50,11 +50,15 @@ class CadHost {
   virtual ShapesHandle GetShapes(GeometricSetHandle set) = 0;
   virtual int ShapeCount(ShapesHandle shapes) = 0;
   virtual ElementHandle ShapeAt(ShapesHandle shapes, int number) = 0;
-  // By name: the first shape bearing that name; throws when none does.
-  virtual ElementHandle ShapeAt(ShapesHandle shapes, const std::string& name) = 0;
   virtual std::string NameOf(ElementHandle element) = 0;
   // 3 = straight line; other values name other kinds.
   virtual int ShapeGeometryType(ElementHandle element) = 0;
+  // The shapes of a geometrical set nested in a set; none when the element is not a set.
+  virtual std::optional<ShapesHandle> NestedShapes(ElementHandle element) = 0;
+  // Where a surface's material lies: +1 its normals point out of the material (the faces of a
+  // solid or of a closed shell), -1 into it (a closed shell written inside out), 0 unknown (loose
+  // faces, whose normals may point either way).
+  virtual int MaterialSide(ElementHandle surface) = 0;
   virtual AnnotationSetsHandle AnnotationSetsOf(PartHandle part) = 0;
   virtual int AnnotationSetCount(AnnotationSetsHandle sets) = 0;
   virtual AnnotationSetHandle AnnotationSetAt(AnnotationSetsHandle sets, int number) = 0;
@@ -105,6 +109,9 @@ class CadHost {
 
   // --- Reading (millimetres)
   virtual Vec3 GetCoordinates(ElementHandle point) = 0;
+  // Unit surface normal at the foot point of a computed projection, following the face
+  // orientation (flipped for a reversed face).
+  virtual Vec3 GetFootNormal(ElementHandle projection) = 0;
   virtual Vec3 GetOrigin(ElementHandle line) = 0;
   // Unit length.
   virtual Vec3 GetDirection(ElementHandle line) = 0;

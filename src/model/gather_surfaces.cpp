@@ -1,6 +1,7 @@
 #include "model/gather_surfaces.h"
 
 #include "hosts/cad_host.h"
+#include "model/set_shapes.h"
 #include "model/stop_run.h"
 #include "run/run_log.h"
 
@@ -14,11 +15,10 @@ bool IsSurfaceName(const std::string& name) {
 StepResult GatherSurfaces(RunContext& ctx) {
   CadHost& cad = ctx.cad;
   const ModelObjects& m = ctx.model;
-  ctx.surfaceNames.clear();
+  ctx.surfaces.clear();
 
-  const int count = cad.ShapeCount(m.shapes);
-  for (int i = 1; i <= count; ++i) {
-    const ElementHandle shape = cad.ShapeAt(m.shapes, i);
+  const SetShapes set = ListSetShapes(cad, m);
+  for (const ElementHandle shape : set.shapes) {
     std::string name = cad.NameOf(shape);
     if (!IsSurfaceName(name)) continue;
     cad.SelectionClear(m.docSelection);
@@ -26,11 +26,20 @@ StepResult GatherSurfaces(RunContext& ctx) {
     const VisPropertiesHandle vis = cad.VisPropertiesOf(m.docSelection);
     const int showState = cad.GetShowState(vis);
     cad.SetVisPropertyMode(vis, 0);
-    if (showState == 0) ctx.surfaceNames.push_back(std::move(name));
+    if (showState != 0) continue;
+    ReferenceSurface surface;
+    surface.name = std::move(name);
+    surface.element = shape;
+    surface.materialSide = cad.MaterialSide(shape);
+    ctx.surfaces.push_back(std::move(surface));
   }
 
   ctx.log.WriteLine("サーフェス取得");
-  if (ctx.surfaceNames.empty()) {
+  LogSubsets(ctx.log, set);
+  std::vector<std::string> names;
+  for (const ReferenceSurface& s : ctx.surfaces) names.push_back(s.name);
+  LogSharedNames(ctx.log, names, "サーフェス");
+  if (ctx.surfaces.empty()) {
     return StopRun(ctx, "Surface", "サーフェスが見つかりません。処理を中断しました。");
   }
   return StepResult::Continue;

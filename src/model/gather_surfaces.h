@@ -14,7 +14,8 @@ namespace verolin {
 // True when the name marks a reference surface.
 bool IsSurfaceName(const std::string& name);
 
-// Fills ctx.surfaceNames in the order of the set's shape collection.
+// Fills ctx.surfaces with the elements themselves, in the order of the set (nested sets depth
+// first), and logs the nested sets and any name several surfaces share.
 StepResult GatherSurfaces(RunContext& ctx);
 
 }  // namespace verolin

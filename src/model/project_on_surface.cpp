@@ -27,8 +27,7 @@ bool Step(SurfaceProjection& out, ProjectionStage stage, Call&& call) {
 }  // namespace
 
 SurfaceProjection projectOnSurface(CadHost& cad, const ModelObjects& model,
-                                   ReferenceHandle pointRef, const std::string& surfaceName,
-                                   int unitFlag) {
+                                   ReferenceHandle pointRef, ElementHandle surface, int unitFlag) {
   SurfaceProjection out;
   ElementHandle projection;
   ElementHandle datum;
@@ -38,9 +37,7 @@ SurfaceProjection projectOnSurface(CadHost& cad, const ModelObjects& model,
   ReferenceHandle surfaceRef;
   const bool projected =
       Step(out, ProjectionStage::surfaceReference,
-           [&] {
-             surfaceRef = cad.MakeReference(model.part, cad.ShapeAt(model.shapes, surfaceName));
-           }) &&
+           [&] { surfaceRef = cad.MakeReference(model.part, surface); }) &&
       Step(out, ProjectionStage::createProjection,
            [&] { projection = cad.CreateProjection(model.shapeFactory, pointRef, surfaceRef); }) &&
       Step(out, ProjectionStage::optionsOrAppend,
@@ -59,6 +56,7 @@ SurfaceProjection projectOnSurface(CadHost& cad, const ModelObjects& model,
       Step(out, ProjectionStage::updatePart, [&] { cad.UpdatePart(model.part); });
 
   if (projected) {
+    IgnoreHostFailure([&] { out.normal = cad.GetFootNormal(projection); });
     // A datum point that does not depend on the projection; the foot point is taken from it
     // only when it was made, added and computed.
     ReferenceHandle projectionRef;

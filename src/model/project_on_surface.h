@@ -16,7 +16,7 @@ namespace verolin {
 // The first call of the sequence that failed, in sequence order.
 enum class ProjectionStage {
   none,              // the foot point was read
-  surfaceReference,  // ShapeAt (by name) or MakeReference of the surface
+  surfaceReference,  // MakeReference of the surface
   createProjection,  // CreateProjection
   optionsOrAppend,   // SetProjectionOptions or AppendShape of the projection
   updateProjection,  // UpdateElement of the projection
@@ -28,6 +28,9 @@ struct SurfaceProjection {
   // Model coordinates, run unit (millimetres divided by 25.4 when unitFlag is 2); none when the
   // surface cannot be measured for this point.
   std::optional<Vec3> foot;
+  // Unit surface normal at the foot, following the face orientation; none when the host could
+  // not give it (the foot still counts).
+  std::optional<Vec3> normal;
   ProjectionStage failedAt = ProjectionStage::none;
   std::string errorDescription;  // of the failed call
   long errorCode = 0;
@@ -35,7 +38,6 @@ struct SurfaceProjection {
 
 // Never throws HostError.
 SurfaceProjection projectOnSurface(CadHost& cad, const ModelObjects& model,
-                                   ReferenceHandle pointRef, const std::string& surfaceName,
-                                   int unitFlag);
+                                   ReferenceHandle pointRef, ElementHandle surface, int unitFlag);
 
 }  // namespace verolin

@@ -68,10 +68,10 @@ ElementHandle KeepIfComputed(RunContext& ctx, ElementHandle line) {
   return line;
 }
 
-// Unit normal of the named surface at the foot point element; none when the host cannot make it.
-std::optional<Vec3> SurfaceNormalAt(RunContext& ctx, const std::string& surfaceName,
+// Unit normal of the surface at the foot point element; none when the host cannot make it.
+std::optional<Vec3> SurfaceNormalAt(RunContext& ctx, ElementHandle surface,
                                     ElementHandle footPoint) {
-  return surfaceNormalAt(ctx.cad, ctx.model, surfaceName,
+  return surfaceNormalAt(ctx.cad, ctx.model, surface,
                          [&] { return ctx.cad.MakeReference(ctx.model.part, footPoint); })
       .normal;
 }
@@ -109,7 +109,7 @@ void DrawDeviationLine(RunContext& ctx, const DeviationLine& line) {
   const ElementHandle foot = PlacePoint(ctx, line.footPoint);
 
   std::optional<Vec3> direction = line.footDir;
-  if (!direction && foot) direction = SurfaceNormalAt(ctx, line.surfaceName, foot);
+  if (!direction && foot) direction = SurfaceNormalAt(ctx, line.surface, foot);
   if (!direction) {
     // No side to draw towards: no line and no end point.
     if (foot) IgnoreHostFailure([&] { cad.DeleteShape(m.shapeFactory, foot); });

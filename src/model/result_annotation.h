@@ -49,9 +49,10 @@ void MarkResultPoint(RunContext& ctx, ElementHandle resultPoint, JudgeClass judg
 
 struct DeviationLine {
   Vec3 footPoint;               // zahyouSvMin: model coordinates, run unit
-  std::optional<Vec3> footDir;  // unit, foot point towards the measured point; none when the
-                                // point lies on the surface
-  std::string surfaceName;      // the nearest surface, whose normal serves when footDir is none
+  std::optional<Vec3> footDir;  // unit, from the foot point out of the material where that is
+                                // known, else towards the measured point; none when the point
+                                // lies on the surface
+  ElementHandle surface;        // the nearest surface, whose normal serves when footDir is none
   double gosa = 0.0;            // run unit
   JudgeClass judgeClass = JudgeClass::pass;  // under draws against footDir
   int band = 3;                              // deviationBand, 1..5

@@ -5,18 +5,15 @@
 
 namespace verolin {
 
-SurfaceNormal surfaceNormalAt(CadHost& cad, const ModelObjects& model,
-                              const std::string& surfaceName,
+SurfaceNormal surfaceNormalAt(CadHost& cad, const ModelObjects& model, ElementHandle surface,
                               const std::function<ReferenceHandle()>& makePoint) {
   SurfaceNormal out;
-  NormalStage stage = NormalStage::fetchSurface;
+  NormalStage stage = NormalStage::surfaceReference;
   ElementHandle normalLine;
   ReferenceHandle normalRef;
   bool normalDeleted = false;
   ElementHandle datum;
   try {
-    const ElementHandle surface = cad.ShapeAt(model.shapes, surfaceName);
-    stage = NormalStage::surfaceReference;
     const ReferenceHandle surfaceRef = cad.MakeReference(model.part, surface);
     stage = NormalStage::construction;
     const ReferenceHandle pointRef = makePoint();

@@ -15,7 +15,6 @@ namespace verolin {
 
 enum class NormalStage {
   none,
-  fetchSurface,      // ShapeAt by name
   surfaceReference,  // MakeReference of the surface
   construction,      // normal line, datum line or the direction
 };
@@ -33,8 +32,7 @@ struct SurfaceNormal {
 // deletion fails.
 // makePoint gives the reference of the point element; it is called once the surface's reference
 // exists, and its failure counts as one of the construction.
-SurfaceNormal surfaceNormalAt(CadHost& cad, const ModelObjects& model,
-                              const std::string& surfaceName,
+SurfaceNormal surfaceNormalAt(CadHost& cad, const ModelObjects& model, ElementHandle surface,
                               const std::function<ReferenceHandle()>& makePoint);
 
 }  // namespace verolin

@@ -7,6 +7,7 @@
 #include "geometry/vec3.h"
 #include "hosts/handles.h"
 #include "run/app_state.h"
+#include "run/point_result.h"
 #include "run/run_settings.h"
 
 namespace verolin {
@@ -29,11 +30,21 @@ struct ModelObjects {
   ShapeFactoryHandle shapeFactory;
 };
 
+// One gathered reference surface of a shape-measurement run. The element itself is kept: two
+// elements may share a name, so a surface is never looked up again by its name.
+struct ReferenceSurface {
+  std::string name;
+  ElementHandle element;
+  // +1 its normals point out of the material, -1 into it, 0 unknown (CadHost::MaterialSide).
+  int materialSide = 0;
+};
+
 // One gathered reference line of a hole-position run, as the CAD host returned it.
 struct ReferenceLine {
   std::string name;
   Vec3 origin;     // millimetres, not converted
   Vec3 direction;  // as returned, unit length
+  ElementHandle element;
 };
 
 struct WorkbookObjects {
@@ -58,8 +69,8 @@ struct RunContext {
   int unitFlag = 1;        // 1 millimetre, 2 inch
   double unitScale = 1.0;  // 1.0 or 25.4
   ModelObjects model;
-  std::vector<std::string> surfaceNames;  // surCnt = size()
-  std::vector<ReferenceLine> lines;       // lineCnt = size()
+  std::vector<ReferenceSurface> surfaces;  // surCnt = size()
+  std::vector<ReferenceLine> lines;        // lineCnt = size()
   WorkbookObjects workbook;
   int resultRow = kFirstResultRow;
   int passCount = 0;
@@ -67,6 +78,7 @@ struct RunContext {
   bool resultNotSaved = false;    // the result model or the workbook could not be written
   bool modelSaved = false;        // the result model was written under tUpModelName
   int deviationLinesLeftOut = 0;  // asked for, but their end point could not be made
+  std::vector<SideFinding> sideFindings;  // shape measurement: probe centres the run names
 
   CadHost& cad;
   SheetHost& sheet;

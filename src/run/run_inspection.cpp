@@ -227,7 +227,8 @@ void EndPath(RunContext& ctx) {
 }  // namespace
 
 RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterface& ui,
-                         CadHost& cad, SheetHost& sheet, RunLog& log, const RunSteps& steps) {
+                         CadHost& cad, SheetHost& sheet, RunLog& log, const RunSteps& steps,
+                         RunReport* report) {
   if (app.runInProgress) return RunOutcome::Refused;
   app.lastRun = RunFiles{};
   // Before anything is written: a second program would mix its parameter file, log and header
@@ -288,6 +289,7 @@ RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterfa
   }
   app.lastRun.workbook = ctx.workbook.saved ? ctx.workbook.path : std::string();
   app.lastRun.model = ctx.modelSaved ? settings.tUpModelName : std::string();
+  if (report != nullptr) report->sideFindings = ctx.sideFindings;
   EndPath(ctx);
   return outcome;
 }

@@ -58,6 +58,9 @@ struct RunSettings {
   std::string cRotateY = kRotateOn;
   std::string cRotateZ = kRotateOn;
   std::string cHoseiMode = kHoseiPass;
+  // Not a control of the main window but a setting of its menu: the normals of loose reference
+  // faces point out of the material, so deviations on them are signed.
+  bool normalsOutward = false;
 
   // Filled by validation; 0 when the rule that fills them is not applied.
   double limitMin = 0.0;       // run unit

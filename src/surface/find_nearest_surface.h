@@ -19,12 +19,14 @@
 namespace verolin {
 
 struct NearestSurface {
-  int minSurId = 0;                   // 1-based number in surfaceNames; 0 = no surface
+  int minSurId = 0;                   // 1-based number in the gathered surfaces; 0 = no surface
   double minDist = kSurfaceSentinel;  // distance from the foot point to p, run unit
   Vec3 zahyouSvMin;                   // foot point, model coordinates, run unit
   std::optional<Vec3> footDir;        // unit, foot point towards p; none when p lies on the
                                       // nearest surface (closer than the coincidence limit)
   std::string minSurName;             // empty when minSurId is 0
+  std::optional<Vec3> normal;         // unit face normal at the foot (the face's orientation);
+                                      // none when the host could not give it
 };
 
 // Told of every surface that could not be measured for the point, in surface order.
@@ -34,7 +36,7 @@ using ProjectionFailureFn = std::function<void(const SurfaceProjection&)>;
 // surface on which p lies wins over every farther one, and among several of those the last wins.
 // A foot point 9999.0 or farther away is never taken.
 NearestSurface findNearestSurface(CadHost& cad, const ModelObjects& model, ReferenceHandle pointRef,
-                                  const Vec3& p, const std::vector<std::string>& surfaceNames,
+                                  const Vec3& p, const std::vector<ReferenceSurface>& surfaces,
                                   int unitFlag, const ProjectionFailureFn& onFailure = {});
 
 }  // namespace verolin

@@ -1,11 +1,16 @@
 #include "surface/match_surface_points.h"
 
 #include <string>
+#include <vector>
 
 #include "geometry/vector_ops.h"
 #include "hosts/cad_host.h"
 #include "model/result_annotation.h"
+#include "model/set_shapes.h"
+#include "run/number_text.h"
 #include "run/progress.h"
+#include "run/run_log.h"
+#include "surface/centre_side.h"
 #include "surface/find_nearest_surface.h"
 #include "surface/judge_deviation.h"
 
@@ -32,34 +37,72 @@ PlacedPoint PlaceResultPoint(RunContext& ctx, const Vec3& p) {
   return placed;
 }
 
+// For each surface, whether another gathered surface bears its name: the rows cannot tell such
+// surfaces apart, so the log says which one each point was measured against.
+std::vector<bool> SharedNames(const std::vector<ReferenceSurface>& surfaces) {
+  std::vector<std::string> names;
+  for (const ReferenceSurface& s : surfaces) names.push_back(s.name);
+  std::vector<bool> shared(surfaces.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    shared[i] = !SharedNamePositions(names, i).empty();
+  }
+  return shared;
+}
+
+// Names every point whose deviation may mislead, and how many there are.
+void LogSideFindings(RunContext& ctx, const std::vector<SideFinding>& findings) {
+  for (const SideFinding& f : findings) {
+    ctx.log.WriteLine(std::string(f.inside ? "探針中心が材料内: " : "探針中心が面の反対側: ") +
+                      "PT" + std::to_string(f.pointNumber) + "  " + f.surfaceName + "  偏差 " +
+                      FormatGeneral(f.gosa) + (f.inside ? "" : " (材料側が不明のため符号なし)"));
+  }
+  if (!findings.empty()) ctx.log.WriteLine(SideFindingCounts(findings));
+  ctx.sideFindings = findings;
+}
+
 }  // namespace
 
 StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow) {
   const RunSettings& settings = ctx.settings;
   const int ptCnt = ctx.points.ptCnt;
   PointProgressText progressText(ptCnt);
+  const std::vector<bool> sharedName = SharedNames(ctx.surfaces);
+  SideTally tally(ctx.surfaces.size());
   for (int j = 1; j <= ptCnt; ++j) {
     const Vec3 row = ctx.points.ptData.at(static_cast<std::size_t>(j - 1));
     const Vec3 p = localToGlobal(ctx.workingFrame, row);
     const PlacedPoint placed = PlaceResultPoint(ctx, p);
 
     const NearestSurface nearest =
-        findNearestSurface(ctx.cad, ctx.model, placed.reference, p, ctx.surfaceNames, ctx.unitFlag);
+        findNearestSurface(ctx.cad, ctx.model, placed.reference, p, ctx.surfaces, ctx.unitFlag);
+    const ReferenceSurface* surface =
+        nearest.minSurId != 0 ? &ctx.surfaces[static_cast<std::size_t>(nearest.minSurId - 1)]
+                              : nullptr;
+    const CentreSide side = centreSide(nearest, surface != nullptr ? surface->materialSide : 0,
+                                       settings.normalsOutward);
 
     PointResult result;
     result.pointNumber = j;
     result.measured = row;
-    result.gosa = surfaceDeviation(nearest.minSurId, nearest.minDist, settings.probe);
+    result.gosa = signedSurfaceDeviation(nearest, side, settings.probe);
     result.minSurName = nearest.minSurName;
     const Judgement judgement = judgeDeviation(result.gosa, settings.limitMin, settings.limitMax);
     result.mark = judgement.mark;
     result.judgeClass = judgement.judgeClass;
+    if (surface != nullptr) {
+      tally.Add(nearest.minSurId, side, {j, nearest.minSurName, result.gosa, false});
+      if (sharedName[static_cast<std::size_t>(nearest.minSurId - 1)]) {
+        ctx.log.WriteLine("PT" + std::to_string(j) + " → " + nearest.minSurName + " (" +
+                          std::to_string(nearest.minSurId) + " 番目のサーフェス)");
+      }
+    }
+    const std::optional<Vec3> outward = outwardDirection(nearest, side);
 
-    if (nearest.minSurId != 0 && settings.deviationLines()) {
+    if (surface != nullptr && settings.deviationLines()) {
       DeviationLine line;
       line.footPoint = nearest.zahyouSvMin;
-      line.footDir = nearest.footDir;
-      line.surfaceName = nearest.minSurName;
+      line.footDir = outward;
+      line.surface = surface->element;
       line.gosa = result.gosa;
       line.judgeClass = result.judgeClass;
       line.band = deviationBand(result.gosa, settings.limitMin, settings.limitMax);
@@ -72,9 +115,12 @@ StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow)
     if (settings.displayUpdate()) {
       AnnotateResultPoint(ctx, placed.reference, result.ptName, result.judgeClass);
     }
-    if (settings.designValues() && nearest.minSurId != 0) {
-      result.expectedPoint =
-          expectedPoint(nearest.zahyouSvMin, p, settings.probe, ctx.workingFrame);
+    if (settings.designValues() && surface != nullptr) {
+      // The nominal probe centre lies one radius out of the material; for a centre inside it
+      // the direction towards the centre points the other way, so the mirror image serves.
+      const Vec3& f = nearest.zahyouSvMin;
+      const Vec3 towards = side.inside() ? Vec3{2 * f.X - p.X, 2 * f.Y - p.Y, 2 * f.Z - p.Z} : p;
+      result.expectedPoint = expectedPoint(f, towards, settings.probe, ctx.workingFrame);
     }
 
     writeRow(ctx, result);
@@ -83,8 +129,12 @@ StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow)
     ShowProgressText(ctx, progressText.For(j));
     ctx.progress = MatchingProgressValue(j, ptCnt);
     ShowProgressValue(ctx);
-    if (CheckCancel(ctx)) return StepResult::EndRun;
+    if (CheckCancel(ctx)) {
+      LogSideFindings(ctx, tally.Findings());
+      return StepResult::EndRun;
+    }
   }
+  LogSideFindings(ctx, tally.Findings());
   return StepResult::Continue;
 }
 

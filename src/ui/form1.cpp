@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -20,6 +21,8 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "hosts/host_error.h"
+#include "run/normals_setting.h"
 #include "run/parameter_file.h"
 #include "run/run_inspection.h"
 #include "run/run_log.h"
@@ -344,6 +347,23 @@ void Form1::BuildMenus() {
   QAction* text = settings->addAction("テキスト(&T)");
   text->setObjectName("mnuText");
   connect(text, &QAction::triggered, this, &Form1::ShowTextSettings);
+  normalsOutward_ = settings->addAction("面の法線方向を材料の外側とする(&N)");
+  normalsOutward_->setObjectName("mnuNormalsOutward");
+  normalsOutward_->setCheckable(true);
+  normalsOutward_->setChecked(ReadNormalsOutward(app_.paths.normalsFile));
+  normalsOutward_->setToolTip(
+      "ばらの面 (ソリッドや閉じたシェルの面でないもの) の法線が材料の外側を向いているとして、"
+      "材料内の探針中心の偏差を負の値にします。");
+  connect(normalsOutward_, &QAction::toggled, this, [this](bool on) {
+    try {
+      WriteNormalsOutward(app_.paths.normalsFile, on);
+    } catch (const HostError& e) {
+      ui_->ShowMessage(
+          "Error",
+          "設定ファイルを保存できません。\r" + app_.paths.normalsFile + "\r" + e.description(),
+          MessageButtons::Ok, MessageIcon::Warning);
+    }
+  });
 }
 
 void Form1::RestoreLastEntries() {
@@ -402,6 +422,7 @@ RunSettings Form1::GatherRunSettings() const {
   s.cRotateY = S(cRotateY);
   s.cRotateZ = S(cRotateZ);
   s.cHoseiMode = S(cHoseiMode);
+  s.normalsOutward = normalsOutward_ != nullptr && normalsOutward_->isChecked();
   return s;
 }
 
@@ -483,8 +504,9 @@ void Form1::StartRun() {
   runSettings_ = settings;
   runThread_ = QThread::create([this, settings = std::move(settings)] {
     RunLog log;
-    runOutcome_ =
-        RunInspection(settings, app_, *runUi_, *engines_.cad, *engines_.sheet, log, steps_);
+    runReport_ = RunReport{};
+    runOutcome_ = RunInspection(settings, app_, *runUi_, *engines_.cad, *engines_.sheet, log,
+                                steps_, &runReport_);
   });
   runThread_->setObjectName("run");
   connect(runThread_, &QThread::finished, this, &Form1::EndRunThread);
@@ -500,7 +522,7 @@ void Form1::EndRunThread() {
   if (closeAfterRun_ && outcome == RunOutcome::Stopped) {
     close();
   } else if (outcome != RunOutcome::Refused) {
-    ShowResultsOfRun(this, runSettings_, app_.lastRun, *engines_.cad);
+    ShowResultsOfRun(this, runSettings_, app_.lastRun, *engines_.cad, runReport_.sideFindings);
   }
   // The results window keeps its own copy of what it shows; the run's documents and workbooks
   // would otherwise stay in memory, run after run, until the program ends.

@@ -30,12 +30,14 @@ ResultsWindow* Show(QWidget* owner, ResultsData data) {
 }  // namespace
 
 ResultsWindow* ShowResultsOfRun(QWidget* owner, const RunSettings& settings,
-                                const RunFiles& written, CadHost& cad) {
+                                const RunFiles& written, CadHost& cad,
+                                const std::vector<SideFinding>& sideFindings) {
   ResultsData data;
   {
     const BusyCursor busy;
     data = ResultsOfRun(settings, written, cad);
   }
+  data.sideFindings = sideFindings;
   return Show(owner, std::move(data));
 }
 

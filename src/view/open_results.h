@@ -2,9 +2,11 @@
 // The two ways into the results window: after a run, and from a saved result model.
 
 #include <string>
+#include <vector>
 
 #include "hosts/cad_host.h"
 #include "run/app_state.h"
+#include "run/point_result.h"
 #include "run/run_settings.h"
 
 class QWidget;
@@ -14,9 +16,10 @@ namespace verolin {
 class ResultsWindow;
 
 // Opens the results window of the run that has just ended, stopped or not; `written` names the
-// result files it wrote (AppState::lastRun).
+// result files it wrote (AppState::lastRun); the table marks the probe centres the run named.
 ResultsWindow* ShowResultsOfRun(QWidget* owner, const RunSettings& settings,
-                                const RunFiles& written, CadHost& cad);
+                                const RunFiles& written, CadHost& cad,
+                                const std::vector<SideFinding>& sideFindings = {});
 
 // Opens the results window of a saved result model. A file that cannot be shown gets a message
 // box instead, and null is returned. lastResultFile: tResultFile of the last run, whose workbook

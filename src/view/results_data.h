@@ -8,6 +8,7 @@
 
 #include "hosts/cad_host.h"
 #include "run/app_state.h"
+#include "run/point_result.h"
 #include "run/run_settings.h"
 #include "view/result_scene.h"
 #include "view/result_sheet.h"
@@ -22,6 +23,9 @@ struct ResultsData {
   std::optional<ResultSheet> sheet;
   std::string sheetProblem;    // why there are no rows
   std::vector<int> rowPoints;  // per row, its point in scene->points or -1
+  // After a run: the probe centres it named (inside the material, or on a surface's unusual
+  // side), which the table marks.
+  std::vector<SideFinding> sideFindings;
 };
 
 // After a run: the model as the engine still holds it (also after a stop), else the result model

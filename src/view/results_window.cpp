@@ -50,6 +50,21 @@ QPushButton* Button(const char* name, const QString& text, const QString& tip = 
   return b;
 }
 
+// Deviation cells of the points a run named.
+const QColor kFindingColour(255, 200, 120);
+
+// The finding of the row numbered `number` ("0012"), if the run named its point.
+const SideFinding* FindingOf(const std::vector<SideFinding>& findings, const std::string& number) {
+  if (findings.empty()) return nullptr;
+  bool ok = false;
+  const int point = QString::fromStdString(number).toInt(&ok);
+  if (!ok) return nullptr;
+  for (const SideFinding& f : findings) {
+    if (f.pointNumber == point) return &f;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 QString OpenGlUnavailableReason() {
@@ -161,7 +176,11 @@ QWidget* ResultsWindow::BuildSidePanel() {
     const QString line = data_.sheet->summary.empty()
                              ? QString("集計行はありません (照合は途中で止まりました)。")
                              : Q(data_.sheet->summary);
-    summary->setText(QString("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), line.toHtmlEscaped()));
+    QString text = QString("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), line.toHtmlEscaped());
+    if (!data_.sideFindings.empty()) {
+      text += "<br>" + Q(SideFindingCounts(data_.sideFindings) + " (偏差の欄に印)").toHtmlEscaped();
+    }
+    summary->setText(text);
   } else {
     summary->setText(Q(data_.sheetProblem).toHtmlEscaped().replace("\n", "<br>"));
   }
@@ -217,7 +236,16 @@ QWidget* ResultsWindow::BuildSidePanel() {
       for (double v : {row.offsetX, row.offsetY, row.offsetZ})
         table_->setItem(r, column++, number(v));
     }
-    table_->setItem(r, column++, number(row.deviation));
+    QTableWidgetItem* deviation = number(row.deviation);
+    if (const SideFinding* finding = FindingOf(data_.sideFindings, row.number)) {
+      deviation->setBackground(kFindingColour);
+      deviation->setForeground(Qt::black);
+      deviation->setToolTip(finding->inside
+                                ? "探針中心が材料内にあります (偏差は負の値)。"
+                                : "探針中心が面の多くの点と反対側にあります。材料側が不明のため"
+                                  "偏差に符号はありません。");
+    }
+    table_->setItem(r, column++, deviation);
     QTableWidgetItem* mark = Cell(Q(row.mark), false);
     mark->setTextAlignment(Qt::AlignCenter);
     mark->setBackground(JudgeColour(row.judgeClass));

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "fakes/fake_surfaces.h"
 #include "model/model_fixture.h"
 #include "support/vec3_matchers.h"
 
@@ -16,8 +17,7 @@ class FitMeasurementTest : public ModelFixture {
   // Opens the model with the given surfaces as the run's reference surfaces.
   void Open(const std::vector<std::pair<std::string, SurfaceGeometry>>& surfaces) {
     for (const auto& [name, geometry] : surfaces) {
-      cad.AddSurface(name, geometry);
-      ctx.surfaceNames.push_back(name);
+      ctx.surfaces.push_back({name, cad.AddSurface(name, geometry)});
     }
     OpenModel();
     ctx.settings.probe = 0.5;
@@ -87,16 +87,16 @@ TEST_F(FitMeasurementTest, PointsThatReachNoSurfaceOrNoNormalAreLeftOut) {
   EXPECT_EQ(TemporariesLeft(), 0U);
 }
 
-TEST_F(FitMeasurementTest, AMissingSurfaceIsLoggedOncePerPoint) {
+TEST_F(FitMeasurementTest, ASurfaceThatCannotBeReferencedIsLoggedOncePerPoint) {
   Open({{"Surface.1", Plane({0, 0, 0}, {0, 0, 1})}});
-  ctx.surfaceNames.insert(ctx.surfaceNames.begin(), "Surface.404");
+  ctx.surfaces.insert(ctx.surfaces.begin(), SurfacesNamed(cad, {"Surface.404"}).front());
   Points({{1, 1, 1}, {2, 2, 2}});
   EXPECT_EQ(prepareFitTargets(ctx).size(), 2U);
   const std::vector<std::string> expected = {
       "[getNearSurface] Surface Reference(0-2)error",
-      "no shape named Surface.404\rErrCode : -2147467259",
+      "unknown element\rErrCode : -2147467259",
       "[getNearSurface] Surface Reference(0-2)error",
-      "no shape named Surface.404\rErrCode : -2147467259",
+      "unknown element\rErrCode : -2147467259",
   };
   EXPECT_EQ(Logged(), expected);
 }
@@ -119,7 +119,7 @@ TEST_F(FitMeasurementTest, EveryFailingCallIsCaughtLoggedAndCleanedUp) {
   const auto calls = [] {
     FakeRun r;
     r.cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
-    r.ctx.surfaceNames = {"Surface.1"};
+    r.ctx.surfaces = SurfacesNamed(r.cad, {"Surface.1"});
     r.Open();
     r.ctx.points.ptData = {{3, 4, 5}};
     r.ctx.points.ptCnt = 1;
@@ -134,7 +134,7 @@ TEST_F(FitMeasurementTest, EveryFailingCallIsCaughtLoggedAndCleanedUp) {
     SCOPED_TRACE(calls[k - 1] + " #" + std::to_string(k));
     FakeRun r;
     r.cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
-    r.ctx.surfaceNames = {"Surface.1"};
+    r.ctx.surfaces = SurfacesNamed(r.cad, {"Surface.1"});
     r.Open();
     r.ctx.points.ptData = {{3, 4, 5}};
     r.ctx.points.ptCnt = 1;

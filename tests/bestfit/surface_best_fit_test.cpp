@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bestfit/fit_measurement.h"
+#include "fakes/fake_surfaces.h"
 #include "geometry/vector_ops.h"
 #include "model/model_fixture.h"
 #include "support/vec3_matchers.h"
@@ -61,7 +62,7 @@ class SurfaceBestFitTest : public ModelFixture {
     cad.AddSurface("Surface.2", Plane(model({0, 0, 0}), dir({0, -1, 0})));
     cad.AddSurface("Surface.3", Plane(model({0, 0, 0}), dir({-1, 0, 0})));
     cad.AddSurface("Surface.4", Sphere(model({200, 30, 0}), 25));
-    ctx.surfaceNames = {"Surface.1", "Surface.2", "Surface.3", "Surface.4"};
+    ctx.surfaces = SurfacesNamed(cad, {"Surface.1", "Surface.2", "Surface.3", "Surface.4"});
     OpenModel();
     ctx.workingFrame = frame;  // as if Step 4 had changed the coordinate system
     ctx.settings.probe = probe;
@@ -208,7 +209,7 @@ TEST_F(SurfaceBestFitTest, AllSwitchesOffStillCreatesAnAxisSystemOnTheCurrentFra
 TEST_F(SurfaceBestFitTest, NoPointReachingASurfaceGivesZerosAndTheRunGoesOn) {
   cad.SetAxisSystems({AxisSystem("Absolute Axis System", true)});
   cad.AddSurface("Surface.1", Unreachable());
-  ctx.surfaceNames = {"Surface.1"};
+  ctx.surfaces = SurfacesNamed(cad, {"Surface.1"});
   OpenModel();
   ctx.points.ptData = {{1, 2, 3}, {4, 5, 6}};
   ctx.points.ptCnt = 2;

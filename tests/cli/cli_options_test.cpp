@@ -28,6 +28,9 @@ TEST(CliOptions, ParsesBothOptionFormsInOrder) {
   EXPECT_EQ(s.cSyubetu, kHolePosition);
   EXPECT_EQ(s.tZahyouTrans[1], "-5");
   EXPECT_TRUE(ParseCliArguments({"--help"}).options.help);
+  EXPECT_EQ(ParseCliArguments({"--outside=normal"}).options.outside, "normal");
+  EXPECT_EQ(ParseCliArguments({"--outside", "unknown"}).options.outside, "unknown");
+  EXPECT_EQ(ParseCliArguments({}).options.outside, "");
   // An explicitly empty value clears an entry restored from the parameter file.
   EXPECT_EQ(ParseCliArguments({"--tProbe="}).options.settings[0].second, "");
 }
@@ -41,6 +44,7 @@ TEST(CliOptions, RejectsWhatTheWindowWouldNotAccept) {
       {{"--tKensa"}, "--tKensa に値がありません。"},
       {{"stray"}, "不明な引数です: stray"},
       {{"--length-unit=cm"}, "--length-unit は Millimeter または Inch です。"},
+      {{"--outside=yes"}, "--outside は normal または unknown です。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);

@@ -227,6 +227,34 @@ TEST_F(CliRunTest, ACp932LineInTheParameterFileLeavesTheOthers) {
             std::string::npos);
 }
 
+// The point under the hidden bottom face has its centre inside the part: with the sample's faces
+// declared outward it reads as missing material, not as 20 mm too much; the console counts it.
+TEST_F(CliRunTest, FacesDeclaredOutwardSignTheDeviationOfACentreInsideThePart) {
+  const ProcessResult r = RunSample("--outside=normal");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(
+      r.err.find(
+          "[Verolin] 探針中心が材料内の点: 1、面の反対側の点: 0 (点番号は照合ログにあります)"),
+      std::string::npos)
+      << r.err;
+  const auto cells = ReadWorkbook(home_ / "out" / "result.xlsx", home_ / "scratch");
+  // Row 15 + 22: PT23, 20.55 from the top face's plane, inside.
+  EXPECT_EQ(cells.at("E37"), "-21.05");
+  EXPECT_EQ(cells.at("F37"), "×");
+  EXPECT_NE(ReadAll(home_ / "verolin.log").find("探針中心が材料内: PT23  Surface.1  偏差 -21.05"),
+            std::string::npos);
+  // Every other row reads as it does without the setting.
+  const ProcessResult plain = RunSample("--outside=unknown");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_NE(plain.err.find("探針中心が材料内の点: 0、面の反対側の点: 1"), std::string::npos);
+  const auto plainCells = ReadWorkbook(home_ / "out" / "result.xlsx", home_ / "scratch");
+  for (int row = 15; row < 15 + 24; ++row) {
+    if (row == 37) continue;
+    EXPECT_EQ(cells.at("E" + std::to_string(row)), plainCells.at("E" + std::to_string(row))) << row;
+  }
+  EXPECT_EQ(plainCells.at("E37"), "20.05");
+}
+
 TEST_F(CliRunTest, BadOptionsAndHelp) {
   // Option errors read like every other message: "[title] text".
   ProcessResult r = Run("--cDispUpdate=yes");
@@ -303,8 +331,13 @@ TEST_F(CliRunTest, InspectsTheSamplePartEndToEnd) {
   EXPECT_EQ(cells.at("A" + std::to_string(16 + checked)).rfind("合格数", 0), 0U);
 
   const std::string log = ReadAll(home_ / "verolin.log");
-  EXPECT_NE(log.find("\r\n形状セットの存在チェック\r\nサーフェス取得\r\nEND TIME:"),
-            std::string::npos)
+  // The point under the hidden bottom face lies behind the top face, unlike the top face's other
+  // points: its deviation keeps no sign, and the log names it.
+  EXPECT_NE(
+      log.find("\r\n形状セットの存在チェック\r\nサーフェス取得\r\n"
+               "探針中心が面の反対側: PT23  Surface.1  偏差 20.05 (材料側が不明のため符号なし)\r\n"
+               "探針中心が材料内の点: 0、面の反対側の点: 1\r\nEND TIME:"),
+      std::string::npos)
       << log;
   EXPECT_NE(ReadAll(home_ / "verolinSet.dat").find("OperatorName            検査\r\n"),
             std::string::npos);

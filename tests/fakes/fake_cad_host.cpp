@@ -55,9 +55,10 @@ bool IsPoint(FakeKind kind) {
 
 }  // namespace
 
-SurfaceGeometry Plane(const Vec3& point, const Vec3& normal) {
+SurfaceGeometry Plane(const Vec3& point, const Vec3& normal, int materialSide) {
   const Vec3 n = Scale(normal, 1.0 / Length(normal));
   SurfaceGeometry g;
+  g.materialSide = materialSide;
   g.project = [point, n](const Vec3& p) -> std::optional<Vec3> {
     return Sub(p, Scale(n, Dot(Sub(p, point), n)));
   };
@@ -405,6 +406,18 @@ int FakeCadHost::ShapeGeometryType(ElementHandle element) {
   return Live(element.id).geometryType;
 }
 
+std::optional<ShapesHandle> FakeCadHost::NestedShapes(ElementHandle element) {
+  failer.Record("NestedShapes");
+  Live(element.id);
+  return std::nullopt;  // the fake's set holds no other set
+}
+
+int FakeCadHost::MaterialSide(ElementHandle surface) {
+  failer.Record("MaterialSide");
+  const FakeElement& e = Live(surface.id);
+  return e.kind == FakeKind::Surface ? e.surface.materialSide : 0;
+}
+
 AnnotationSetsHandle FakeCadHost::AnnotationSetsOf(PartHandle part) {
   failer.Record("AnnotationSetsOf");
   CheckPart(part);
@@ -648,6 +661,18 @@ Vec3 FakeCadHost::GetCoordinates(ElementHandle point) {
   if (!IsPoint(e.kind)) Fail("not a point");
   if (!e.computed) Fail("point not computed");
   return e.point;
+}
+
+Vec3 FakeCadHost::GetFootNormal(ElementHandle projection) {
+  failer.Record("GetFootNormal");
+  const FakeElement& e = Live(projection.id);
+  if (e.kind != FakeKind::Projection) Fail("not a projection");
+  if (!e.computed) Fail("projection not computed");
+  const FakeElement& surface = Live(e.sources.at(1));
+  if (!surface.surface.normal) Fail("the surface has no normal");
+  const std::optional<Vec3> n = surface.surface.normal(e.point);
+  if (!n) Fail("no normal at the foot point");
+  return *n;
 }
 
 Vec3 FakeCadHost::GetOrigin(ElementHandle line) {

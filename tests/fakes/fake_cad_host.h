@@ -33,11 +33,12 @@ using NormalFn = std::function<std::optional<Vec3>(const Vec3& pointMm)>;
 
 struct SurfaceGeometry {
   ProjectionFn project;
-  NormalFn normal;  // may be empty: CreateNormalLine then fails
+  NormalFn normal;       // may be empty: CreateNormalLine and GetFootNormal then fail
+  int materialSide = 0;  // MaterialSide: +1 normals out of the material, -1 into it, 0 unknown
 };
 
 // Unbounded plane through `point`; `normal` need not be unit length.
-SurfaceGeometry Plane(const Vec3& point, const Vec3& normal);
+SurfaceGeometry Plane(const Vec3& point, const Vec3& normal, int materialSide = 0);
 // Sphere; the centre itself has no foot point. Normals point outwards.
 SurfaceGeometry Sphere(const Vec3& centre, double radius);
 // A surface onto which no point projects.
@@ -170,9 +171,11 @@ class FakeCadHost : public CadHost {
   ShapesHandle GetShapes(GeometricSetHandle set) override;
   int ShapeCount(ShapesHandle shapes) override;
   ElementHandle ShapeAt(ShapesHandle shapes, int number) override;
-  ElementHandle ShapeAt(ShapesHandle shapes, const std::string& name) override;
+  ElementHandle ShapeAt(ShapesHandle shapes, const std::string& name);
   std::string NameOf(ElementHandle element) override;
   int ShapeGeometryType(ElementHandle element) override;
+  std::optional<ShapesHandle> NestedShapes(ElementHandle element) override;
+  int MaterialSide(ElementHandle surface) override;
   AnnotationSetsHandle AnnotationSetsOf(PartHandle part) override;
   int AnnotationSetCount(AnnotationSetsHandle sets) override;
   AnnotationSetHandle AnnotationSetAt(AnnotationSetsHandle sets, int number) override;
@@ -206,6 +209,7 @@ class FakeCadHost : public CadHost {
   void UpdatePart(PartHandle part) override;
 
   Vec3 GetCoordinates(ElementHandle point) override;
+  Vec3 GetFootNormal(ElementHandle projection) override;
   Vec3 GetOrigin(ElementHandle line) override;
   Vec3 GetDirection(ElementHandle line) override;
   Vec3 GetOrigin(AxisSystemHandle axis) override;

@@ -41,14 +41,16 @@ TEST_F(GatherLinesTest, ShownStraightLinesInSetOrderWhateverTheirNames) {
 }
 
 // The by-name look-up finds the first of two equal names for both entries.
-TEST_F(GatherLinesTest, TwoLinesOfOneNameBothDescribeTheFirst) {
+TEST_F(GatherLinesTest, TwoLinesOfOneNameEachDescribeThemselves) {
   cad.AddLine("Line.1", {1, 0, 0}, {0, 0, 1});
   cad.AddLine("Line.1", {2, 0, 0}, {0, 1, 0});
   OpenModel();
   ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
   ASSERT_EQ(ctx.lines.size(), 2U);
-  EXPECT_EQ(ctx.lines[1].origin, (Vec3{1, 0, 0}));
-  EXPECT_EQ(ctx.lines[1].direction, (Vec3{0, 0, 1}));
+  EXPECT_EQ(ctx.lines[0].origin, (Vec3{1, 0, 0}));
+  EXPECT_EQ(ctx.lines[1].origin, (Vec3{2, 0, 0}));
+  EXPECT_EQ(ctx.lines[1].direction, (Vec3{0, 1, 0}));
+  EXPECT_NE(LogText().find("同名の直線: Line.1 (1 番目, 2 番目の直線)"), std::string::npos);
 }
 
 TEST_F(GatherLinesTest, NoShownLineStopsWithTheLineMessage) {
@@ -87,10 +89,23 @@ TEST_F(GatherLinesTest, TheLogLineComesBeforeTheStop) {
   EXPECT_EQ(LogText(), "形状セットの存在チェック\r\n直線ID取得\r\n");
 }
 
-TEST_F(GatherLinesTest, AHostFailurePropagates) {
+TEST_F(GatherLinesTest, ALineWhoseGeometryCannotBeReadIsLeftOutAndNamed) {
+  cad.AddLine("Line.1", {0, 0, 0}, {0, 0, 1});
+  cad.AddLine("Line.2", {5, 0, 0}, {0, 0, 1});
+  OpenModel();
+  cad.failer.FailOn("GetDirection", 1);  // Line.1's
+  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
+  ASSERT_EQ(ctx.lines.size(), 1U);
+  EXPECT_EQ(ctx.lines[0].name, "Line.2");
+  EXPECT_NE(LogText().find("直線 Line.1 の形状を読み込めないため除外しました。\r\n"),
+            std::string::npos)
+      << LogText();
+}
+
+TEST_F(GatherLinesTest, OtherHostFailuresPropagate) {
   cad.AddLine("Line.1", {0, 0, 0}, {0, 0, 1});
   OpenModel();
-  cad.failer.FailOn("GetDirection");
+  cad.failer.FailOn("GetShowState");
   EXPECT_THROW(gatherLines(ctx), HostError);
 }
 

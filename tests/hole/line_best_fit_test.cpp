@@ -131,7 +131,7 @@ TEST_F(LineBestFitTest, PassPriorityEndsAtTheFirstCandidateWithAllInTheBand) {
 // In an inch run a point 0.1 inch from its line scores 0.01, and the translation steps start at
 // 0.5 mm in inches.
 TEST_F(LineBestFitTest, InchRunScoresAndStepsInInches) {
-  const std::vector<ReferenceLine> reference = {{"Line.1", {254, 0, 0}, {0, 0, 1}}};
+  const std::vector<ReferenceLine> reference = {{"Line.1", {254, 0, 0}, {0, 0, 1}, {}}};
   MeasuredPoints points;
   points.ptData = {{10.1, 0, 2}};
   points.ptCnt = 1;

@@ -26,7 +26,7 @@ TEST(ReferenceLines, DistanceFromALine) {
 }
 
 TEST(ReferenceLines, InchLineOriginIsDividedDirectionKept) {
-  const Line3 l = lineInRunUnit(ReferenceLine{"Line.1", {254, 0, 0}, {0, 0, 1}}, 25.4);
+  const Line3 l = lineInRunUnit(ReferenceLine{"Line.1", {254, 0, 0}, {0, 0, 1}, {}}, 25.4);
   EXPECT_DOUBLE_EQ(l.point.X, 10.0);
   EXPECT_EQ(l.point.Y, 0.0);
   EXPECT_EQ(l.direction, (Vec3{0, 0, 1}));
@@ -97,11 +97,11 @@ TEST(ReferenceLines, ManyPointsAtOnce) {
     int expectedId;
     double expectedDist;
   } cases[] = {
-      {{0, 0, 5}, 1, 1.0},          // as near to lines 1 and 2: the lower number
-      {{1.5, 0, 0}, 1, 0.5},        //
-      {{-1.25, 0, 7}, 2, 0.25},     //
-      {{0, 3, -2}, 4, 0.0},         // on line 4; line 3 could not be read
-      {{0, 30000, 0}, 0, 9999.0},   // farther than the sentinel from every line
+      {{0, 0, 5}, 1, 1.0},         // as near to lines 1 and 2: the lower number
+      {{1.5, 0, 0}, 1, 0.5},       //
+      {{-1.25, 0, 7}, 2, 0.25},    //
+      {{0, 3, -2}, 4, 0.0},        // on line 4; line 3 could not be read
+      {{0, 30000, 0}, 0, 9999.0},  // farther than the sentinel from every line
   };
   std::vector<Vec3> points;
   for (const Case& c : cases) points.push_back(c.q);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes/fake_surfaces.h"
 #include "hosts/host_error.h"
 #include "model/model_fixture.h"
 
@@ -16,7 +17,7 @@ TEST_F(GatherSurfacesTest, KeepsShownShapesWithASurfaceName) {
   cad.AddPoint("Point.1", {0, 0, 0});
   OpenModel();
   EXPECT_EQ(GatherSurfaces(ctx), StepResult::Continue);
-  EXPECT_EQ(ctx.surfaceNames, std::vector<std::string>{"Surface.1"});
+  EXPECT_EQ(NamesOf(ctx.surfaces), std::vector<std::string>{"Surface.1"});
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_NE(LogText().find("サーフェス取得\r\n"), std::string::npos);
 }
@@ -40,7 +41,8 @@ TEST_F(GatherSurfacesTest, NamesAreComparedCaseSensitivelyAndCharacterByCharacte
   for (const Case& c : cases) cad.AddSurface(c.name, Plane({0, 0, 0}, {0, 0, 1}));
   OpenModel();
   ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
-  EXPECT_EQ(ctx.surfaceNames, (std::vector<std::string>{"ｻｰﾌｪｽ.3", "MySurface_top", "外形ｻｰﾌｪｽ"}));
+  EXPECT_EQ(NamesOf(ctx.surfaces),
+            (std::vector<std::string>{"ｻｰﾌｪｽ.3", "MySurface_top", "外形ｻｰﾌｪｽ"}));
 }
 
 TEST_F(GatherSurfacesTest, EachSurfaceNameIsCheckedThroughTheSelection) {
@@ -49,9 +51,11 @@ TEST_F(GatherSurfacesTest, EachSurfaceNameIsCheckedThroughTheSelection) {
   OpenModel();
   const std::size_t start = cad.failer.calls().size();
   EXPECT_EQ(GatherSurfaces(ctx), StepResult::EndRun);
+  // The set is walked first (no shape is a nested set), then each shape is looked at.
   const std::vector<std::string> expected = {
-      "ShapeCount",     "ShapeAt",      "NameOf",          "ShapeAt",      "NameOf",
-      "SelectionClear", "SelectionAdd", "VisPropertiesOf", "GetShowState", "SetVisPropertyMode"};
+      "ShapeCount",   "ShapeAt",         "NestedShapes", "ShapeAt",
+      "NestedShapes", "NameOf",          "NameOf",       "SelectionClear",
+      "SelectionAdd", "VisPropertiesOf", "GetShowState", "SetVisPropertyMode"};
   EXPECT_EQ(CallsFrom(start), expected);
   EXPECT_EQ(cad.visPropertyModes, std::vector<int>{0});
   // The selection keeps the last examined surface.
@@ -64,7 +68,7 @@ TEST_F(GatherSurfacesTest, NoShownSurfaceStopsAfterTheLogLine) {
   cad.AddSurface("ｻｰﾌｪｽ.2", Plane({0, 0, 0}, {0, 0, 1}), false);
   OpenModel();
   EXPECT_EQ(GatherSurfaces(ctx), StepResult::EndRun);
-  EXPECT_TRUE(ctx.surfaceNames.empty());
+  EXPECT_TRUE(ctx.surfaces.empty());
   EXPECT_NE(LogText().find("サーフェス取得\r\n"), std::string::npos);
   ASSERT_EQ(ui.messages.size(), 1U);
   EXPECT_EQ(ui.messages[0].title, "Surface");
@@ -73,12 +77,23 @@ TEST_F(GatherSurfacesTest, NoShownSurfaceStopsAfterTheLogLine) {
   EXPECT_EQ(ui.messages[0].icon, MessageIcon::None);
 }
 
-TEST_F(GatherSurfacesTest, TwoShapesWithOneNameAreBothListed) {
-  cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
-  cad.AddSurface("Surface.1", Plane({0, 0, 5}, {0, 0, 1}));
+TEST_F(GatherSurfacesTest, ShapesOfOneNameAreEachKeptAsThemselvesAndHiddenOnesNever) {
+  cad.AddSurface("Surface.1", Plane({0, 0, 9}, {0, 0, 1}), /*shown=*/false);
+  const ElementHandle first = cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
+  const ElementHandle second =
+      cad.AddSurface("Surface.1", Plane({0, 0, 5}, {0, 0, 1}, /*materialSide=*/1));
   OpenModel();
   ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
-  EXPECT_EQ(ctx.surfaceNames, (std::vector<std::string>{"Surface.1", "Surface.1"}));
+  EXPECT_EQ(NamesOf(ctx.surfaces), (std::vector<std::string>{"Surface.1", "Surface.1"}));
+  EXPECT_EQ(ctx.surfaces[0].element, first);
+  EXPECT_EQ(ctx.surfaces[1].element, second);
+  EXPECT_EQ(ctx.surfaces[0].materialSide, 0);
+  EXPECT_EQ(ctx.surfaces[1].materialSide, 1);
+  EXPECT_NE(
+      LogText().find("サーフェス取得\r\n同名のサーフェス: Surface.1 (1 番目, 2 番目のサーフェス)。"
+                     "それぞれを別のサーフェスとして照合します。\r\n"),
+      std::string::npos)
+      << LogText();
 }
 
 TEST_F(GatherSurfacesTest, AHostFailurePropagates) {

@@ -4,11 +4,16 @@
 
 #include <memory>
 
+#include "fakes/fake_surfaces.h"
 #include "model/model_fixture.h"
 #include "support/vec3_matchers.h"
 
 namespace verolin::testing {
 namespace {
+
+ElementHandle Surface(FakeRun& r, const std::string& name) {
+  return SurfacesNamed(r.cad, {name}).front().element;
+}
 
 std::unique_ptr<FakeRun> RunWithPlane(const std::string& unitName = "Millimeter") {
   auto r = std::make_unique<FakeRun>();
@@ -29,16 +34,16 @@ std::size_t ConstructionsLeft(const FakeCadHost& cad) {
 }
 
 const std::vector<std::string> kSurfaceCalls = {
-    "ShapeAt",          "MakeReference", "CreateProjection", "SetProjectionOptions",
-    "AppendShape",      "UpdateElement", "UpdatePart",       "MakeReference",
-    "CreateDatumPoint", "AppendShape",   "UpdateElement",    "UpdatePart",
-    "DeleteShape",      "UpdatePart",    "GetCoordinates",   "DeleteShape"};
+    "MakeReference",    "CreateProjection", "SetProjectionOptions", "AppendShape",
+    "UpdateElement",    "UpdatePart",       "GetFootNormal",        "MakeReference",
+    "CreateDatumPoint", "AppendShape",      "UpdateElement",        "UpdatePart",
+    "DeleteShape",      "UpdatePart",       "GetCoordinates",       "DeleteShape"};
 
 TEST(ProjectOnSurface, ProjectsAlongTheNormalThroughADatumPointAndCleansUp) {
   auto r = RunWithPlane();
   const ReferenceHandle point = PlacePoint(*r, {3, 4, 60});
   const std::size_t start = r->cad.failer.calls().size();
-  const auto foot = projectOnSurface(r->cad, r->ctx.model, point, "Surface.1", 1).foot;
+  const auto foot = projectOnSurface(r->cad, r->ctx.model, point, Surface(*r, "Surface.1"), 1).foot;
   ASSERT_TRUE(foot.has_value());
   EXPECT_TRUE(Vec3Near(*foot, {3, 4, 50.8}, 0.0));
   EXPECT_EQ(r->CallsFrom(start), kSurfaceCalls);
@@ -59,7 +64,7 @@ TEST(ProjectOnSurface, ProjectsAlongTheNormalThroughADatumPointAndCleansUp) {
 TEST(ProjectOnSurface, InchFootPointIsDividedBy25_4) {
   auto r = RunWithPlane("Inch");
   const ReferenceHandle point = PlacePoint(*r, {25.4, 0, 76.2});
-  const auto foot = projectOnSurface(r->cad, r->ctx.model, point, "Surface.1", 2).foot;
+  const auto foot = projectOnSurface(r->cad, r->ctx.model, point, Surface(*r, "Surface.1"), 2).foot;
   ASSERT_TRUE(foot.has_value());
   // (25.4, 0, 50.8) mm is exactly (1, 0, 2) inch after the division.
   EXPECT_TRUE(Vec3Near(*foot, {1, 0, 2}, 0.0));
@@ -69,10 +74,12 @@ TEST(ProjectOnSurface, NoNormalProjectionLeavesNoTrace) {
   auto r = RunWithPlane();
   r->cad.AddSurface("Surface.9", Unreachable());
   const ReferenceHandle point = PlacePoint(*r, {0, 0, 0});
-  EXPECT_FALSE(projectOnSurface(r->cad, r->ctx.model, point, "Surface.9", 1).foot.has_value());
+  EXPECT_FALSE(
+      projectOnSurface(r->cad, r->ctx.model, point, Surface(*r, "Surface.9"), 1).foot.has_value());
   EXPECT_EQ(ConstructionsLeft(r->cad), 0U);
   EXPECT_NO_THROW(r->cad.UpdatePart(r->ctx.model.part));
-  EXPECT_FALSE(projectOnSurface(r->cad, r->ctx.model, point, "Surface.404", 1).foot.has_value());
+  EXPECT_FALSE(projectOnSurface(r->cad, r->ctx.model, point, Surface(*r, "Surface.404"), 1)
+                   .foot.has_value());
 }
 
 TEST(ProjectOnSurface, AnyFailingCallSkipsTheSurfaceOrIsHarmlessAndIsNamed) {
@@ -81,12 +88,12 @@ TEST(ProjectOnSurface, AnyFailingCallSkipsTheSurfaceOrIsHarmlessAndIsNamed) {
   // call is reported as.
   using S = ProjectionStage;
   const std::vector<S> stages = {S::surfaceReference,
-                                 S::surfaceReference,
                                  S::createProjection,
                                  S::optionsOrAppend,
                                  S::optionsOrAppend,
                                  S::updateProjection,
                                  S::updatePart,
+                                 S::none,
                                  S::datumPoint,
                                  S::datumPoint,
                                  S::datumPoint,
@@ -103,7 +110,8 @@ TEST(ProjectOnSurface, AnyFailingCallSkipsTheSurfaceOrIsHarmlessAndIsNamed) {
     const ReferenceHandle point = PlacePoint(*r, {3, 4, 60});
     r->cad.failer.FailAtCall(static_cast<int>(r->cad.failer.calls().size() + k));
     SurfaceProjection result;
-    EXPECT_NO_THROW(result = projectOnSurface(r->cad, r->ctx.model, point, "Surface.1", 1));
+    EXPECT_NO_THROW(result =
+                        projectOnSurface(r->cad, r->ctx.model, point, Surface(*r, "Surface.1"), 1));
     EXPECT_EQ(result.foot.has_value(), stages[k - 1] == S::none);
     EXPECT_EQ(result.failedAt, stages[k - 1]);
     if (result.foot) {

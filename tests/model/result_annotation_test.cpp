@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 
+#include "fakes/fake_surfaces.h"
 #include "hosts/host_error.h"
 #include "model/model_fixture.h"
 #include "support/vec3_matchers.h"
@@ -41,7 +42,6 @@ DeviationLine OverLine() {
   DeviationLine line;
   line.footPoint = {3, 4, 10};
   line.footDir = Vec3{0, 0, 1};
-  line.surfaceName = "Surface.1";
   line.gosa = 0.12;
   line.judgeClass = JudgeClass::over;
   line.band = 4;
@@ -221,7 +221,7 @@ TEST(DeviationLineMarks, APointOnItsSurfaceIsDrawnAlongTheSurfaceNormal) {
   auto r = OpenRun();
   DeviationLine line;
   line.footPoint = {0, 3, 4};  // on the sphere of radius 5; normal (0, 0.6, 0.8)
-  line.surfaceName = "Surface.2";
+  line.surface = SurfacesNamed(r->cad, {"Surface.2"}).front().element;
   line.gosa = -0.5;
   line.judgeClass = JudgeClass::under;
   line.band = 1;
@@ -232,9 +232,9 @@ TEST(DeviationLineMarks, APointOnItsSurfaceIsDrawnAlongTheSurfaceNormal) {
   std::vector<std::string> expected = kDeviationLineCalls;
   // The normal line is copied into a datum line, whose direction is read; both go again.
   const std::vector<std::string> normal = {
-      "ShapeAt",       "MakeReference", "MakeReference", "CreateNormalLine", "AppendShape",
-      "UpdateElement", "UpdatePart",    "MakeReference", "CreateDatumLine",  "AppendShape",
-      "UpdateElement", "UpdatePart",    "DeleteShape",   "GetDirection",     "DeleteShape"};
+      "MakeReference", "MakeReference", "CreateNormalLine", "AppendShape", "UpdateElement",
+      "UpdatePart",    "MakeReference", "CreateDatumLine",  "AppendShape", "UpdateElement",
+      "UpdatePart",    "DeleteShape",   "GetDirection",     "DeleteShape"};
   expected.insert(expected.begin() + 4, normal.begin(), normal.end());
   EXPECT_EQ(r->CallsFrom(start), expected);
 
@@ -250,7 +250,7 @@ TEST(DeviationLineMarks, WithoutANormalAPointOnItsSurfaceGetsNoLine) {
   auto r = OpenRun();
   DeviationLine line;
   line.footPoint = {1, 1, 0};
-  line.surfaceName = "Surface.3";  // no normal available from the host
+  line.surface = SurfacesNamed(r->cad, {"Surface.3"}).front().element;  // the host has no normal
   line.gosa = -0.5;
   line.judgeClass = JudgeClass::under;
   line.band = 1;

@@ -17,21 +17,20 @@ struct NamedSurface {
 
 // A model holding the given surfaces, opened, with the point placed at p (millimetres).
 struct Search {
-  explicit Search(const std::vector<NamedSurface>& surfaces, const std::string& unit = "mm") {
+  explicit Search(const std::vector<NamedSurface>& given, const std::string& unit = "mm") {
     run.cad.unitName = unit == "inch" ? "Inch" : "Millimeter";
-    for (const NamedSurface& s : surfaces) {
-      run.cad.AddSurface(s.name, s.geometry);
-      names.push_back(s.name);
+    for (const NamedSurface& s : given) {
+      surfaces.push_back({s.name, run.cad.AddSurface(s.name, s.geometry)});
     }
     run.Open();
   }
   NearestSurface Find(const Vec3& p) {
     const double s = run.ctx.unitScale;
     const ReferenceHandle ref = PlacePoint(run, {p.X * s, p.Y * s, p.Z * s});
-    return findNearestSurface(run.cad, run.ctx.model, ref, p, names, run.ctx.unitFlag);
+    return findNearestSurface(run.cad, run.ctx.model, ref, p, surfaces, run.ctx.unitFlag);
   }
   FakeRun run;
-  std::vector<std::string> names;
+  std::vector<ReferenceSurface> surfaces;
 };
 
 TEST(FindNearestSurface, SphereGivesItsRadialFootPoint) {
@@ -57,6 +56,9 @@ TEST(FindNearestSurface, TheStrictlyNearestPlaneWins) {
   EXPECT_TRUE(Vec3Near(n.zahyouSvMin, {5, 2, 3.5}, 0.0));
   ASSERT_TRUE(n.footDir.has_value());
   EXPECT_TRUE(Vec3Near(*n.footDir, {-1, 0, 0}, 0.0));
+  // The face's own normal comes with the foot, whichever side the point lies on.
+  ASSERT_TRUE(n.normal.has_value());
+  EXPECT_TRUE(Vec3Near(*n.normal, {1, 0, 0}, 0.0));
 }
 
 TEST(FindNearestSurface, AmongEqualDistancesTheFirstWins) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "fakes/fake_surfaces.h"
 #include "hosts/host_error.h"
 #include "model/model_fixture.h"
 #include "support/vec3_matchers.h"
@@ -49,7 +50,7 @@ class MatchSurfacePointsTest : public ModelFixture {
     // Only what the loop itself shows counts.
     ui.progressValues.clear();
     ui.processEventsCount = 0;
-    ctx.surfaceNames = {"Surface.1", "Surface.2"};
+    ctx.surfaces = SurfacesNamed(cad, {"Surface.1", "Surface.2"});
     ctx.resultRow = kFirstResultRow;
     ctx.passCount = 0;
     return matchSurfacePoints(ctx, [this](RunContext& c, const PointResult& r) {
@@ -130,7 +131,7 @@ TEST_F(MatchSurfacePointsTest, PointsArePlacedThroughTheWorkingFrame) {
   ctx.workingFrame.axisVecX = {0, 1, 0};
   ctx.workingFrame.axisVecY = {-1, 0, 0};
   ctx.workingFrame.axisOrigin = {5, 5, 5};
-  ctx.surfaceNames = {"Surface.1"};
+  ctx.surfaces = SurfacesNamed(cad, {"Surface.1"});
   ctx.settings.cKitaiti = kKitaitiOn;
   matchSurfacePoints(ctx, [this](RunContext& c, const PointResult& r) {
     rows.push_back({c.resultRow, r, 0});
@@ -151,7 +152,7 @@ TEST_F(MatchSurfacePointsTest, InchPointsArePlacedInMillimetres) {
   cad.unitName = "Inch";
   cad.AddSurface("Surface.3", Plane({0, 0, 50.8}, {0, 0, 1}));
   run_.Open();
-  ctx.surfaceNames = {"Surface.3"};
+  ctx.surfaces = SurfacesNamed(cad, {"Surface.3"});
   matchSurfacePoints(ctx, [this](RunContext& c, const PointResult& r) {
     rows.push_back({c.resultRow, r, 0});
   });
@@ -168,7 +169,7 @@ TEST_F(MatchSurfacePointsTest, APointWithoutSurfaceIsJudgedOverWithTheSentinel) 
   ctx.settings.cGosahojyo = kGosahojyoOn;
   ctx.settings.cKitaiti = kKitaitiOn;
   run_.Open();
-  ctx.surfaceNames = {"Surface.9"};
+  ctx.surfaces = SurfacesNamed(cad, {"Surface.9"});
   matchSurfacePoints(ctx, [this](RunContext& c, const PointResult& r) {
     rows.push_back({c.resultRow, r, 0});
   });
@@ -327,7 +328,7 @@ TEST_F(MatchSurfacePointsTest, AFailurePlacingTheResultPointStopsTheRun) {
     r.ctx.points.ptData = kThreePoints;
     r.ctx.points.ptCnt = 3;
     r.Open();
-    r.ctx.surfaceNames = {"Surface.1", "Surface.2"};
+    r.ctx.surfaces = SurfacesNamed(r.cad, {"Surface.1", "Surface.2"});
     int written = 0;
     r.cad.failer.FailOn(c.call, c.nth);
     EXPECT_THROW(matchSurfacePoints(r.ctx, [&](RunContext&, const PointResult&) { ++written; }),
@@ -348,7 +349,7 @@ TEST_F(MatchSurfacePointsTest, AnnotationAndRowFailuresStopTheRun) {
   r.ctx.points.ptData = kThreePoints;
   r.ctx.points.ptCnt = 3;
   r.Open();
-  r.ctx.surfaceNames = {"Surface.1"};
+  r.ctx.surfaces = SurfacesNamed(r.cad, {"Surface.1"});
   EXPECT_THROW(matchSurfacePoints(r.ctx,
                                   [](RunContext&, const PointResult&) {
                                     throw HostError("row could not be written", 1004);
@@ -372,7 +373,7 @@ TEST_F(MatchSurfacePointsTest, MarkFailuresAreIgnored) {
 TEST_F(MatchSurfacePointsTest, TheWorkbookRowWriterFillsOneRowPerPointFrom15) {
   SetPoints(kThreePoints);
   run_.Open();
-  ctx.surfaceNames = {"Surface.1", "Surface.2"};
+  ctx.surfaces = SurfacesNamed(cad, {"Surface.1", "Surface.2"});
   ctx.workbook.sheet = SheetHandle{1};
   EXPECT_EQ(matchSurfacePoints(ctx, WriteSurfaceRow), StepResult::Continue);
   EXPECT_NEAR(sheet.NumberAt(15, 5), 0.05, kTol);

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "fakes/fake_sheet_host.h"
+#include "fakes/fake_surfaces.h"
 #include "fakes/scripted_ui.h"
 #include "hosts/occt/occt_cad_host.h"
 #include "model/attach_cad.h"
@@ -121,8 +122,9 @@ TEST(OcctExample, DeviationsMatchTheTruthFiles) {
     EXPECT_EQ(ctx.unitScale, c.unitScale);
     ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
     // The hidden bottom face takes no part.
-    EXPECT_EQ(ctx.surfaceNames, (std::vector<std::string>{"Surface.1", "Surface.2", "Surface.3",
-                                                          "Surface.4", "Surface.5", "ｻｰﾌｪｽ.6"}));
+    EXPECT_EQ(NamesOf(ctx.surfaces),
+              (std::vector<std::string>{"Surface.1", "Surface.2", "Surface.3", "Surface.4",
+                                        "Surface.5", "ｻｰﾌｪｽ.6"}));
     std::vector<PointResult> results;
     ASSERT_EQ(
         matchSurfacePoints(ctx, [&](RunContext&, const PointResult& r) { results.push_back(r); }),
@@ -178,7 +180,7 @@ TEST(OcctExample, FreeFormFootPointsLieOnTheSurfaceAlongItsNormal) {
       run.host.UpdateElement(ctx.model.part, point);
       const ReferenceHandle ref = run.host.MakeReference(ctx.model.part, point);
       const NearestSurface n =
-          findNearestSurface(run.host, ctx.model, ref, p, ctx.surfaceNames, ctx.unitFlag);
+          findNearestSurface(run.host, ctx.model, ref, p, ctx.surfaces, ctx.unitFlag);
       ASSERT_EQ(n.minSurName, kFreeFormSurface);
 
       const gp_Pnt footMm(n.zahyouSvMin.X * s, n.zahyouSvMin.Y * s, n.zahyouSvMin.Z * s);

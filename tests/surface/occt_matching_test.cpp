@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "fakes/fake_sheet_host.h"
+#include "fakes/fake_surfaces.h"
 #include "fakes/scripted_ui.h"
 #include "hosts/occt/model_builder.h"
 #include "hosts/occt/model_file.h"
@@ -186,7 +187,7 @@ class OcctMatchingTest : public ::testing::Test {
 
 TEST_F(OcctMatchingTest, DeviationsMatchTheExactGeometry) {
   RunMatching();
-  EXPECT_EQ(ctx.surfaceNames, (std::vector<std::string>{"Surface.1", "Surface.2", "ｻｰﾌｪｽ.3"}));
+  EXPECT_EQ(NamesOf(ctx.surfaces), (std::vector<std::string>{"Surface.1", "Surface.2", "ｻｰﾌｪｽ.3"}));
   for (std::size_t i = 0; i < truth.size(); ++i) {
     SCOPED_TRACE("PT" + std::to_string(i + 1));
     const Truth& t = truth[i];

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -244,9 +245,10 @@ TEST_F(Form1Test, MenusReadAsQuotedAndTheTextEntryOpensTheDialogNotModal) {
   EXPECT_TRUE(menus[0]->menu()->actions()[1]->isSeparator());
   QAction* exit = menus[0]->menu()->actions()[2];
   EXPECT_EQ(exit->text(), "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)");
-  ASSERT_EQ(menus[1]->menu()->actions().size(), 1);
+  ASSERT_EQ(menus[1]->menu()->actions().size(), 2);
   QAction* text = menus[1]->menu()->actions()[0];
   EXPECT_EQ(text->text(), "テキスト(&T)");
+  EXPECT_EQ(menus[1]->menu()->actions()[1]->text(), "面の法線方向を材料の外側とする(&N)");
 
   w.State().textAttributes = {3.5, "Arial", 1};
   text->trigger();
@@ -262,6 +264,23 @@ TEST_F(Form1Test, MenusReadAsQuotedAndTheTextEntryOpensTheDialogNotModal) {
   w.show();
   exit->trigger();
   EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Form1Test, TheNormalsSettingGoesWithTheRunAndIsKeptForTheNextStart) {
+  Form1& w = Open();
+  auto* normals = Find<QAction>("mnuNormalsOutward");
+  ASSERT_NE(normals, nullptr);
+  EXPECT_TRUE(normals->isCheckable());
+  EXPECT_FALSE(normals->isChecked());
+  EXPECT_FALSE(w.GatherRunSettings().normalsOutward);
+  normals->trigger();
+  EXPECT_TRUE(w.GatherRunSettings().normalsOutward);
+  window_.reset();
+  Form1& again = Open();
+  EXPECT_TRUE(again.GatherRunSettings().normalsOutward);
+  Find<QAction>("mnuNormalsOutward")->trigger();
+  window_.reset();
+  EXPECT_FALSE(Open().GatherRunSettings().normalsOutward);
 }
 
 // Each opening shows the record as it is then, not what was typed at the last opening.

@@ -62,6 +62,7 @@ std::optional<std::string> ComputeProjection(Model& model, ElementRecord& e) {
   e.geometry = ElementGeometry{};
   e.geometry.type = GeometryType::kPoint;
   e.geometry.point = foot->point;
+  e.geometry.direction = foot->normal;  // the face's normal at the foot, for GetFootNormal
   return std::nullopt;
 }
 

@@ -12,6 +12,8 @@
 #include <TopoDS_Iterator.hxx>
 #include <gp_Lin.hxx>
 
+#include "hosts/occt/material_side.h"
+
 namespace verolin::occt {
 namespace {
 
@@ -35,11 +37,13 @@ int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
 
 // A B-spline or Bezier curve all of whose poles lie on the chord from `start` to `end`: what CAD
 // programs often write for a bounded straight edge (degree 1, two poles).
+// A curve whose poles all coincide with `start` is a straight edge of zero length.
 bool IsStraightPolynomial(const BRepAdaptor_Curve& curve, const gp_Pnt& start, const gp_Pnt& end) {
-  if (start.Distance(end) <= Precision::Confusion()) return false;
-  const gp_Lin chord(start, gp_Dir(gp_Vec(start, end)));
+  const bool point = start.Distance(end) <= Precision::Confusion();
+  const gp_Lin chord(start, point ? gp_Dir(1, 0, 0) : gp_Dir(gp_Vec(start, end)));
   const auto onChord = [&](const gp_Pnt& pole) {
-    return chord.Distance(pole) <= Precision::Confusion();
+    return point ? start.Distance(pole) <= Precision::Confusion()
+                 : chord.Distance(pole) <= Precision::Confusion();
   };
   if (curve.GetType() == GeomAbs_BSplineCurve) {
     const Handle(Geom_BSplineCurve) spline = curve.BSpline();
@@ -85,7 +89,8 @@ void ReadEdge(const TopoDS_Edge& edge, ElementGeometry& g) {
     g.type = GeometryType::kLine;
     g.point = start;
     g.length = start.Distance(end);
-    g.direction = gp_Dir(gp_Vec(start, end));
+    g.zeroLength = g.length <= Precision::Confusion();
+    if (!g.zeroLength) g.direction = gp_Dir(gp_Vec(start, end));
     return;
   }
   g.type = GeometryType::kLine;
@@ -100,8 +105,8 @@ void ReadEdge(const TopoDS_Edge& edge, ElementGeometry& g) {
   if (reversed) std::swap(start, end);
   g.point = start;
   g.length = start.Distance(end);
-  g.direction =
-      g.length > Precision::Confusion() ? gp_Dir(gp_Vec(start, end)) : curve.Line().Direction();
+  g.zeroLength = g.length <= Precision::Confusion();
+  g.direction = g.zeroLength ? curve.Line().Direction() : gp_Dir(gp_Vec(start, end));
 }
 
 }  // namespace
@@ -115,6 +120,7 @@ ElementGeometry ClassifyShape(const TopoDS_Shape& input) {
     g.type = GeometryType::kSolid;
   } else if (Count(shape, TopAbs_FACE) > 0) {
     g.type = GeometryType::kSurface;
+    g.materialSide = MaterialSideOf(shape);
   } else if (const int edges = Count(shape, TopAbs_EDGE); edges == 1) {
     TopExp_Explorer it(shape, TopAbs_EDGE);
     ReadEdge(TopoDS::Edge(it.Current()), g);

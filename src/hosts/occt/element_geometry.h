@@ -20,10 +20,13 @@ enum class GeometryType : int {
 
 struct ElementGeometry {
   GeometryType type = GeometryType::kUnknown;
-  gp_Pnt point;         // kPoint: the point; kLine: where the line starts (mm)
-  gp_Dir direction;     // kLine: unit direction from its start towards its end
-  double length = 0.0;  // kLine: length of the segment, mm; 0 for an unbounded line
-  TopoDS_Shape shape;   // in model coordinates; null for created points and lines until needed
+  gp_Pnt point;             // kPoint: the point; kLine: where the line starts (mm)
+  gp_Dir direction;         // kLine: unit direction from its start towards its end
+  double length = 0.0;      // kLine: length of the segment, mm; 0 for an unbounded line
+  bool zeroLength = false;  // kLine: a straight edge whose ends coincide; it has no direction
+  TopoDS_Shape shape;       // in model coordinates; null for created points and lines until needed
+  // kSurface: +1 its normals point out of the material, -1 into it, 0 unknown (MaterialSideOf).
+  int materialSide = 0;
 };
 
 // Classifies a shape as the geometrical set's children are classified. A compound holding a

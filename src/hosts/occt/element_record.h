@@ -83,7 +83,9 @@ struct ElementRecord {
     geometry.point = gp_Pnt();
     geometry.direction = gp_Dir();
     geometry.length = 0.0;
+    geometry.zeroLength = false;
     geometry.shape.Nullify();
+    geometry.materialSide = 0;
     state = UpdateState::kComputed;
     input1 = input2 = 0;
     start = end = 0.0;

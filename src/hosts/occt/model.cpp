@@ -3,6 +3,7 @@
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <cctype>
 #include <charconv>
 #include <string_view>
+
+#include "hosts/occt/material_side.h"
 
 namespace verolin::occt {
 namespace {
@@ -146,9 +149,14 @@ bool IsFacedBody(const TopoDS_Shape& shape) {
 void AddFacesAsSurfaces(Model& model, std::uint64_t set, const TopoDS_Shape& body, bool shown) {
   TopTools_IndexedMapOfShape faces;
   TopExp::MapShapes(body, TopAbs_FACE, faces);
+  std::vector<TopoDS_Face> faceList;
+  for (int i = 1; i <= faces.Extent(); ++i) faceList.push_back(TopoDS::Face(faces(i)));
+  // A face alone does not tell where the material is; the body it bounds does.
+  const std::vector<int> sides = MaterialSidesOfFaces(body, faceList);
   for (int i = 1; i <= faces.Extent(); ++i) {
     ElementRecord child;
     child.geometry = ClassifyShape(faces(i));
+    child.geometry.materialSide = sides[static_cast<std::size_t>(i - 1)];
     child.name = child.productName = "Surface." + std::to_string(i);
     child.shown = shown;
     NoteName(model, child.name);

@@ -253,6 +253,18 @@ int OcctCadHost::ShapeGeometryType(ElementHandle element) {
   return static_cast<int>(ComputedElement(*ref.model, ref.local).geometry.type);
 }
 
+std::optional<ShapesHandle> OcctCadHost::NestedShapes(ElementHandle element) {
+  if (!Element(element.id).element->isAssembly) return std::nullopt;
+  return ShapesHandle{element.id};
+}
+
+int OcctCadHost::MaterialSide(ElementHandle surface) {
+  const ElementRef ref = Element(surface.id);
+  if (ref.element->isAssembly) return 0;
+  const ElementRecord& e = ComputedElement(*ref.model, ref.local);
+  return e.geometry.type == GeometryType::kSurface ? e.geometry.materialSide : 0;
+}
+
 AnnotationSetsHandle OcctCadHost::AnnotationSetsOf(PartHandle part) {
   const Model& model = FixedObject(part.id, kPartObject, "part");
   return AnnotationSetsHandle{Compose(model.serial, kAnnotationSetsObject)};

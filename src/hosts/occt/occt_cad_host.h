@@ -47,9 +47,13 @@ class OcctCadHost final : public CadHost {
   ShapesHandle GetShapes(GeometricSetHandle set) override;
   int ShapeCount(ShapesHandle shapes) override;
   ElementHandle ShapeAt(ShapesHandle shapes, int number) override;
-  ElementHandle ShapeAt(ShapesHandle shapes, const std::string& name) override;
+  // By name: the first shape bearing it. Not for runs, which keep the elements they gathered
+  // (names may repeat); for tools and tests that know their model.
+  ElementHandle ShapeAt(ShapesHandle shapes, const std::string& name);
   std::string NameOf(ElementHandle element) override;
   int ShapeGeometryType(ElementHandle element) override;
+  std::optional<ShapesHandle> NestedShapes(ElementHandle element) override;
+  int MaterialSide(ElementHandle surface) override;
   AnnotationSetsHandle AnnotationSetsOf(PartHandle part) override;
   int AnnotationSetCount(AnnotationSetsHandle sets) override;
   AnnotationSetHandle AnnotationSetAt(AnnotationSetsHandle sets, int number) override;
@@ -86,6 +90,7 @@ class OcctCadHost final : public CadHost {
 
   // --- Reading (millimetres)
   Vec3 GetCoordinates(ElementHandle point) override;
+  Vec3 GetFootNormal(ElementHandle projection) override;
   Vec3 GetOrigin(ElementHandle line) override;
   Vec3 GetDirection(ElementHandle line) override;
   Vec3 GetOrigin(AxisSystemHandle axis) override;

@@ -217,6 +217,13 @@ Vec3 OcctCadHost::GetCoordinates(ElementHandle point) {
   return ToVec3(e.geometry.point.XYZ());
 }
 
+Vec3 OcctCadHost::GetFootNormal(ElementHandle projection) {
+  const ElementRef ref = Element(projection.id);
+  const ElementRecord& e = ComputedElement(*ref.model, ref.local);
+  if (e.kind != ElementKind::kProjection) Fail(e.name + " is not a projection", kErrorBadArgument);
+  return ToVec3(e.geometry.direction.XYZ());
+}
+
 Vec3 OcctCadHost::GetOrigin(ElementHandle line) {
   const ElementRef ref = Element(line.id);
   const ElementRecord& e = ComputedElement(*ref.model, ref.local);
@@ -232,6 +239,8 @@ Vec3 OcctCadHost::GetDirection(ElementHandle line) {
   if (e.geometry.type != GeometryType::kLine) {
     Fail(e.name + " is not a straight line", kErrorBadArgument);
   }
+  if (e.geometry.zeroLength)
+    Fail(e.name + " has zero length and so no direction", kErrorBadArgument);
   return ToVec3(e.geometry.direction.XYZ());
 }
 

@@ -26,6 +26,8 @@ ElementRecord Filled() {
   e.geometry.point = gp_Pnt(1, 2, 3);
   e.geometry.direction = gp_Dir(0, 1, 0);
   e.geometry.length = 4.5;
+  e.geometry.zeroLength = true;
+  e.geometry.materialSide = -1;
   e.geometry.shape = testing::PlaneFixture().Face();
   e.state = UpdateState::kFailed;
   e.input1 = 11;
@@ -49,7 +51,7 @@ ElementRecord Filled() {
 
 TEST(ElementRecord, ResetGivesAFreshRecord) {
   // Adding a field changes the record's size: extend Reset, Filled and the checks below with it.
-  static_assert(sizeof(ElementRecord) == 336, "a field was added or removed: update Reset");
+  static_assert(sizeof(ElementRecord) == 352, "a field was added or removed: update Reset");
   ElementRecord e = Filled();
   e.Reset();
   const ElementRecord fresh;
@@ -61,6 +63,8 @@ TEST(ElementRecord, ResetGivesAFreshRecord) {
   EXPECT_TRUE(e.children.empty());
   EXPECT_TRUE(e.placement.IsIdentity());
   EXPECT_EQ(e.geometry.type, fresh.geometry.type);
+  EXPECT_EQ(e.geometry.zeroLength, fresh.geometry.zeroLength);
+  EXPECT_EQ(e.geometry.materialSide, fresh.geometry.materialSide);
   EXPECT_EQ(e.geometry.point.Distance(fresh.geometry.point), 0.0);
   EXPECT_TRUE(e.geometry.direction.IsEqual(fresh.geometry.direction, 0.0));
   EXPECT_EQ(e.geometry.length, fresh.geometry.length);

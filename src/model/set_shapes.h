@@ -1,0 +1,35 @@
+#pragma once
+// The shapes of the geometrical set "Verolin" together with those of the sets nested in it, depth
+// first in set order: CAD programs group reference geometry in sub-groups (a part inside the
+// part), and every shape of such a group belongs to the set. The shapes of a hidden group are
+// hidden with it. Each shape is kept as the element itself, never as its name.
+
+#include <string>
+#include <vector>
+
+#include "hosts/cad_host.h"
+#include "run/run_context.h"
+
+namespace verolin {
+
+struct SetShapes {
+  std::vector<ElementHandle> shapes;       // every shape that is not itself a set
+  std::vector<std::string> shownSubsets;   // nested sets whose shapes were taken, in order
+  std::vector<std::string> hiddenSubsets;  // nested sets left out with their shapes
+};
+
+// Host failures propagate.
+SetShapes ListSetShapes(CadHost& cad, const ModelObjects& model);
+
+// Log lines naming the nested sets: one per set taken, one per hidden set left out.
+void LogSubsets(RunLog& log, const SetShapes& shapes);
+
+// Log lines for names that several gathered elements share: which positions bear each name, so
+// that the rows naming them can be told apart. `kind` is "サーフェス" or "直線".
+void LogSharedNames(RunLog& log, const std::vector<std::string>& names, const std::string& kind);
+
+// The 1-based positions of the elements bearing the name at `index`, when others bear it too;
+// empty when the name is unique.
+std::vector<int> SharedNamePositions(const std::vector<std::string>& names, std::size_t index);
+
+}  // namespace verolin
