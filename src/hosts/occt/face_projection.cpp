@@ -179,8 +179,11 @@ std::unique_ptr<PreparedFace> PrepareFace(const TopoDS_Face& face) {
     prepared->all.Initialize(prepared->surface, nu, nv, prepared->uMin, prepared->uMax,
                              prepared->vMin, prepared->vMax, tolU, tolV);
   }
-  BRepBndLib::Add(face, prepared->box, false);
-  prepared->box.Enlarge(BRep_Tool::Tolerance(face));
+  // The box must hold the whole face, or a face with a nearer foot is skipped: the plain box of
+  // a torus is built from eight tube sections and misses the tube between them when the axis is
+  // tilted.
+  BRepBndLib::AddOptimal(face, prepared->box, /*useTriangulation=*/false,
+                         /*useShapeTolerance=*/true);
   if (!prepared->box.IsVoid()) prepared->nearZone = 0.1 * std::sqrt(prepared->box.SquareExtent());
   return prepared;
 }

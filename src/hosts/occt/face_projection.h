@@ -40,7 +40,7 @@ struct PreparedFace {
   // sampled grid (used when the nearest point is not a valid foot).
   Extrema_GenExtPS nearest;
   Extrema_GenExtPS all;
-  Bnd_Box box;            // enlarged by the face tolerance
+  Bnd_Box box;            // holds the whole face within its tolerance
   double nearZone = 0.0;  // free-form: points this close to the box try the nearest point first
 
   PreparedFace() = default;

@@ -7,6 +7,7 @@
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_SphericalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <gp_Pln.hxx>
 
@@ -47,6 +48,25 @@ gp_Pnt SphereFixture::At(double longitude, double latitude, double r) const {
 TopoDS_Face SphereFixture::Face() const {
   Handle(Geom_SphericalSurface) s = new Geom_SphericalSurface(frame, radius);
   return BRepBuilderAPI_MakeFace(s, 0.0, 2.0 * 3.14159265358979323846, lat0, lat1, 1e-7).Face();
+}
+
+gp_Dir TorusFixture::Normal(double u, double v) const {
+  const gp_Vec radial =
+      gp_Vec(frame.XDirection()) * std::cos(u) + gp_Vec(frame.YDirection()) * std::sin(u);
+  return gp_Dir(radial * std::cos(v) + gp_Vec(frame.Direction()) * std::sin(v));
+}
+
+gp_Pnt TorusFixture::At(double u, double v, double offset) const {
+  const gp_Vec radial =
+      gp_Vec(frame.XDirection()) * std::cos(u) + gp_Vec(frame.YDirection()) * std::sin(u);
+  return frame.Location()
+      .Translated(radial * majorRadius)
+      .Translated(gp_Vec(Normal(u, v)) * (minorRadius + offset));
+}
+
+TopoDS_Face TorusFixture::Face() const {
+  Handle(Geom_ToroidalSurface) s = new Geom_ToroidalSurface(frame, majorRadius, minorRadius);
+  return BRepBuilderAPI_MakeFace(s, u0, u1, v0, v1, 1e-7).Face();
 }
 
 FreeFormFixture::FreeFormFixture() {

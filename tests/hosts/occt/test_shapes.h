@@ -41,6 +41,21 @@ struct SphereFixture {
   TopoDS_Face Face() const;
 };
 
+// A torus face (major radius 20, tube radius 5) with a tilted axis through (4.25, -3.5, 2.75):
+// angles u in [u0, u1] around the axis, v in [v0, v1] around the tube (v = 0 outermost, v = pi/2
+// on top), as a fillet face is.
+struct TorusFixture {
+  gp_Ax3 frame{gp_Pnt(4.25, -3.5, 2.75), gp_Dir(0.2, -0.3, 0.93), gp_Dir(0.93, 0.0, 0.2)};
+  double majorRadius = 20.0, minorRadius = 5.0;
+  double u0 = 0.0, u1 = 3.14159265358979323846;
+  double v0 = 0.0, v1 = 3.14159265358979323846 / 2;
+  // Outward unit normal of the tube at (u, v).
+  gp_Dir Normal(double u, double v) const;
+  // The point at (u, v) moved `offset` along the outward normal.
+  gp_Pnt At(double u, double v, double offset) const;
+  TopoDS_Face Face() const;
+};
+
 // A gently curved free-form face (cubic B-spline through a 6 x 6 grid, about 100 x 80 mm,
 // curvature radius well above 20 mm).
 struct FreeFormFixture {

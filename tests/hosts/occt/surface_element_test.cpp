@@ -1,0 +1,154 @@
+// Surface elements made of several faces, projected through the engine as a run projects them.
+
+#include <gtest/gtest.h>
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
+#include <gp_Pln.hxx>
+
+#include <optional>
+#include <vector>
+
+#include "hosts/occt/model_builder.h"
+#include "hosts/occt/occt_cad_host.h"
+#include "test_shapes.h"
+
+namespace verolin::occt {
+namespace {
+using testing::TorusFixture;
+
+constexpr double kAnalyticTol = 1e-9;  // closed-form extrema, rounding only
+
+TopoDS_Shape CompoundOf(const std::vector<TopoDS_Shape>& shapes) {
+  TopoDS_Compound c;
+  BRep_Builder b;
+  b.MakeCompound(c);
+  for (const TopoDS_Shape& s : shapes) b.Add(c, s);
+  return c;
+}
+
+TopoDS_Shape ShellOf(const std::vector<TopoDS_Shape>& faces) {
+  TopoDS_Shell s;
+  BRep_Builder b;
+  b.MakeShell(s);
+  for (const TopoDS_Shape& f : faces) b.Add(s, TopoDS::Face(f));
+  return s;
+}
+
+// A part whose set "Verolin" holds one shown element, Surface.1.
+class OneSurface {
+ public:
+  explicit OneSurface(const TopoDS_Shape& shape) {
+    doc_ = host_.AdoptModel(
+        MakeModelWithSet("Part1", "Verolin", {{"Surface.1", shape, true, std::nullopt}}));
+    part_ = host_.PartOf(doc_);
+    set_ = host_.FindGeometricSet(part_, "Verolin");
+    factory_ = host_.ShapeFactoryOf(part_);
+    surface_ = host_.ShapeAt(host_.GetShapes(set_), 1);
+  }
+
+  // The foot point of p on Surface.1 as the nearest-surface search asks for it; empty when the
+  // projection fails.
+  std::optional<gp_Pnt> Foot(const gp_Pnt& p) {
+    const ElementHandle point = host_.CreatePointXYZ(factory_, p.X(), p.Y(), p.Z());
+    host_.AppendShape(set_, point);
+    host_.UpdateElement(part_, point);
+    const ElementHandle projection = host_.CreateProjection(
+        factory_, host_.MakeReference(part_, point), host_.MakeReference(part_, surface_));
+    host_.SetProjectionOptions(projection, 0, true, 0);
+    host_.AppendShape(set_, projection);
+    std::optional<gp_Pnt> foot;
+    if (!host_.TryUpdateElement(part_, projection)) {
+      const Vec3 f = host_.GetCoordinates(projection);
+      foot = gp_Pnt(f.X, f.Y, f.Z);
+    }
+    host_.DeleteShape(factory_, projection);
+    host_.DeleteShape(factory_, point);
+    return foot;
+  }
+
+ private:
+  OcctCadHost host_{"Millimeter"};
+  DocumentHandle doc_;
+  PartHandle part_;
+  GeometricSetHandle set_;
+  ShapeFactoryHandle factory_;
+  ElementHandle surface_;
+};
+
+// The nearest point of the torus to p, found without the engine: the nearest point of the core
+// circle in p's meridian plane, then the tube radius towards p.
+gp_Pnt ExactTorusFoot(const TorusFixture& torus, const gp_Pnt& p) {
+  const gp_Vec d(torus.frame.Location(), p);
+  const gp_Vec x(torus.frame.XDirection()), y(torus.frame.YDirection());
+  const gp_Vec radial = (x * d.Dot(x) + y * d.Dot(y)).Normalized();
+  const gp_Pnt core = torus.frame.Location().Translated(radial * torus.majorRadius);
+  return core.Translated(gp_Vec(core, p).Normalized() * torus.minorRadius);
+}
+
+// A plane face and a fillet-like torus face in one element. Where the point lies off the torus
+// at (u, v) a little nearer than the plane, the torus foot is the answer whichever face comes
+// first. Near (2.05, 1.2) the torus bulges up to 0.09 mm beyond the box OCCT's plain bounding
+// gives its face, so a foot on it lies nearer than that box.
+TEST(SurfaceOfSeveralFaces, NearerTorusFootWinsInEitherOrder) {
+  const TorusFixture torus;
+  struct Case {
+    const char* name;
+    double u, v, offset;  // the point, off the torus along its normal
+    double planeOffset;   // where the plane face lies, along the same normal from the torus
+  } cases[] = {
+      {"torus 0.4 away, plane 0.445", 2.0525, 1.199, 0.4, -0.045},
+      {"torus 0.2 away, plane 0.28", 2.05, 1.2, 0.2, -0.08},
+      {"torus 0.3 away, plane 0.35, elsewhere", 0.8, 0.5, 0.3, -0.05},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const gp_Pnt p = torus.At(c.u, c.v, c.offset);
+    const gp_Dir n = torus.Normal(c.u, c.v);
+    // A 6 mm square on the far side of the torus foot, facing the point.
+    const gp_Ax3 planeFrame(torus.At(c.u, c.v, c.planeOffset), n);
+    const TopoDS_Shape plane = BRepBuilderAPI_MakeFace(gp_Pln(planeFrame), -3, 3, -3, 3).Face();
+    const TopoDS_Shape torusFace = torus.Face();
+    const gp_Pnt expected = ExactTorusFoot(torus, p);
+    ASSERT_NEAR(expected.Distance(p), c.offset, kAnalyticTol);
+    struct Element {
+      const char* name;
+      TopoDS_Shape shape;
+    } elements[] = {
+        {"compound, plane first", CompoundOf({plane, torusFace})},
+        {"compound, torus first", CompoundOf({torusFace, plane})},
+        {"shell, plane first", ShellOf({plane, torusFace})},
+        {"shell, torus first", ShellOf({torusFace, plane})},
+    };
+    for (const Element& e : elements) {
+      SCOPED_TRACE(e.name);
+      OneSurface surface(e.shape);
+      const std::optional<gp_Pnt> foot = surface.Foot(p);
+      ASSERT_TRUE(foot.has_value());
+      EXPECT_NEAR(foot->Distance(expected), 0.0, kAnalyticTol);
+      EXPECT_NEAR(foot->Distance(p), c.offset, kAnalyticTol);
+    }
+  }
+}
+
+// The nearer face still wins when it is the plane.
+TEST(SurfaceOfSeveralFaces, NearerPlaneFootWinsInEitherOrder) {
+  const TorusFixture torus;
+  const double u = 2.05, v = 1.2, offset = 0.4;
+  const gp_Pnt p = torus.At(u, v, offset);
+  const gp_Ax3 planeFrame(torus.At(u, v, 0.05), torus.Normal(u, v));
+  const TopoDS_Shape plane = BRepBuilderAPI_MakeFace(gp_Pln(planeFrame), -3, 3, -3, 3).Face();
+  for (const TopoDS_Shape& shape :
+       {CompoundOf({plane, torus.Face()}), CompoundOf({torus.Face(), plane})}) {
+    OneSurface surface(shape);
+    const std::optional<gp_Pnt> foot = surface.Foot(p);
+    ASSERT_TRUE(foot.has_value());
+    EXPECT_NEAR(foot->Distance(planeFrame.Location()), 0.0, kAnalyticTol);
+  }
+}
+
+}  // namespace
+}  // namespace verolin::occt
