@@ -41,7 +41,7 @@ gp_Pnt InputPoint(Model& model, ElementRecord& e, std::uint64_t id) {
 ElementRecord& InputSurface(Model& model, ElementRecord& e, std::uint64_t id) {
   Input(model, e, id);
   ElementRecord& input = *model.Find(id);
-  if (input.geometry.type != GeometryType::kSurface) {
+  if (!HasFaces(input.geometry.type)) {
     FailUpdate(e, input.name + " is not a surface");
   }
   return input;
@@ -126,7 +126,7 @@ std::optional<HostError> TryComputeElement(Model& model, std::uint64_t id) {
 }
 
 std::optional<SurfaceFoot> ProjectOnElement(ElementRecord& surface, const gp_Pnt& p) {
-  if (surface.geometry.type != GeometryType::kSurface) {
+  if (!HasFaces(surface.geometry.type)) {
     Fail(surface.name + " is not a surface", kErrorBadArgument);
   }
   if (!surface.prepared) surface.prepared = PrepareSurface(surface.geometry.shape);

@@ -18,6 +18,12 @@ enum class GeometryType : int {
   kSolid = 6,
 };
 
+// Elements with faces, which projections and normals measure as one surface made of all their
+// faces: a solid (or a compound holding one) counts as its boundary.
+inline bool HasFaces(GeometryType type) {
+  return type == GeometryType::kSurface || type == GeometryType::kSolid;
+}
+
 struct ElementGeometry {
   GeometryType type = GeometryType::kUnknown;
   gp_Pnt point;             // kPoint: the point; kLine: where the line starts (mm)

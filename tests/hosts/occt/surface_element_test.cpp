@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -48,6 +49,24 @@ class OneSurface {
     set_ = host_.FindGeometricSet(part_, "Verolin");
     factory_ = host_.ShapeFactoryOf(part_);
     surface_ = host_.ShapeAt(host_.GetShapes(set_), 1);
+  }
+
+  int GeometryType() { return host_.ShapeGeometryType(surface_); }
+
+  // The direction of the normal line of Surface.1 at p's foot.
+  Vec3 NormalAt(const gp_Pnt& p) {
+    const ElementHandle point = host_.CreatePointXYZ(factory_, p.X(), p.Y(), p.Z());
+    host_.AppendShape(set_, point);
+    host_.UpdateElement(part_, point);
+    const ElementHandle line =
+        host_.CreateNormalLine(factory_, host_.MakeReference(part_, surface_),
+                               host_.MakeReference(part_, point), 0.0, 10.0, false);
+    host_.AppendShape(set_, line);
+    host_.UpdateElement(part_, line);
+    const Vec3 direction = host_.GetDirection(line);
+    host_.DeleteShape(factory_, line);
+    host_.DeleteShape(factory_, point);
+    return direction;
   }
 
   // The foot point of p on Surface.1 as the nearest-surface search asks for it; empty when the
@@ -147,6 +166,36 @@ TEST(SurfaceOfSeveralFaces, NearerPlaneFootWinsInEitherOrder) {
     const std::optional<gp_Pnt> foot = surface.Foot(p);
     ASSERT_TRUE(foot.has_value());
     EXPECT_NEAR(foot->Distance(planeFrame.Location()), 0.0, kAnalyticTol);
+  }
+}
+
+// A solid named like a surface is measured as the surface of all its faces; it stays a solid for
+// whoever asks its type.
+TEST(SurfaceOfABody, SolidProjectsOntoItsNearestFace) {
+  // 10 x 20 x 30 from (1.5, -2.5, 3.25).
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(1.5, -2.5, 3.25), 10.0, 20.0, 30.0).Shape();
+  struct Case {
+    const char* name;
+    gp_Pnt point, foot;
+    gp_Dir outward;  // the face normal there
+  } cases[] = {
+      {"above the top face", gp_Pnt(4.0, 6.0, 33.85), gp_Pnt(4.0, 6.0, 33.25), gp_Dir(0, 0, 1)},
+      {"beside a side face", gp_Pnt(12.05, 3.0, 20.0), gp_Pnt(11.5, 3.0, 20.0), gp_Dir(1, 0, 0)},
+      {"inside, nearest the bottom", gp_Pnt(6.0, 7.0, 4.0), gp_Pnt(6.0, 7.0, 3.25),
+       gp_Dir(0, 0, -1)},
+  };
+  for (const TopoDS_Shape& shape : {box, CompoundOf({box})}) {
+    OneSurface surface(shape);
+    EXPECT_EQ(surface.GeometryType(), 6);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const std::optional<gp_Pnt> foot = surface.Foot(c.point);
+      ASSERT_TRUE(foot.has_value());
+      EXPECT_NEAR(foot->Distance(c.foot), 0.0, kAnalyticTol);
+      const Vec3 n = surface.NormalAt(c.point);
+      EXPECT_NEAR(gp_Vec(n.X, n.Y, n.Z).Subtracted(gp_Vec(c.outward)).Magnitude(), 0.0,
+                  kAnalyticTol);
+    }
   }
 }
 
