@@ -7,6 +7,7 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
@@ -231,6 +232,30 @@ TEST_F(SignedDeviationTest, AClosedShellIsSignedEvenWhenWrittenInsideOut) {
     }
     ExpectInsideNamed(cases, findings);
   }
+}
+
+TEST_F(SignedDeviationTest, ASolidNamedAsASurfaceAndItsCavityAreSigned) {
+  // A block with a closed spherical void: the void's faces point into it, out of the material,
+  // although its shell alone encloses negative volume.
+  const gp_Pnt centre(50, 30, 10);
+  TopExp_Explorer outer(Part::Block(), TopAbs_SHELL);
+  TopExp_Explorer inner(BRepPrimAPI_MakeSphere(centre, 5).Shape(), TopAbs_SHELL);
+  ASSERT_TRUE(outer.More() && inner.More());
+  const TopoDS_Shape solid = BRepBuilderAPI_MakeSolid(TopoDS::Shell(outer.Current()),
+                                                      TopoDS::Shell(inner.Current().Reversed()))
+                                 .Shape();
+  const auto model =
+      occt::MakeModelWithSet("Part1", "Verolin", {{"Surface.1", solid, true, std::nullopt}});
+  const gp_Dir slant(1.0 / 3, 2.0 / 3, 2.0 / 3);
+  const Site cavity{centre.Translated(gp_Vec(slant) * 5), slant.Reversed()};
+  const std::vector<Case> cases = Cases({Part::Sites()[0], cavity}, 0.5);
+  const std::vector<PointResult> results = Run(*model, cases, false);
+  ASSERT_EQ(results.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE("PT" + std::to_string(i + 1) + " gosa " + std::to_string(cases[i].gosa));
+    EXPECT_NEAR(results[i].gosa, cases[i].gosa, kTol);
+  }
+  ExpectInsideNamed(cases, findings);
 }
 
 // Loose faces: a plane, the outside of a cylinder, its bore as a face of its own, a sphere and a

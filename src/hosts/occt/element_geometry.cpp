@@ -118,6 +118,7 @@ ElementGeometry ClassifyShape(const TopoDS_Shape& input) {
   if (shape.IsNull()) return g;
   if (Count(shape, TopAbs_SOLID) > 0) {
     g.type = GeometryType::kSolid;
+    g.materialSide = MaterialSideOf(shape);
   } else if (Count(shape, TopAbs_FACE) > 0) {
     g.type = GeometryType::kSurface;
     g.materialSide = MaterialSideOf(shape);

@@ -31,7 +31,7 @@ struct ElementGeometry {
   double length = 0.0;      // kLine: length of the segment, mm; 0 for an unbounded line
   bool zeroLength = false;  // kLine: a straight edge whose ends coincide; it has no direction
   TopoDS_Shape shape;       // in model coordinates; null for created points and lines until needed
-  // kSurface: +1 its normals point out of the material, -1 into it, 0 unknown (MaterialSideOf).
+  // kSurface, kSolid: +1 normals point out of the material, -1 into it, 0 unknown (MaterialSideOf).
   int materialSide = 0;
 };
 

@@ -17,10 +17,10 @@ namespace {
 // Below this enclosed volume (mm^3) a closed shell is too thin to tell its inside.
 constexpr double kMinimumVolume = 1e-9;
 
-// +1 or -1 by the signed volume of a closed shell, 0 when it is open or flat.
-int SideOfShell(const TopoDS_Shape& shell) {
+// +1 or -1 by the signed volume of a closed shell or a solid, 0 when it is open or flat.
+int SideOfShell(const TopoDS_Shape& shell, bool checkClosed) {
   try {
-    if (!BRep_Tool::IsClosed(shell)) return 0;
+    if (checkClosed && !BRep_Tool::IsClosed(shell)) return 0;
     GProp_GProps props;
     BRepGProp::VolumeProperties(shell, props);
     const double volume = props.Mass();
@@ -47,9 +47,21 @@ std::vector<FaceSide> SidesOf(const TopoDS_Shape& shape) {
     }
   }
   std::vector<bool> seen(sides.size(), false);
-  for (TopExp_Explorer s(shape, TopAbs_SHELL); s.More(); s.Next()) {
-    const int side = SideOfShell(s.Current());
-    for (TopExp_Explorer f(s.Current(), TopAbs_FACE); f.More(); f.Next()) {
+  // A solid's cavity shell encloses negative volume on its own although its faces point out of
+  // the material: the faces of a solid take the sign of the whole solid.
+  std::vector<std::pair<TopoDS_Shape, int>> bounds;
+  for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next()) {
+    bool closed = true;
+    for (TopExp_Explorer h(s.Current(), TopAbs_SHELL); h.More() && closed; h.Next()) {
+      closed = BRep_Tool::IsClosed(h.Current());
+    }
+    bounds.emplace_back(s.Current(), closed ? SideOfShell(s.Current(), false) : 0);
+  }
+  for (TopExp_Explorer s(shape, TopAbs_SHELL, TopAbs_SOLID); s.More(); s.Next()) {
+    bounds.emplace_back(s.Current(), SideOfShell(s.Current(), true));
+  }
+  for (const auto& [bound, side] : bounds) {
+    for (TopExp_Explorer f(bound, TopAbs_FACE); f.More(); f.Next()) {
       const int i = index.FindIndex(f.Current()) - 1;
       if (i < 0) continue;
       FaceSide& entry = sides[static_cast<std::size_t>(i)];

@@ -262,7 +262,7 @@ int OcctCadHost::MaterialSide(ElementHandle surface) {
   const ElementRef ref = Element(surface.id);
   if (ref.element->isAssembly) return 0;
   const ElementRecord& e = ComputedElement(*ref.model, ref.local);
-  return e.geometry.type == GeometryType::kSurface ? e.geometry.materialSide : 0;
+  return HasFaces(e.geometry.type) ? e.geometry.materialSide : 0;
 }
 
 AnnotationSetsHandle OcctCadHost::AnnotationSetsOf(PartHandle part) {
