@@ -28,7 +28,7 @@ struct Writer {
   XcafTarget target;
   Handle(XCAFDoc_ShapeTool) shapes;
   Handle(XCAFDoc_ColorTool) colours;
-  std::vector<MemberStyles>* members;
+  StepAdditions* additions;
   std::unordered_set<const TopoDS_TShape*> usedShapes;
 };
 
@@ -76,7 +76,9 @@ TDF_Label AddPart(Writer& w, const TopoDS_Shape& shape, const std::string& name,
     return w.shapes->AddShape(Unshared(w, shape), false, false);
   }
   const TopoDS_Compound wrapped = CompoundOf({shape});
-  if (w.members != nullptr) w.members->push_back({wrapped, TopoDS_Shape(), {name}, {colour}});
+  if (w.additions != nullptr) {
+    w.additions->members.push_back({wrapped, TopoDS_Shape(), {name}, {colour}});
+  }
   return w.shapes->AddShape(wrapped, false, false);
 }
 
@@ -127,12 +129,12 @@ void AddBlock(Writer& w, const TDF_Label& assembly, MarkBlock& block, const char
   block.styles.content = productName == std::string_view(kMarkLinesProduct)
                              ? CompoundOfLines(block.shapes)
                              : CompoundOf(block.shapes);
-  block.styles.compound = w.members != nullptr ? CompoundOf({}) : block.styles.content;
+  block.styles.compound = w.additions != nullptr ? CompoundOf({}) : block.styles.content;
   const TDF_Label product = w.shapes->AddShape(block.styles.compound, false, false);
   SetName(product, productName);
   const TDF_Label instance = w.shapes->AddComponent(assembly, product, TopLoc_Location());
   SetName(instance, productName);
-  if (w.members != nullptr) w.members->push_back(std::move(block.styles));
+  if (w.additions != nullptr) w.additions->members.push_back(std::move(block.styles));
 }
 
 void AddToBlock(MarkBlock& block, const TopoDS_Shape& shape, const std::string& name,
@@ -144,15 +146,25 @@ void AddToBlock(MarkBlock& block, const TopoDS_Shape& shape, const std::string& 
 
 Product WriteElement(Writer& w, const ElementRecord& e, const TopLoc_Location& parentPlacement);
 
+// The STEP writer crashes on a hidden instance without a colour of its own and makes a hidden part
+// without a colour white: its invisibility is written after the transfer instead.
+void Hide(Writer& w, const TDF_Label& label) {
+  if (w.target == XcafTarget::kStep && w.additions != nullptr) {
+    w.additions->hidden.push_back(label);
+  } else {
+    w.colours->SetVisibility(label, false);
+  }
+}
+
 void Describe(Writer& w, const TDF_Label& instance, const TDF_Label& product,
               const ElementRecord& e) {
   SetName(product, e.productName.empty() ? e.name : e.productName);
   if (e.colour) w.colours->SetColor(product, ToQuantityColor(*e.colour), XCAFDoc_ColorGen);
   if (!instance.IsNull()) {
     SetName(instance, e.name);
-    if (!e.shown) w.colours->SetVisibility(instance, false);
+    if (!e.shown) Hide(w, instance);
   } else if (!e.shown) {
-    w.colours->SetVisibility(product, false);
+    Hide(w, product);
   }
   if (w.target == XcafTarget::kEngineDocument) {
     WriteElementAttributes(instance.IsNull() ? product : instance, e);
@@ -228,13 +240,13 @@ void WriteAnnotationPoints(Writer& w, const TDF_Label& parent, const TopLoc_Loca
 }  // namespace
 
 Handle(TDocStd_Document)
-    XcafFromModel(const Model& model, XcafTarget target, std::vector<MemberStyles>* members) {
+    XcafFromModel(const Model& model, XcafTarget target, StepAdditions* additions) {
   Handle(TDocStd_Document) doc = NewEngineDocument();
   Writer w{model,
            target,
            XCAFDoc_DocumentTool::ShapeTool(doc->Main()),
            XCAFDoc_DocumentTool::ColorTool(doc->Main()),
-           members,
+           additions,
            {}};
 
   TDF_Label firstAssembly;

@@ -1,6 +1,7 @@
 #pragma once
 // Builds an XCAF document from the engine's model, for a STEP file or an engine document.
 
+#include <TDF_Label.hxx>
 #include <TDocStd_Document.hxx>
 
 #include <vector>
@@ -16,10 +17,17 @@ enum class XcafTarget {
   kEngineDocument,  // everything, with the engine's own attributes
 };
 
+// What a STEP file needs beyond what OCCT's STEP writer makes of the document, written after its
+// transfer.
+struct StepAdditions {
+  std::vector<MemberStyles> members;  // names and colours inside parts (StyleMembers)
+  std::vector<TDF_Label> hidden;      // hidden instances and parts (WriteInvisibility)
+};
+
 // Elements without geometry (never computed, or failed) are left out. The caller closes the
-// document. For STEP, `members` receives the names and colours the STEP writer cannot write
-// itself (StyleMembers writes them).
-Handle(TDocStd_Document) XcafFromModel(const Model& model, XcafTarget target,
-                                       std::vector<MemberStyles>* members = nullptr);
+// document. For STEP, `additions` receives what StyleMembers and WriteInvisibility write; without
+// it the document itself holds the marks' members and the visibility.
+Handle(TDocStd_Document)
+    XcafFromModel(const Model& model, XcafTarget target, StepAdditions* additions = nullptr);
 
 }  // namespace verolin::occt

@@ -16,6 +16,7 @@
 #include "hosts/occt/engine_error.h"
 #include "hosts/occt/model_file.h"
 #include "hosts/occt/model_to_xcaf.h"
+#include "hosts/occt/step_invisibility.h"
 #include "hosts/occt/step_member_styles.h"
 #include "hosts/occt/utf8_text.h"
 #include "hosts/occt/xcaf_application.h"
@@ -48,7 +49,7 @@ void CheckFolder(const std::string& path, const fs::path& folder) {
   }
 }
 
-void WriteStep(const Handle(TDocStd_Document) & doc, const std::vector<MemberStyles>& members,
+void WriteStep(const Handle(TDocStd_Document) & doc, const StepAdditions& additions,
                const std::string& file, const std::string& target, const WriteOptions& options) {
   STEPCAFControl_Writer writer;
   writer.SetColorMode(true);
@@ -64,7 +65,8 @@ void WriteStep(const Handle(TDocStd_Document) & doc, const std::vector<MemberSty
   if (!writer.Transfer(doc, STEPControl_AsIs)) {
     Fail("The model could not be converted to STEP for " + Quoted(target), kErrorWriteFailed);
   }
-  StyleMembers(writer, members);
+  StyleMembers(writer, additions.members);
+  WriteInvisibility(writer, additions.hidden);
   if (!options.stepTimeStamp.empty()) {
     APIHeaderSection_MakeHeader header(writer.ChangeWriter().Model());
     header.SetTimeStamp(new TCollection_HAsciiString(options.stepTimeStamp.c_str()));
@@ -106,12 +108,12 @@ void WriteModelFile(const Model& model, const std::string& path, const WriteOpti
 
   Handle(TDocStd_Document) doc;
   try {
-    std::vector<MemberStyles> members;
+    StepAdditions additions;
     doc = XcafFromModel(
         model, format == ModelFormat::kStep ? XcafTarget::kStep : XcafTarget::kEngineDocument,
-        &members);
+        &additions);
     if (format == ModelFormat::kStep) {
-      WriteStep(doc, members, temp.string(), path, options);
+      WriteStep(doc, additions, temp.string(), path, options);
     } else {
       WriteEngineDocument(doc, temp.string(), path);
     }

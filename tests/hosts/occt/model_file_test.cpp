@@ -21,7 +21,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <ostream>
+#include <vector>
 
 #include "hosts/occt/engine_error.h"
 #include "hosts/occt/model_builder.h"
@@ -320,6 +323,86 @@ TEST_F(RoundTrip, SavingReplacesTheFileAndLeavesNoTemporaryFile) {
   host.SaveModelAs(doc, path.string());
   EXPECT_GT(fs::file_size(path), 1000u);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+struct TreeEntry {
+  int depth;
+  std::string name;
+  bool shown;
+  std::optional<Rgb> colour;
+  friend bool operator==(const TreeEntry&, const TreeEntry&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const TreeEntry& e) {
+    os << std::string(2 * e.depth, ' ') << e.name << (e.shown ? " shown" : " hidden");
+    if (e.colour) os << " (" << e.colour->r << ',' << e.colour->g << ',' << e.colour->b << ')';
+    return os;
+  }
+};
+
+void CollectTree(const Model& model, const std::vector<std::uint64_t>& ids, int depth,
+                 std::vector<TreeEntry>& out) {
+  for (std::uint64_t id : ids) {
+    const ElementRecord& e = model.elements.at(id);
+    out.push_back({depth, e.name, e.shown, e.colour});
+    CollectTree(model, e.children, depth + 1, out);
+  }
+}
+
+// The model's elements, depth first in document order.
+std::vector<TreeEntry> TreeOf(const Model& model) {
+  std::vector<TreeEntry> tree;
+  CollectTree(model, model.roots, 0, tree);
+  return tree;
+}
+
+// Hidden elements without a colour of their own, as a user's model may hold them and a run saves
+// it as its result model: OCCT's STEP writer crashed on them (and on any hidden group), dropped a
+// hidden point's visibility and made a hidden top-level part white. They read back hidden, by
+// their names and without a colour, beside hidden ones with a colour, also after a second save.
+TEST(StepVisibility, HiddenElementsKeepNamesVisibilityAndColours) {
+  const fs::path folder = FreshFolder("hidden");
+  auto model = MakeModelWithSet(
+      "Part1", "Verolin",
+      {{"Surface.1", PlaneFixture().Face(), true, std::nullopt},
+       {"Surface.2", PlaneFixture{.u0 = -5, .u1 = 5}.Face(), false, std::nullopt},
+       {"Surface.3", PlaneFixture{.u0 = 40, .u1 = 50}.Face(), false, Rgb{200, 100, 50}},
+       {"Line.1", LineEdge(gp_Pnt(1.5, 2.5, -3.0), gp_Pnt(1.5, 2.5, 37.0)), false, std::nullopt},
+       {"Point.1", Vertex(gp_Pnt(-7.25, 8.5, 0.125)), false, std::nullopt},
+       {"Point.2", Vertex(gp_Pnt(3.5, -4.25, 6.0)), false, Rgb{50, 255, 255}}});
+  const std::uint64_t set = FindElementByName(*model, "Verolin");
+  // A hidden group whose members are shown, and a shown group with a hidden member.
+  const std::uint64_t hiddenGroup = AddAssemblyTo(*model, set, "Group.1");
+  model->elements.at(hiddenGroup).shown = false;
+  AddShapeTo(*model, hiddenGroup, {"Surface.4", PlaneFixture{.u0 = 60, .u1 = 70}.Face(), true, {}});
+  AddShapeTo(*model, hiddenGroup,
+             {"Surface.5", PlaneFixture{.u0 = 80, .u1 = 90}.Face(), true, Rgb{0, 128, 0}});
+  const std::uint64_t shownGroup = AddAssemblyTo(*model, set, "Group.2");
+  AddShapeTo(*model, shownGroup, {"Surface.6", PlaneFixture{.v0 = 30, .v1 = 40}.Face(), false, {}});
+  // A hidden part beside the top-level assembly.
+  ElementRecord loose;
+  loose.name = loose.productName = "Bracket";
+  loose.geometry = ClassifyShape(PlaneFixture{.v0 = 50, .v1 = 60}.Face());
+  loose.shown = false;
+  model->roots.push_back(AddElement(*model, std::move(loose)));
+
+  const std::vector<TreeEntry> expected = {
+      {0, "Part1", true, std::nullopt},           {1, "Verolin", true, std::nullopt},
+      {2, "Surface.1", true, std::nullopt},       {2, "Surface.2", false, std::nullopt},
+      {2, "Surface.3", false, Rgb{200, 100, 50}}, {2, "Line.1", false, std::nullopt},
+      {2, "Point.1", false, std::nullopt},        {2, "Point.2", false, Rgb{50, 255, 255}},
+      {2, "Group.1", false, std::nullopt},        {3, "Surface.4", true, std::nullopt},
+      {3, "Surface.5", true, Rgb{0, 128, 0}},     {2, "Group.2", true, std::nullopt},
+      {3, "Surface.6", false, std::nullopt},      {0, "Bracket", false, std::nullopt},
+  };
+  ASSERT_EQ(TreeOf(*model), expected);
+
+  const fs::path once = folder / "hidden.step", twice = folder / "hidden-again.step";
+  WriteModelFile(*model, once.string());
+  const std::unique_ptr<Model> first = ReadModelFile(once.string());
+  WriteModelFile(*first, twice.string());
+  const std::unique_ptr<Model> second = ReadModelFile(twice.string());
+  EXPECT_EQ(TreeOf(*first), expected);
+  EXPECT_EQ(TreeOf(*second), expected);
+  fs::remove_all(folder);
 }
 
 // A STEP file as another program might write it: a component without instance name (or with
