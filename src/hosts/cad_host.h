@@ -4,6 +4,7 @@
 // UTF-8 texts. Collections are numbered from 1.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,6 +32,9 @@ class CadHost {
   // Documents.Open: the model is shown. Documents.Read: loaded without a window.
   virtual DocumentHandle OpenDocument(const std::string& path) = 0;
   virtual DocumentHandle ReadDocument(const std::string& path) = 0;
+  // Opening a model may take a while: while it does, a host that can stop its reading asks
+  // `stopRequested` now and then and, on true, stops and throws HostError. Empty: never asked.
+  virtual void SetReadStop(std::function<bool()> /*stopRequested*/) {}
   virtual SelectionHandle SelectionOf(DocumentHandle doc) = 0;
   virtual PartHandle PartOf(DocumentHandle doc) = 0;
   virtual void SaveModelAs(DocumentHandle doc, const std::string& path) = 0;

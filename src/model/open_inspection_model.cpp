@@ -39,10 +39,22 @@ StepResult OpenInspectionModel(RunContext& ctx) {
   const RunSettings& settings = ctx.settings;
   ModelObjects& m = ctx.model;
 
+  // Reading a damaged model can take long: a cancel confirmed meanwhile stops the read and the run.
+  bool cancelled = false;
+  cad.SetReadStop([&ctx, &cancelled] {
+    ctx.ui.ProcessEvents();
+    cancelled = CheckCancel(ctx);
+    return cancelled;
+  });
+  struct ReadStopGuard {
+    CadHost& cad;
+    ~ReadStopGuard() { cad.SetReadStop({}); }
+  } readStopGuard{cad};
   try {
     m.modelDoc = settings.displayUpdate() ? cad.OpenDocument(settings.tModelName)
                                           : cad.ReadDocument(settings.tModelName);
   } catch (const HostError& e) {
+    if (cancelled) return StepResult::EndRun;
     // The engine knows why (missing, no permission, cut short, not a model): the user needs it.
     ctx.log.WriteLine("モデルをオープンできません: " + e.description() +
                       " ErrCode : " + std::to_string(e.code()));

@@ -127,9 +127,11 @@ class FakeCadHost : public CadHost {
   std::string unitName = "Millimeter";     // answer of GetMagnitudeValues
   std::pair<double, double> leaderPoint{12.5, -4.0};  // answer of GetLeaderPoint
   double minLineLengthMm = 0.001;  // CreateLinePtPt of closer points fails on update
+  int readStopChecks = 0;  // how often opening the model asks whether to stop, as a long read does
 
   // --- What the run did
   std::optional<std::string> openedPath;  // OpenDocument or ReadDocument
+  std::function<bool()> readStop;         // SetReadStop (not recorded as a call)
   bool openedShown = false;               // true for OpenDocument
   bool closed = false;                    // CloseModel
   std::vector<std::string> savedAs;       // SaveModelAs paths
@@ -158,6 +160,9 @@ class FakeCadHost : public CadHost {
   void ConnectCad() override;
   DocumentHandle OpenDocument(const std::string& path) override;
   DocumentHandle ReadDocument(const std::string& path) override;
+  void SetReadStop(std::function<bool()> stopRequested) override {
+    readStop = std::move(stopRequested);
+  }
   SelectionHandle SelectionOf(DocumentHandle doc) override;
   PartHandle PartOf(DocumentHandle doc) override;
   void SaveModelAs(DocumentHandle doc, const std::string& path) override;
@@ -259,6 +264,8 @@ class FakeCadHost : public CadHost {
 
  private:
   std::uint64_t NewId() { return nextId_++; }
+  // Asks readStop readStopChecks times; throws when it answers true.
+  void AskReadStop();
   FakeElement& Live(std::uint64_t elementId);
   FakeElement& Referenced(ReferenceHandle reference);
   FakeElement& NewElement(FakeKind kind, const std::string& namePrefix);

@@ -251,5 +251,42 @@ TEST_F(OpenInspectionModelTest, AnUnnamedHostFailurePropagates) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(OpenInspectionModelTest, CancelWhileTheModelIsReadEndsTheStepWhenConfirmed) {
+  struct Case {
+    const char* name;
+    const char* dispUpdate;
+    MessageAnswer answer;
+    StepResult expected;
+  };
+  const Case cases[] = {
+      {"shown, confirmed", kDispUpdateOn, MessageAnswer::Yes, StepResult::EndRun},
+      {"read, confirmed", kDispUpdateOff, MessageAnswer::Yes, StepResult::EndRun},
+      {"answered No: the read goes on", kDispUpdateOn, MessageAnswer::No, StepResult::Continue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeCadHost host;
+    ScriptedUi scripted;
+    AppState state;
+    RunContext run(host, sheet, scripted, log, state);
+    run.settings.cDispUpdate = c.dispUpdate;
+    host.readStopChecks = 5;
+    // Ctrl-C (the Cancel button) arrives while the host reads.
+    scripted.onProcessEvents = [&state](int count) {
+      if (count == 2) state.cancelRequest = kCancelOn;
+    };
+    scripted.answers.push_back(c.answer);
+    AttachCad(run);
+    EXPECT_EQ(OpenInspectionModel(run), c.expected);
+    // The cancel question and nothing else: no "cannot open" message for a confirmed cancel.
+    ASSERT_EQ(scripted.messages.size(), 1U);
+    EXPECT_EQ(scripted.messages[0].title, "Verolin");
+    EXPECT_EQ(scripted.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(host.openedPath.has_value(), c.expected == StepResult::Continue);
+    EXPECT_EQ(state.cancelRequest.empty(), c.answer == MessageAnswer::No);
+    EXPECT_FALSE(host.readStop) << "the stop check outlives the step";
+  }
+}
+
 }  // namespace
 }  // namespace verolin::testing

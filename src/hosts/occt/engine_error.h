@@ -20,6 +20,7 @@ enum EngineErrorCode : long {
   kErrorUnsupportedFormat = 7006,  // the extension names no format the engine reads or writes
   kErrorWriteFailed = 7007,        // the writer refused the model
   kErrorGeometry = 7008,           // an OCCT algorithm failed
+  kErrorReadStopped = 7009,        // reading a model was stopped on request
 };
 
 // Coordinates at or beyond this magnitude (OCCT's Precision::Infinite) are refused.

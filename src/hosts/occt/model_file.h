@@ -2,6 +2,7 @@
 // Model files: STEP (.step, .stp) and the engine's binary XCAF document (.xbf), chosen by the
 // file's extension (any case). Both throw HostError with a description a user can act on.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,8 +15,15 @@ enum class ModelFormat { kStep, kEngineDocument, kUnknown };
 // From the extension of the file name.
 ModelFormat FormatOfPath(const std::string& path);
 
-// Reads a model; it has at least one axis system afterwards.
-std::unique_ptr<Model> ReadModelFile(const std::string& path);
+// Reads a model; it has at least one axis system afterwards. The file is read by the checker
+// program first (reader_program.h); while that runs, `stopRequested` (when given) is asked every
+// few milliseconds, and on true the read ends with HostError kErrorReadStopped.
+std::unique_ptr<Model> ReadModelFile(const std::string& path,
+                                     const std::function<bool()>& stopRequested = {});
+
+// The reading itself, by the file's extension, without any check before it: what the checker
+// program does, and what ReadModelFile does once the checker has read the file.
+void ConvertModelFile(const std::string& path, Model& model);
 
 struct WriteOptions {
   // Length unit of STEP files: "MM" or "INCH" (coordinates are converted to it).

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 #include "hosts/occt/compute_element.h"
 #include "hosts/occt/engine_error.h"
@@ -124,7 +125,11 @@ void OcctCadHost::ConnectCad() {
 
 DocumentHandle OcctCadHost::Open(const std::string& path) {
   EngineApplication();
-  return AdoptModel(ReadModelFile(path));
+  return AdoptModel(ReadModelFile(path, readStop_));
+}
+
+void OcctCadHost::SetReadStop(std::function<bool()> stopRequested) {
+  readStop_ = std::move(stopRequested);
 }
 
 DocumentHandle OcctCadHost::OpenDocument(const std::string& path) {

@@ -31,6 +31,7 @@ class OcctCadHost final : public CadHost {
   void ConnectCad() override;
   DocumentHandle OpenDocument(const std::string& path) override;
   DocumentHandle ReadDocument(const std::string& path) override;
+  void SetReadStop(std::function<bool()> stopRequested) override;
   SelectionHandle SelectionOf(DocumentHandle doc) override;
   PartHandle PartOf(DocumentHandle doc) override;
   void SaveModelAs(DocumentHandle doc, const std::string& path) override;
@@ -177,6 +178,7 @@ class OcctCadHost final : public CadHost {
   std::string lengthUnit_;
   bool connected_ = false;
   bool displayFileAlerts_ = true;
+  std::function<bool()> readStop_;
   std::unordered_map<std::uint64_t, std::unique_ptr<Model>> models_;  // by serial
   std::uint64_t nextSerial_ = 1;
   // The model of the last handle looked up: runs work on one document.

@@ -1,16 +1,7 @@
-#include <IFSelect_ReturnStatus.hxx>
-#include <Interface_Check.hxx>
-#include <Interface_CheckIterator.hxx>
-#include <Interface_InterfaceModel.hxx>
-#include <Interface_Static.hxx>
-#include <STEPCAFControl_Reader.hxx>
-#include <Standard_Failure.hxx>
-#include <StepRepr_NextAssemblyUsageOccurrence.hxx>
-#include <XCAFDoc_DocumentTool.hxx>
-#include <XSControl_WorkSession.hxx>
-
 #include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,10 +10,7 @@
 #include "hosts/occt/engine_error.h"
 #include "hosts/occt/model_file.h"
 #include "hosts/occt/reader_program.h"
-#include "hosts/occt/step_member_styles.h"
-#include "hosts/occt/utf8_text.h"
-#include "hosts/occt/xcaf_application.h"
-#include "hosts/occt/xcaf_to_model.h"
+#include "hosts/occt/step_file_reader.h"
 
 namespace verolin::occt {
 namespace {
@@ -76,110 +64,63 @@ void CheckStepFraming(const std::string& path) {
   }
 }
 
-// Instance names the reader makes from the ids of occurrences that have neither name nor
-// description, minus any name that some occurrence really bears.
-std::unordered_set<std::string> PlaceholderInstanceNames(STEPCAFControl_Reader& reader) {
-  std::unordered_set<std::string> ids, names;
-  const Handle(Interface_InterfaceModel) model = reader.ChangeReader().WS()->Model();
-  if (model.IsNull()) return ids;
-  for (int i = 1; i <= model->NbEntities(); ++i) {
-    const auto nauo = Handle(StepRepr_NextAssemblyUsageOccurrence)::DownCast(model->Value(i));
-    if (nauo.IsNull()) continue;
-    if (nauo->HasDescription() && !nauo->Description().IsNull() &&
-        nauo->Description()->UsefullLength() > 0) {
-      names.insert(nauo->Description()->ToCString());
-    } else if (!nauo->Name().IsNull() && nauo->Name()->UsefullLength() > 0) {
-      names.insert(nauo->Name()->ToCString());
-    } else if (!nauo->Id().IsNull()) {
-      ids.insert(nauo->Id()->ToCString());
-    }
-  }
-  for (const std::string& name : names) ids.erase(name);
-  return ids;
+const char* KindOf(ModelFormat format) {
+  return format == ModelFormat::kStep ? "STEP model" : "engine document";
 }
 
-void ReadStep(const std::string& path, Model& model) {
-  CheckStepFraming(path);
-  Handle(TDocStd_Document) doc = NewEngineDocument();
-  try {
-    STEPCAFControl_Reader reader;
-    reader.SetColorMode(true);
-    reader.SetNameMode(true);
-    reader.SetLayerMode(true);
-    Interface_Static::SetCVal("xstep.cascade.unit", "MM");
-    Interface_Static::SetIVal("read.stepcaf.subshapes.name", 1);
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
-      Fail("The file " + Quoted(path) + " is not a readable STEP model", kErrorNotAModel);
-    }
-    // Entities that could not be parsed leave null references behind, on which the transfer
-    // crashes; such a file is refused before it.
-    int damaged = 0;
-    Interface_CheckIterator checks = reader.ChangeReader().WS()->ModelCheckList(false);
-    for (checks.Start(); checks.More(); checks.Next()) {
-      if (checks.Value()->HasFailed()) ++damaged;
-    }
-    if (damaged > 0) {
-      Fail("The STEP model " + Quoted(path) + " is damaged: " + std::to_string(damaged) +
-               " of its entities cannot be read",
-           kErrorNotAModel);
-    }
-    if (!reader.Transfer(doc)) {
-      Fail("The STEP model " + Quoted(path) + " holds no shape that could be read",
-           kErrorNotAModel);
-    }
-    ModelFromXcaf(doc, PlaceholderInstanceNames(reader), NamesOfReadItems(reader), model);
-  } catch (const Standard_Failure& e) {
-    CloseEngineDocument(doc);
-    Fail("Reading the STEP model " + Quoted(path) + " failed: " + e.GetMessageString(),
+// How long the checker may take. OCCT reads engine documents at tens of megabytes a second and
+// STEP files at one to three (B-rep or plain entities, on a busy machine): the limits leave a
+// slow machine at least ten times that, and a cancel ends the wait at once anyway.
+std::chrono::milliseconds CheckerLimit(const std::string& path, ModelFormat format) {
+  std::error_code ec;
+  const auto megabytes = static_cast<long>(std::filesystem::file_size(path, ec) / 1000000);
+  const long perMegabyte = format == ModelFormat::kStep ? 5 : 1;
+  return std::chrono::seconds(30 + (ec ? 0 : megabytes * perMegabyte));
+}
+
+// The file is read once by the checker program before it is read here: OCCT's readers follow
+// whatever the file holds and can crash or never end on a damaged one. Only what the checker
+// read completely is read here again (a failed binary read also leaves the library's cached
+// reader holding broken data).
+void CheckWithReaderProgram(const std::string& path, ModelFormat format,
+                            const std::function<bool()>& stopRequested) {
+  const std::string model = std::string("The ") + KindOf(format) + " " + Quoted(path);
+  const std::string checker = DocumentCheckerPath();
+  if (checker.empty()) {
+    Fail(model + " cannot be checked: " + kDocumentCheckerName + " is missing beside the program",
          kErrorNotAModel);
-  } catch (...) {
-    CloseEngineDocument(doc);
-    throw;
   }
-  CloseEngineDocument(doc);
+  const std::chrono::milliseconds limit = CheckerLimit(path, format);
+  const CheckerResult result = RunDocumentChecker(checker, path, limit, stopRequested);
+  switch (result.outcome) {
+    case ReaderOutcome::kAccepted:
+      return;
+    case ReaderOutcome::kRejected:
+      if (!result.reason.empty()) Fail(result.reason, kErrorNotAModel);
+      Fail("The file " + Quoted(path) + " is not a readable " + KindOf(format), kErrorNotAModel);
+    case ReaderOutcome::kCrashed:
+      Fail(model + " is damaged: the reader cannot read it", kErrorNotAModel);
+    case ReaderOutcome::kTimedOut:
+      Fail(model + " is damaged: the reader did not finish it within " +
+               std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) +
+               " s",
+           kErrorNotAModel);
+    case ReaderOutcome::kStopped:
+      Fail("Reading " + Quoted(path) + " was stopped", kErrorReadStopped);
+    case ReaderOutcome::kNotRun:
+      break;
+  }
+  Fail(model + " cannot be checked: " + checker + " could not be started", kErrorNotAModel);
 }
 
-// The binary reader and XCAF follow whatever references the file holds: anything that does not
-// start as an engine document is refused, and the rest is read once by the checker program first.
-void CheckEngineDocument(const std::string& path) {
+// Anything that does not start as an engine document is refused before any reader sees it.
+void CheckEngineDocumentMagic(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string magic(7, '\0');
   in.read(magic.data(), static_cast<std::streamsize>(magic.size()));
   if (in.gcount() != 7 || magic != "BINFILE") {
     Fail("The file " + Quoted(path) + " is not an engine document", kErrorNotAModel);
   }
-  const std::string checker = DocumentCheckerPath();
-  if (checker.empty()) {
-    Fail("The engine document " + Quoted(path) + " cannot be checked: " + kDocumentCheckerName +
-             " is missing beside the program",
-         kErrorNotAModel);
-  }
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  const auto limit = std::chrono::seconds(30 + (ec ? 0 : size / 1000000));
-  const ReaderOutcome outcome = RunDocumentChecker(checker, path, limit);
-  // A failed read leaves the library's cached reader holding broken data, so only what the
-  // checker read completely is read here again.
-  switch (outcome) {
-    case ReaderOutcome::kAccepted:
-      return;
-    case ReaderOutcome::kRejected:
-      Fail("The file " + Quoted(path) + " is not a readable engine document", kErrorNotAModel);
-    case ReaderOutcome::kCrashed:
-    case ReaderOutcome::kTimedOut:
-      Fail("The engine document " + Quoted(path) + " is damaged: the reader cannot read it",
-           kErrorNotAModel);
-    case ReaderOutcome::kNotRun:
-      break;
-  }
-  Fail("The engine document " + Quoted(path) + " cannot be checked: " + checker +
-           " could not be started",
-       kErrorNotAModel);
-}
-
-void ReadEngineDocument(const std::string& path, Model& model) {
-  CheckEngineDocument(path);
-  ConvertEngineDocument(path, model);
 }
 
 }  // namespace
@@ -192,22 +133,32 @@ ModelFormat FormatOfPath(const std::string& path) {
   return ModelFormat::kUnknown;
 }
 
-std::unique_ptr<Model> ReadModelFile(const std::string& path) {
+std::unique_ptr<Model> ReadModelFile(const std::string& path,
+                                     const std::function<bool()>& stopRequested) {
   const ModelFormat format = FormatOfPath(path);
   if (format == ModelFormat::kUnknown) {
     Fail("Cannot open " + Quoted(path) + ": models are read from .step, .stp and .xbf files",
          kErrorUnsupportedFormat);
   }
   CheckReadable(path);
-  auto model = std::make_unique<Model>();
-  model->path = path;
   if (format == ModelFormat::kStep) {
-    ReadStep(path, *model);
+    CheckStepFraming(path);
   } else {
-    ReadEngineDocument(path, *model);
+    CheckEngineDocumentMagic(path);
   }
+  CheckWithReaderProgram(path, format, stopRequested);
+  auto model = std::make_unique<Model>();
+  ConvertModelFile(path, *model);
   EnsureAxisSystem(*model);
   return model;
+}
+
+void ConvertModelFile(const std::string& path, Model& model) {
+  if (FormatOfPath(path) == ModelFormat::kStep) {
+    ConvertStepFile(path, model);
+  } else {
+    ConvertEngineDocument(path, model);
+  }
 }
 
 }  // namespace verolin::occt

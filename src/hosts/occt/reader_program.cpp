@@ -18,13 +18,14 @@ extern char** environ;
 namespace verolin::occt {
 namespace {
 
-// Owns the spawn settings so that every exit path releases them.
+// Owns the spawn settings so that every exit path releases them. `reasonFd` becomes the
+// checker's kCheckerReasonFd.
 struct SpawnSetup {
   posix_spawn_file_actions_t actions{};
   posix_spawnattr_t attributes{};
   bool ready = false;
 
-  SpawnSetup() {
+  explicit SpawnSetup(int reasonFd) {
     if (posix_spawn_file_actions_init(&actions) != 0) return;
     if (posix_spawnattr_init(&attributes) != 0) {
       posix_spawn_file_actions_destroy(&actions);
@@ -35,6 +36,7 @@ struct SpawnSetup {
       const int mode = fd == STDIN_FILENO ? O_RDONLY : O_WRONLY;
       ready = ready && posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", mode, 0) == 0;
     }
+    ready = ready && posix_spawn_file_actions_adddup2(&actions, reasonFd, kCheckerReasonFd) == 0;
     // Whatever the caller blocked or handled, the checker starts with the defaults.
     sigset_t none, all;
     sigemptyset(&none);
@@ -51,6 +53,40 @@ struct SpawnSetup {
   }
   SpawnSetup(const SpawnSetup&) = delete;
   SpawnSetup& operator=(const SpawnSetup&) = delete;
+};
+
+// The read end of the pipe the checker writes its reason into; closed on every exit path.
+struct ReasonPipe {
+  int fds[2] = {-1, -1};
+  ReasonPipe() {
+    if (::pipe2(fds, O_CLOEXEC) != 0) fds[0] = fds[1] = -1;
+  }
+  ~ReasonPipe() {
+    for (const int fd : fds) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  ReasonPipe(const ReasonPipe&) = delete;
+  ReasonPipe& operator=(const ReasonPipe&) = delete;
+  void CloseWriteEnd() {
+    ::close(fds[1]);
+    fds[1] = -1;
+  }
+  // Takes what is there without waiting; a reason is a line or two, more is dropped.
+  void Drain(std::string& into) const {
+    char buffer[1024];
+    for (;;) {
+      const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+      if (n > 0) {
+        const std::size_t room = kLongestReason - std::min(kLongestReason, into.size());
+        into.append(buffer, std::min(room, static_cast<std::size_t>(n)));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      return;
+    }
+  }
+  static constexpr std::size_t kLongestReason = 16384;
 };
 
 ReaderOutcome OutcomeOf(int status) {
@@ -72,34 +108,53 @@ std::string DocumentCheckerPath() {
   return checker.string();
 }
 
-ReaderOutcome RunDocumentChecker(const std::string& program, const std::string& document,
-                                 std::chrono::milliseconds limit) {
-  SpawnSetup setup;
-  if (!setup.ready) return ReaderOutcome::kNotRun;
+CheckerResult RunDocumentChecker(const std::string& program, const std::string& document,
+                                 std::chrono::milliseconds limit,
+                                 const std::function<bool()>& stopRequested) {
+  ReasonPipe reason;
+  if (reason.fds[0] < 0 || ::fcntl(reason.fds[0], F_SETFL, O_NONBLOCK) != 0) return {};
+  SpawnSetup setup(reason.fds[1]);
+  if (!setup.ready) return {};
   std::string programArg = program;
   std::string documentArg = document;
   std::vector<char*> argv = {programArg.data(), documentArg.data(), nullptr};
   pid_t child = 0;
   if (posix_spawn(&child, program.c_str(), &setup.actions, &setup.attributes, argv.data(),
                   environ) != 0) {
-    return ReaderOutcome::kNotRun;
+    return {};
   }
+  reason.CloseWriteEnd();
+  CheckerResult result;
   const auto deadline = std::chrono::steady_clock::now() + limit;
   auto pause = std::chrono::milliseconds(1);
+  int status = 0;
   for (;;) {
-    int status = 0;
+    // Asked first, so that a request made while the checker starts is seen.
+    if (stopRequested && stopRequested()) {
+      result.outcome = ReaderOutcome::kStopped;
+      break;
+    }
+    reason.Drain(result.reason);
     const pid_t done = ::waitpid(child, &status, WNOHANG);
-    if (done == child) return OutcomeOf(status);
-    if (done < 0 && errno != EINTR) return ReaderOutcome::kNotRun;
+    if (done == child) {
+      result.outcome = OutcomeOf(status);
+      reason.Drain(result.reason);
+      if (result.outcome != ReaderOutcome::kRejected) result.reason.clear();
+      return result;
+    }
+    if (done < 0 && errno != EINTR) return {};
     if (std::chrono::steady_clock::now() >= deadline) {
-      ::kill(child, SIGKILL);
-      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
-      return ReaderOutcome::kTimedOut;
+      result.outcome = ReaderOutcome::kTimedOut;
+      break;
     }
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(20));
   }
+  ::kill(child, SIGKILL);
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.reason.clear();
+  return result;
 }
 
 }  // namespace verolin::occt

@@ -114,8 +114,31 @@ TEST_F(EngineDocumentCheck, CheckerOutcomes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(RunDocumentChecker(c.program, c.document.string(), c.limit), c.expected);
+    EXPECT_EQ(RunDocumentChecker(c.program, c.document.string(), c.limit).outcome, c.expected);
   }
+}
+
+TEST_F(EngineDocumentCheck, CheckerSaysWhyItRefusesAFile) {
+  const std::string checker = DocumentCheckerPath();
+  ASSERT_FALSE(checker.empty());
+  const CheckerResult refused = RunDocumentChecker(checker, truncated.string(), 30s);
+  EXPECT_EQ(refused.outcome, ReaderOutcome::kRejected);
+  EXPECT_NE(refused.reason.find("\"" + truncated.string() + "\""), std::string::npos)
+      << refused.reason;
+  EXPECT_EQ(RunDocumentChecker(checker, good.string(), 30s).reason, "");
+}
+
+TEST_F(EngineDocumentCheck, CheckerIsStoppedWhenTheCallerAsks) {
+  // A checker that would outlast the test: only the stop request ends the wait.
+  int asked = 0;
+  const CheckerResult result =
+      RunDocumentChecker("/bin/sleep", "30", 60s, [&asked] { return ++asked == 3; });
+  EXPECT_EQ(result.outcome, ReaderOutcome::kStopped);
+  EXPECT_EQ(asked, 3);
+  // Asked before the checker is looked at, so even a checker that is quickly done is stopped.
+  EXPECT_EQ(
+      RunDocumentChecker(DocumentCheckerPath(), good.string(), 30s, [] { return true; }).outcome,
+      ReaderOutcome::kStopped);
 }
 
 TEST_F(EngineDocumentCheck, DocumentThatCrashesTheReaderIsRefusedAndTheEngineGoesOn) {

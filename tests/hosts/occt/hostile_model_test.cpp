@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include "hosts/occt/engine_error.h"
+#include "hosts/occt/model_builder.h"
+#include "hosts/occt/model_file.h"
+#include "hosts/occt/occt_cad_host.h"
+#include "hosts/occt/reader_program.h"
+#include "test_shapes.h"
+
+namespace verolin::occt {
+namespace {
+using testing::CylinderFixture;
+using testing::FreeFormFixture;
+using testing::FreshFolder;
+using testing::LineEdge;
+using testing::PlaneFixture;
+using testing::Vertex;
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::optional<HostError> OpenError(OcctCadHost& host, const fs::path& path) {
+  try {
+    host.OpenDocument(path.string());
+  } catch (const HostError& e) {
+    return e;
+  }
+  return std::nullopt;
+}
+
+// Entity by entity editing of a STEP file the engine wrote (one entity starts each line).
+struct StepText {
+  std::string text;
+
+  // The number of the first entity whose text after "#n = " starts with the pattern.
+  int Find(const std::string& pattern) const {
+    std::smatch m;
+    if (!std::regex_search(text, m, std::regex("\n#(\\d+) = " + pattern))) return 0;
+    return std::stoi(m[1]);
+  }
+  std::size_t At(int n) const { return text.find("\n#" + std::to_string(n) + " = "); }
+  // The entity's text after "#n = ", up to its closing semicolon.
+  std::string Body(int n) const {
+    const std::size_t at = At(n);
+    if (at == std::string::npos) return {};
+    const std::size_t from = text.find(" = ", at) + 3;
+    return text.substr(from, text.find(';', from) - from);
+  }
+  // The first entity it refers to.
+  int FirstReference(int n) const {
+    std::smatch m;
+    const std::string body = Body(n);
+    if (!std::regex_search(body, m, std::regex("#(\\d+)"))) return 0;
+    return std::stoi(m[1]);
+  }
+  void Replace(int n, const std::string& body) {
+    const std::string old = Body(n);
+    ASSERT_FALSE(old.empty()) << "no entity #" << n;
+    text.replace(text.find(old, At(n)), old.size(), body);
+  }
+};
+
+// A model with each kind of element a set holds, written by the engine: a free-form face, a
+// hidden cylinder (whose style the writer overrides by context), a line and a point.
+class HostileModel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = FreshFolder("hostile-model");
+    good = folder / "good.step";
+    host.SaveModelAs(host.AdoptModel(Fixture()), good.string());
+    host.ReleaseDocuments();
+    step.text = ReadText(good);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  static std::unique_ptr<Model> Fixture(const TopoDS_Shape& freeForm = FreeFormFixture().Face(),
+                                        const gp_Pnt& point = gp_Pnt(-7.25, 8.5, 0.125)) {
+    return MakeModelWithSet(
+        "Part1", "Verolin",
+        {{"Surface.1", freeForm, true, Rgb{200, 10, 10}},
+         {"Surface.2", CylinderFixture().Face(), false, Rgb{10, 200, 10}},
+         {"Line.1", LineEdge(gp_Pnt(1, 2, 3), gp_Pnt(1, 2, 43)), true, std::nullopt},
+         {"Point.1", Vertex(point), true, std::nullopt}});
+  }
+  fs::path Written(const std::string& name, const std::string& text) const {
+    WriteText(folder / name, text);
+    return folder / name;
+  }
+
+  OcctCadHost host{"Millimeter"};
+  fs::path folder, good;
+  StepText step;
+};
+
+TEST_F(HostileModel, StepThatCrashesTheReaderIsRefusedAndTheEngineGoesOn) {
+  // The style by context that hides the cylinder names a style usage with one character wrong
+  // ("X877" for "#877"): OCCT's reader dies on it in-process.
+  const int style = step.Find("PRESENTATION_STYLE_BY_CONTEXT\\(");
+  const int usage = step.Find("SURFACE_STYLE_USAGE\\(");
+  ASSERT_TRUE(style > 0 && usage > 0) << step.text;
+  StepText edited = step;
+  const std::string body = edited.Body(style);
+  edited.Replace(style, "PRESENTATION_STYLE_BY_CONTEXT((X" + std::to_string(usage) + ")" +
+                            body.substr(body.rfind(',')));
+  const fs::path path = Written("damaged.step", edited.text);
+  const std::optional<HostError> error = OpenError(host, path);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code(), kErrorNotAModel);
+  EXPECT_NE(error->description().find("\"" + path.string() + "\""), std::string::npos)
+      << error->description();
+  const DocumentHandle doc = host.OpenDocument(good.string());
+  const ShapesHandle shapes = host.GetShapes(host.FindGeometricSet(host.PartOf(doc), "Verolin"));
+  EXPECT_EQ(host.ShapeCount(shapes), 4);
+}
+
+TEST_F(HostileModel, ReadingStopsWhenAskedAndTheEngineGoesOn) {
+  const fs::path document = folder / "good.xbf";
+  host.SaveModelAs(host.AdoptModel(Fixture()), document.string());
+  host.ReleaseDocuments();
+  for (const fs::path& path : {good, document}) {
+    SCOPED_TRACE(path.filename().string());
+    int asked = 0;
+    host.SetReadStop([&asked] { return ++asked == 2; });
+    const std::optional<HostError> error = OpenError(host, path);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->description(), "Reading \"" + path.string() + "\" was stopped");
+    EXPECT_EQ(error->code(), kErrorReadStopped);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(host.HeldDocumentCount(), 0U);
+    // Never asked once it is taken back.
+    host.SetReadStop({});
+    const DocumentHandle doc = host.OpenDocument(path.string());
+    EXPECT_EQ(asked, 2);
+    host.CloseModel(doc);
+  }
+}
+
+}  // namespace
+}  // namespace verolin::occt
