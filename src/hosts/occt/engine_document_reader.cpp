@@ -12,6 +12,7 @@ namespace verolin::occt {
 
 void ConvertEngineDocument(const std::string& path, Model& model) {
   const std::string quoted = "\"" + path + "\"";
+  model.path = path;
   Handle(TDocStd_Document) doc;
   try {
     const PCDM_ReaderStatus status = EngineApplication()->Open(ToExtended(path), doc);

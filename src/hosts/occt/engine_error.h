@@ -26,6 +26,13 @@ enum EngineErrorCode : long {
 // Coordinates at or beyond this magnitude (OCCT's Precision::Infinite) are refused.
 inline constexpr double kLargestCoordinateMm = 2e100;
 
+// Geometry read from a model file must lie closer to the origin than this. At 1e8 mm (100 km) a
+// double's spacing is already about a seventh of OCCT's confusion tolerance (1e-7 mm) and a
+// little farther it exceeds it: geometry there can no longer be told apart to the engine's
+// precision, and no inspected part comes near it. Far larger values (1E300) drive OCCT's algorithms
+// into overflow, NaN and endless loops.
+inline constexpr double kModelRangeMm = 1e8;
+
 [[noreturn]] inline void Fail(const std::string& description, long code) {
   throw HostError(description, code);
 }

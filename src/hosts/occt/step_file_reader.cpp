@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "hosts/occt/engine_error.h"
+#include "hosts/occt/step_length_check.h"
 #include "hosts/occt/step_member_styles.h"
 #include "hosts/occt/xcaf_application.h"
 #include "hosts/occt/xcaf_to_model.h"
@@ -46,6 +47,7 @@ std::unordered_set<std::string> PlaceholderInstanceNames(STEPCAFControl_Reader& 
 
 void ConvertStepFile(const std::string& path, Model& model) {
   const std::string quoted = "\"" + path + "\"";
+  model.path = path;
   Handle(TDocStd_Document) doc = NewEngineDocument();
   try {
     STEPCAFControl_Reader reader;
@@ -69,6 +71,7 @@ void ConvertStepFile(const std::string& path, Model& model) {
                " of its entities cannot be read",
            kErrorNotAModel);
     }
+    CheckStepLengths(reader.ChangeReader().WS()->Model(), path);
     if (!reader.Transfer(doc)) {
       Fail("The STEP model " + quoted + " holds no shape that could be read", kErrorNotAModel);
     }

@@ -12,6 +12,7 @@
 #include "hosts/occt/axis_marker.h"
 #include "hosts/occt/engine_attributes.h"
 #include "hosts/occt/mark_blocks.h"
+#include "hosts/occt/model_range.h"
 #include "hosts/occt/utf8_text.h"
 
 namespace verolin::occt {
@@ -38,6 +39,15 @@ std::string NameOfLabel(const TDF_Label& label) {
 // written by OCCT-based programs carry that as the instance name.
 bool IsAutomaticReferenceName(const std::string& name) {
   return name.size() > 4 && name.compare(0, 3, "=>[") == 0 && name.back() == ']';
+}
+
+// "Part/Verolin/Surface.1": where an element read from the file is, for messages.
+std::string PathOf(const Model& model, std::uint64_t parent, const std::string& name) {
+  std::string path = name;
+  for (const ElementRecord* e = model.Find(parent); e != nullptr; e = model.Find(e->parent)) {
+    path = e->name + "/" + path;
+  }
+  return path;
 }
 
 std::optional<Rgb> ColourOfLabel(const Reader& r, const TDF_Label& label) {
@@ -124,6 +134,7 @@ bool ExpandMarkBlock(Reader& r, const TDF_Label& component, const TopLoc_Locatio
     e.earlierMark = true;
     e.parent = set;
     e.geometry = ClassifyShape(it.Value().Moved(at));
+    CheckShapeRange(r.model, e.geometry.shape, PathOf(r.model, set, e.name));
     NoteName(r.model, e.name);
     const std::uint64_t id = AddElement(r.model, std::move(e));
     r.model.elements.at(set).children.push_back(id);
@@ -180,6 +191,7 @@ std::uint64_t AddNode(Reader& r, const TDF_Label& label, const TopLoc_Location& 
   if (!assembly) {
     const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(product);
     e.geometry = ClassifyShape(shape.IsNull() ? shape : shape.Moved(placement));
+    CheckShapeRange(r.model, e.geometry.shape, PathOf(r.model, parent, e.name));
     for (const TDF_Label& sub : subShapes) {
       const std::string subName = NameOfLabel(sub);
       if (!subName.empty()) e.subShapeNames.emplace_back(XCAFDoc_ShapeTool::GetShape(sub), subName);
@@ -233,6 +245,7 @@ void ModelFromXcaf(const Handle(TDocStd_Document) & doc,
     if (const std::uint64_t id = AddNode(r, root, TopLoc_Location(), 0)) model.roots.push_back(id);
   }
   for (std::uint64_t id : r.markerOnlyAssemblies) RemoveElement(model, id);
+  CheckPlacementRange(model);
 }
 
 }  // namespace verolin::occt

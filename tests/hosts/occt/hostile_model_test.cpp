@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Precision.hxx>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -102,11 +106,103 @@ class HostileModel : public ::testing::Test {
     WriteText(folder / name, text);
     return folder / name;
   }
+  std::string BeyondRange(const fs::path& path) const {
+    return "The model \"" + path.string() +
+           "\" holds geometry beyond the engine's range (1e+08 mm): ";
+  }
 
   OcctCadHost host{"Millimeter"};
   fs::path folder, good;
   StepText step;
 };
+
+TEST_F(HostileModel, StepGeometryBeyondTheRangeIsRefusedNamingItsEntity) {
+  const int pole = step.FirstReference(step.Find("B_SPLINE_SURFACE_WITH_KNOTS\\("));
+  const int point = step.Find("CARTESIAN_POINT\\('Point\\.1',");
+  const int vector = step.Find("VECTOR\\(");
+  const int cylinder = step.Find("CYLINDRICAL_SURFACE\\(");
+  ASSERT_TRUE(pole > 0 && point > 0 && vector > 0 && cylinder > 0) << step.text;
+  const std::string vectorBody = step.Body(vector);
+  const std::string cylinderBody = step.Body(cylinder);
+  struct Case {
+    const char* name;
+    int entity;
+    std::string body;  // the entity's new text
+    std::string what;  // the value named
+  } cases[] = {
+      {"B-spline pole", pole, "CARTESIAN_POINT('',(1.E300,-1.E300,0.))",
+       "CARTESIAN_POINT coordinate 1e+300"},
+      {"point", point, "CARTESIAN_POINT('Point.1',(-7.25,-1.E300,0.125))",
+       "CARTESIAN_POINT coordinate -1e+300"},
+      {"vector", vector, vectorBody.substr(0, vectorBody.rfind(',') + 1) + "1.E300)",
+       "VECTOR magnitude 1e+300"},
+      {"cylinder radius", cylinder, cylinderBody.substr(0, cylinderBody.rfind(',') + 1) + "1.E300)",
+       "CYLINDRICAL_SURFACE radius 1e+300"},
+      {"too large for a number", point, "CARTESIAN_POINT('Point.1',(1.E400,8.5,0.125))",
+       "CARTESIAN_POINT coordinate inf"},
+      {"at the range", point, "CARTESIAN_POINT('Point.1',(-7.25,8.5,1.E8))",
+       "CARTESIAN_POINT coordinate 1e+08"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StepText edited = step;
+    edited.Replace(c.entity, c.body);
+    const fs::path path = Written("edited.step", edited.text);
+    const std::optional<HostError> error = OpenError(host, path);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->description(),
+              "The STEP model \"" + path.string() +
+                  "\" holds geometry beyond the engine's range (1e+08 mm) at entity #" +
+                  std::to_string(c.entity) + ": " + c.what);
+    EXPECT_EQ(error->code(), kErrorNotAModel);
+  }
+  EXPECT_EQ(host.HeldDocumentCount(), 0U);
+  // Far, but inside the range: read as it is.
+  StepText far = step;
+  far.Replace(point, "CARTESIAN_POINT('Point.1',(-7.25,8.5,9.9E7))");
+  const DocumentHandle doc = host.OpenDocument(Written("far.step", far.text).string());
+  const ShapesHandle shapes = host.GetShapes(host.FindGeometricSet(host.PartOf(doc), "Verolin"));
+  EXPECT_DOUBLE_EQ(host.RecordOf(host.ShapeAt(shapes, "Point.1")).geometry.point.Z(), 9.9e7);
+}
+
+TEST_F(HostileModel, ReadShapesAndPlacesBeyondTheRangeAreRefusedNamingThem) {
+  // A free-form face with one pole far out, which only a document can carry to the engine.
+  FreeFormFixture freeForm;
+  const auto farSurface = Handle(Geom_BSplineSurface)::DownCast(freeForm.surface->Copy());
+  farSurface->SetPole(3, 3, gp_Pnt(10.0, 20.0, 1e300));
+  const TopoDS_Shape farFace = BRepBuilderAPI_MakeFace(farSurface, Precision::Confusion()).Shape();
+  const fs::path farPole = folder / "far-pole.xbf";
+  host.SaveModelAs(host.AdoptModel(Fixture(farFace)), farPole.string());
+  // Below the range in the file's inches, beyond it in millimetres.
+  const fs::path farPoint = folder / "far-point.step";
+  WriteModelFile(*Fixture(FreeFormFixture().Face(), gp_Pnt(0.0, 0.0, 25.4 * 5e7)),
+                 farPoint.string(), WriteOptions{"INCH", ""});
+  auto model = Fixture();
+  AxisSystemRecord far;
+  far.name = "Far Axis";
+  far.origin = gp_XYZ(0.0, 1e99, 0.0);
+  model->axisSystems.emplace(model->NewId(), far);
+  const fs::path farAxis = folder / "far-axis.xbf";
+  host.SaveModelAs(host.AdoptModel(std::move(model)), farAxis.string());
+  host.ReleaseDocuments();
+
+  struct Case {
+    fs::path path;
+    std::string what;
+  } cases[] = {
+      {farPole, "\"Part1/Verolin/Surface.1\""},
+      {farPoint, "\"Part1/Verolin/Point.1\""},
+      {farAxis, "axis system \"Far Axis\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.filename().string());
+    const std::optional<HostError> error = OpenError(host, c.path);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->description(), BeyondRange(c.path) + c.what);
+    EXPECT_EQ(error->code(), kErrorNotAModel);
+  }
+  EXPECT_EQ(host.HeldDocumentCount(), 0U);
+}
 
 TEST_F(HostileModel, StepThatCrashesTheReaderIsRefusedAndTheEngineGoesOn) {
   // The style by context that hides the cylinder names a style usage with one character wrong
