@@ -32,6 +32,10 @@ void CheckReadable(const std::string& path) {
   if (std::filesystem::is_directory(status)) {
     FailWithErrno("Cannot open the model " + Quoted(path), EISDIR);
   }
+  // A FIFO or a device would keep the reader waiting.
+  if (!std::filesystem::is_regular_file(status)) {
+    Fail("Cannot open the model " + Quoted(path) + ": it is not a regular file", kErrorNotAModel);
+  }
   if (::access(path.c_str(), R_OK) != 0) {
     FailWithErrno("Cannot open the model " + Quoted(path), errno);
   }

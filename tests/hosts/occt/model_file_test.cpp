@@ -16,6 +16,7 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <filesystem>
@@ -542,6 +543,7 @@ TEST(ModelFileErrors, OpeningBadFilesFailsWithAClearError) {
   WriteText(folder / "broken.step",
             "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=NONSENSE((;\nENDSEC;\nEND-ISO-10303-21;\n");
   fs::create_directory(folder / "folder.step");
+  ASSERT_EQ(::mkfifo((folder / "fifo.step").c_str(), 0600), 0);
   {
     OcctCadHost host{"Millimeter"};
     const DocumentHandle doc = host.AdoptModel(
@@ -563,6 +565,9 @@ TEST(ModelFileErrors, OpeningBadFilesFailsWithAClearError) {
        "Cannot open the model \"" + p("missing.step") + "\": No such file or directory", ENOENT},
       {"folder", p("folder.step"),
        "Cannot open the model \"" + p("folder.step") + "\": Is a directory", EISDIR},
+      {"FIFO", p("fifo.step"),
+       "Cannot open the model \"" + p("fifo.step") + "\": it is not a regular file",
+       kErrorNotAModel},
       {"not a model", p("text.step"), "The file \"" + p("text.step") + "\" is not a STEP model",
        kErrorNotAModel},
       {"truncated STEP", p("truncated.step"),
