@@ -88,6 +88,8 @@ class CliRunTest : public ::testing::Test {
                " --cGosahojyo=表示する --tThickness=2 --tScale=10 --cDispUpdate=更新する");
   }
 
+  void CheckHugeMagnification(const ProcessResult& r);
+
   // The sample part's shape run with the given options added (later options win).
   ProcessResult RunSample(const std::string& extra) {
     if (!fs::exists(home_ / "excel")) {
@@ -613,10 +615,19 @@ TEST_F(CliRunTest, ExitStatuses) {
   }
 }
 
-// A magnification that puts the deviation lines' ends beyond any range leaves them out; the
-// result model stays readable (it used to hold NaN).
+// A magnification that puts the deviation lines' ends beyond the model range leaves them out; the
+// result model stays readable (1e300 used to put NaN into it; 1e10 ends about 1e9 mm away, which
+// the reader refuses).
 TEST_F(CliRunTest, HugeMagnificationKeepsTheResultModelReadable) {
-  const ProcessResult r = RunSample("--cGosahojyo=表示する --tThickness=2 --tScale=1e300");
+  for (const char* scale : {"1e300", "1e10"}) {
+    SCOPED_TRACE(scale);
+    fs::remove(home_ / "verolin.log");
+    CheckHugeMagnification(
+        RunSample(std::string("--cGosahojyo=表示する --tThickness=2 --tScale=") + scale));
+  }
+}
+
+void CliRunTest::CheckHugeMagnification(const ProcessResult& r) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string step = ReadAll(home_ / "out" / "m.step");
   EXPECT_EQ(step.find("NAN"), std::string::npos);

@@ -5,6 +5,7 @@
 // engine: they are caught at the boundary and turned into HostError.
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "hosts/host_error.h"
@@ -23,9 +24,6 @@ enum EngineErrorCode : long {
   kErrorReadStopped = 7009,        // reading a model was stopped on request
 };
 
-// Coordinates at or beyond this magnitude (OCCT's Precision::Infinite) are refused.
-inline constexpr double kLargestCoordinateMm = 2e100;
-
 // Geometry read from a model file must lie closer to the origin than this. At 1e8 mm (100 km) a
 // double's spacing is already about a seventh of OCCT's confusion tolerance (1e-7 mm) and a
 // little farther it exceeds it: geometry there can no longer be told apart to the engine's
@@ -37,15 +35,14 @@ inline constexpr double kModelRangeMm = 1e8;
   throw HostError(description, code);
 }
 
-// Throws kErrorBadArgument for a coordinate that is not finite or out of range.
+// Throws kErrorBadArgument for a coordinate that is not finite or out of range. The engine makes
+// nothing it would refuse to read back: a result model must open again.
 inline void CheckCoordinates(double x, double y, double z) {
-  // Beyond OCCT's own notion of infinity its algorithms overflow into NaN, which a STEP file then
-  // holds and no reader accepts.
   for (const double v : {x, y, z}) {
-    if (!std::isfinite(v) || std::abs(v) >= kLargestCoordinateMm) {
-      Fail("A coordinate is out of range (" + std::to_string(x) + ", " + std::to_string(y) + ", " +
-               std::to_string(z) + ")",
-           kErrorBadArgument);
+    if (!std::isfinite(v) || std::abs(v) >= kModelRangeMm) {
+      char text[128];
+      std::snprintf(text, sizeof text, "A coordinate is out of range (%.9g, %.9g, %.9g)", x, y, z);
+      Fail(text, kErrorBadArgument);
     }
   }
 }
