@@ -334,9 +334,9 @@ void Form1::BuildControls() {
 void Form1::BuildMenus() {
   QMenu* file = menuBar()->addMenu("ﾌｧｲﾙ(&F)");
   file->setObjectName("mnuFile");
-  QAction* results = file->addAction("照合結果を開く(&O)...");
-  results->setObjectName("mnuOpenResults");
-  connect(results, &QAction::triggered, this, &Form1::OpenResults);
+  openResults_ = file->addAction("照合結果を開く(&O)...");
+  openResults_->setObjectName("mnuOpenResults");
+  connect(openResults_, &QAction::triggered, this, &Form1::OpenResults);
   file->addSeparator();
   QAction* quit = file->addAction("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)");
   quit->setObjectName("mnuExit");
@@ -344,9 +344,9 @@ void Form1::BuildMenus() {
 
   QMenu* settings = menuBar()->addMenu("設定(&E)");
   settings->setObjectName("mnuSettings");
-  QAction* text = settings->addAction("テキスト(&T)");
-  text->setObjectName("mnuText");
-  connect(text, &QAction::triggered, this, &Form1::ShowTextSettings);
+  textSettings_ = settings->addAction("テキスト(&T)");
+  textSettings_->setObjectName("mnuText");
+  connect(textSettings_, &QAction::triggered, this, &Form1::ShowTextSettings);
   normalsOutward_ = settings->addAction("面の法線方向を材料の外側とする(&N)");
   normalsOutward_->setObjectName("mnuNormalsOutward");
   normalsOutward_->setCheckable(true);
@@ -502,6 +502,7 @@ void Form1::StartRun() {
   if (!ValidateRunSettings(settings, app_.paths, *ui_)) return;
   closeAfterRun_ = false;
   runSettings_ = settings;
+  EnableOutsideRun(false);
   runThread_ = QThread::create([this, settings = std::move(settings)] {
     RunLog log;
     runReport_ = RunReport{};
@@ -517,6 +518,7 @@ void Form1::EndRunThread() {
   runThread_->wait();
   delete runThread_;
   runThread_ = nullptr;
+  EnableOutsideRun(true);
   const RunOutcome outcome = runOutcome_;
   emit RunFinished(outcome);
   if (closeAfterRun_ && outcome == RunOutcome::Stopped) {
@@ -531,10 +533,18 @@ void Form1::EndRunThread() {
 }
 
 void Form1::OpenResults() {
+  if (Running()) return;
   ChooseAndShowResults(this, S(tResultFile->text()));
 }
 
+void Form1::EnableOutsideRun(bool enabled) {
+  openResults_->setEnabled(enabled);
+  textSettings_->setEnabled(enabled);
+  if (textDialog_ != nullptr) textDialog_->setEnabled(enabled);
+}
+
 void Form1::ShowTextSettings() {
+  if (Running()) return;
   if (textDialog_ == nullptr) {
     textDialog_ = new TextSettingsDialog(app_.textAttributes, *ui_, this);
     textDialog_->setAttribute(Qt::WA_DeleteOnClose);

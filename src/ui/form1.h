@@ -74,6 +74,9 @@ class Form1 : public QMainWindow {
   void EndRunThread();
   void ShowTextSettings();
   void OpenResults();
+  // The run reads the text attributes and the model engine on its own thread: while it runs,
+  // neither may be changed or used from the window.
+  void EnableOutsideRun(bool enabled);
 
   AppState app_;
   Engines engines_;
@@ -88,6 +91,8 @@ class Form1 : public QMainWindow {
   RunSettings runSettings_;                      // of the last run, for its results window
   RunReport runReport_;                          // written by the run's thread before it ends
   QAction* normalsOutward_ = nullptr;  // 設定 → 面の法線方向を材料の外側とする
+  QAction* openResults_ = nullptr;     // ﾌｧｲﾙ → 照合結果を開く
+  QAction* textSettings_ = nullptr;    // 設定 → テキスト
   QPointer<TextSettingsDialog> textDialog_;
 
   QComboBox* cSyubetu = nullptr;

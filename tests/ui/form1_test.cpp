@@ -635,8 +635,18 @@ TEST_F(Form1Test, RunFromTheStartButtonCompletesAndOpensTheWorkbook) {
     ShowProgressValue(ctx);
     return StepResult::Continue;
   };
+  // What the run reads on its thread cannot be changed or used from the window meanwhile.
+  std::vector<bool> usableDuringRun;
+  const auto usable = [&] {
+    std::vector<bool> u;
+    for (const char* name : {"mnuOpenResults", "mnuText"})
+      u.push_back(Find<QAction>(name)->isEnabled());
+    u.push_back(Find<QDialog>("frm設定TEXT")->isEnabled());
+    return u;
+  };
   steps_.gatherSurfaces = [&](RunContext&) {
     label();
+    OnInterfaceThread([&] { usableDuringRun = usable(); });
     OnInterfaceThread([&] {
       // A press of the start button while the run is under way.
       QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
@@ -672,9 +682,13 @@ TEST_F(Form1Test, RunFromTheStartButtonCompletesAndOpensTheWorkbook) {
   std::vector<RunOutcome> finished;
   QObject::connect(&w, &Form1::RunFinished, [&](RunOutcome o) { finished.push_back(o); });
 
+  Find<QAction>("mnuText")->trigger();
+  ASSERT_EQ(usable(), (std::vector<bool>{true, true, true}));
   QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
   EXPECT_TRUE(w.Running());
   ASSERT_TRUE(WaitForRunEnd(w));
+  EXPECT_EQ(usableDuringRun, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(usable(), (std::vector<bool>{true, true, true}));
 
   EXPECT_EQ(workbookCreated, 1);
   EXPECT_EQ(labels, (std::vector<QString>{"[ Step 5 ]  サーフェス取得", "[ Step 7 ]  照合中",
