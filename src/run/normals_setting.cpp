@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "run/atomic_file.h"
+#include "hosts/atomic_file.h"
 
 namespace verolin {
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hosts/atomic_file.h"
 #include "hosts/host_error.h"
-#include "run/atomic_file.h"
 #include "run/number_text.h"
 #include "run/regular_file.h"
 #include "run/text_encoding.h"

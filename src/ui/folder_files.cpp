@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "run/atomic_file.h"
+#include "hosts/atomic_file.h"
 #include "run/text_encoding.h"
 
 namespace verolin {

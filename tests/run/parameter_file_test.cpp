@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "hosts/host_error.h"
+#include "hosts/saving_files.h"
 
 namespace verolin {
 namespace {
@@ -213,6 +215,25 @@ TEST_F(ParameterFileTest, MissingFileYieldsNothingAndUnwritableFolderThrows) {
     EXPECT_EQ(e.code(), ENOENT);
     EXPECT_EQ(e.description(), "No such file or directory");
   }
+}
+
+// The settings file is replaced as the workbook is: it keeps the mode the user gave it, and the
+// temporary file a killed save left beside it is removed.
+TEST_F(ParameterFileTest, ReplacingKeepsTheModeAndRemovesAKilledSavesTemporary) {
+  const fs::path path = dir_ / "verolinSet.dat";
+  WriteParameterFile(path.string(), Sample(), {});
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const fs::path stale = dir_ / SavingFileName("verolinSet.dat", child, ".Ab12Cd");
+  std::ofstream(stale) << "half";
+
+  WriteParameterFile(path.string(), Sample(), {});
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 }  // namespace

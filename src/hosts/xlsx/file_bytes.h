@@ -10,9 +10,7 @@ namespace verolin::xlsx {
 // it is opened: a folder (EISDIR), a FIFO, socket or device (EINVAL); a larger file gets EFBIG.
 std::string ReadFileBytes(const std::string& path, std::size_t maxBytes);
 
-// Writes the bytes to a temporary file beside `path`, flushes it to disk and renames it over
-// `path`, so a crash leaves either the old file or the new one, never half a file. A new file gets
-// the mode 0666 less the umask; an existing one keeps its mode.
+// verolin::WriteFileAtomically, with the path in the error's description.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 }  // namespace verolin::xlsx
