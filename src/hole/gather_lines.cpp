@@ -45,7 +45,8 @@ StepResult gatherLines(RunContext& ctx) {
   LogSubsets(ctx.log, set);
   std::vector<std::string> names;
   for (const ReferenceLine& l : ctx.lines) names.push_back(l.name);
-  LogSharedNames(ctx.log, names, "直線");
+  const std::vector<bool> shared = MarkSharedNames(ctx.log, names, "直線");
+  for (std::size_t i = 0; i < shared.size(); ++i) ctx.lines[i].sharedName = shared[i];
   if (ctx.lines.empty()) {
     return StopRun(ctx, "Line", "直線が見つかりません。処理を中断しました。");
   }

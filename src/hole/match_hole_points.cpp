@@ -11,7 +11,6 @@
 #include "hosts/cad_host.h"
 #include "hosts/ignore_host_failure.h"
 #include "model/result_annotation.h"
-#include "model/set_shapes.h"
 #include "run/progress.h"
 #include "run/run_log.h"
 #include "surface/judge_deviation.h"
@@ -110,14 +109,6 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
     ctx.log.WriteLine(e.description() + "\r" + "ErrCode : " + std::to_string(e.code()));
   });
   PointProgressText progressText(ptCnt);
-  std::vector<bool> sharedName(ctx.lines.size());
-  {
-    std::vector<std::string> names;
-    for (const ReferenceLine& l : ctx.lines) names.push_back(l.name);
-    for (std::size_t l = 0; l < names.size(); ++l) {
-      sharedName[l] = !SharedNamePositions(names, l).empty();
-    }
-  }
   const auto plain = [](auto&& call) { call(); };
   const auto tolerant = [](auto&& call) { IgnoreHostFailure(call); };
 
@@ -144,7 +135,7 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
     if (nearest.minLineId != 0) {
       row.gosa = nearest.dist;
       row.lineName = ctx.lines[static_cast<std::size_t>(nearest.minLineId - 1)].name;
-      if (sharedName[static_cast<std::size_t>(nearest.minLineId - 1)]) {
+      if (ctx.lines[static_cast<std::size_t>(nearest.minLineId - 1)].sharedName) {
         // The row cannot tell same-named lines apart; the log says which one it was.
         ctx.log.WriteLine("PT" + std::to_string(j) + " → " + row.lineName + " (" +
                           std::to_string(nearest.minLineId) + " 番目の直線)");

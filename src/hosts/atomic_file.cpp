@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <random>
 
 #include "hosts/host_error.h"
 #include "hosts/saving_files.h"
@@ -34,12 +36,26 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-mode_t NewFileMode(const std::string& path) {
+// The mode an existing target has; none for a new one (the creation mode stands).
+std::optional<mode_t> ExistingMode(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+  return std::nullopt;
+}
+
+std::string NameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string RandomTail() {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+  std::string tail = ".";
+  for (int i = 0; i < 6; ++i) tail += kLetters[pick(random)];
+  return tail;
 }
 
 // Returns 0 or the errno of the first failing call.
@@ -57,8 +73,8 @@ int WriteAll(int fd, const std::string& bytes) {
 }
 
 // Fills the temporary file and closes it; returns 0 or errno.
-int FillAndClose(Fd& file, mode_t mode, const std::string& bytes) {
-  if (::fchmod(file.fd, mode) != 0) return errno;
+int FillAndClose(Fd& file, std::optional<mode_t> mode, const std::string& bytes) {
+  if (mode && ::fchmod(file.fd, *mode) != 0) return errno;
   if (const int err = WriteAll(file.fd, bytes); err != 0) return err;
   if (::fsync(file.fd) != 0) return errno;
   const int fd = file.fd;
@@ -68,27 +84,35 @@ int FillAndClose(Fd& file, mode_t mode, const std::string& bytes) {
 
 }  // namespace
 
+TemporaryFile CreateTemporaryBeside(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::string name = NameOf(path);
+  for (int attempt = 0;; ++attempt) {
+    TemporaryFile t;
+    t.path = (folder == "/" ? "" : folder) + "/" + SavingFileName(name, ::getpid(), RandomTail());
+    t.fd = ::open(t.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (t.fd >= 0) return t;
+    if (errno != EEXIST || attempt >= 100) ThrowErrno(errno);
+  }
+}
+
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  const auto slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string name = NameOf(path);
   if (name.empty()) ThrowErrno(EISDIR);
   const std::string folder = FolderOf(path);
-  const mode_t mode = NewFileMode(path);
+  const std::optional<mode_t> mode = ExistingMode(path);
 
   // A hidden name beside the target: rename() is atomic only within one file system. The process
   // id in it lets a later save tell the leftovers of a killed save from a save under way.
   RemoveStaleSavingFiles(folder, name, kRandomTail);
-  std::string temp =
-      (folder == "/" ? "" : folder) + "/" + SavingFileName(name, ::getpid(), kRandomTail);
-  Fd file{::mkstemp(temp.data())};
-  if (file.fd < 0) ThrowErrno(errno);
+  const TemporaryFile temp = CreateTemporaryBeside(path);
+  Fd file{temp.fd};
   int err = FillAndClose(file, mode, bytes);
-  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err == 0 && ::rename(temp.path.c_str(), path.c_str()) != 0) err = errno;
   if (err != 0) {
-    ::unlink(temp.c_str());
+    ::unlink(temp.path.c_str());
     ThrowErrno(err);
   }
-  // The rename reaches the disk with the folder's metadata; failing that loses nothing written.
   Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (dir.fd >= 0) ::fsync(dir.fd);
 }

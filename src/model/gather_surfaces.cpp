@@ -38,7 +38,8 @@ StepResult GatherSurfaces(RunContext& ctx) {
   LogSubsets(ctx.log, set);
   std::vector<std::string> names;
   for (const ReferenceSurface& s : ctx.surfaces) names.push_back(s.name);
-  LogSharedNames(ctx.log, names, "サーフェス");
+  const std::vector<bool> shared = MarkSharedNames(ctx.log, names, "サーフェス");
+  for (std::size_t i = 0; i < shared.size(); ++i) ctx.surfaces[i].sharedName = shared[i];
   if (ctx.surfaces.empty()) {
     return StopRun(ctx, "Surface", "サーフェスが見つかりません。処理を中断しました。");
   }

@@ -61,25 +61,22 @@ void LogSubsets(RunLog& log, const SetShapes& shapes) {
   }
 }
 
-std::vector<int> SharedNamePositions(const std::vector<std::string>& names, std::size_t index) {
-  std::vector<int> positions;
+std::vector<bool> MarkSharedNames(RunLog& log, const std::vector<std::string>& names,
+                                  const std::string& kind) {
+  std::map<std::string, std::vector<int>> positions;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == names[index]) positions.push_back(static_cast<int>(i + 1));
+    positions[names[i]].push_back(static_cast<int>(i + 1));
   }
-  if (positions.size() < 2) positions.clear();
-  return positions;
-}
-
-void LogSharedNames(RunLog& log, const std::vector<std::string>& names, const std::string& kind) {
-  std::map<std::string, bool> logged;
+  std::vector<bool> shared(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (logged[names[i]]) continue;
-    const std::vector<int> positions = SharedNamePositions(names, i);
-    if (positions.empty()) continue;
-    logged[names[i]] = true;
-    log.WriteLine("同名の" + kind + ": " + names[i] + " (" + Positions(positions) + "の" + kind +
+    const std::vector<int>& at = positions[names[i]];
+    if (at.size() < 2) continue;
+    shared[i] = true;
+    if (at.front() != static_cast<int>(i + 1)) continue;  // logged at its first position
+    log.WriteLine("同名の" + kind + ": " + names[i] + " (" + Positions(at) + "の" + kind +
                   ")。それぞれを別の" + kind + "として照合します。");
   }
+  return shared;
 }
 
 }  // namespace verolin

@@ -24,12 +24,10 @@ SetShapes ListSetShapes(CadHost& cad, const ModelObjects& model);
 // Log lines naming the nested sets: one per set taken, one per hidden set left out.
 void LogSubsets(RunLog& log, const SetShapes& shapes);
 
-// Log lines for names that several gathered elements share: which positions bear each name, so
-// that the rows naming them can be told apart. `kind` is "サーフェス" or "直線".
-void LogSharedNames(RunLog& log, const std::vector<std::string>& names, const std::string& kind);
-
-// The 1-based positions of the elements bearing the name at `index`, when others bear it too;
-// empty when the name is unique.
-std::vector<int> SharedNamePositions(const std::vector<std::string>& names, std::size_t index);
+// For each gathered element, whether another one bears its name: the rows naming them cannot tell
+// them apart, so the log says which positions bear each such name (and, later, which one each
+// point was measured against). `kind` is "サーフェス" or "直線".
+std::vector<bool> MarkSharedNames(RunLog& log, const std::vector<std::string>& names,
+                                  const std::string& kind);
 
 }  // namespace verolin

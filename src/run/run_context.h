@@ -37,6 +37,7 @@ struct ReferenceSurface {
   ElementHandle element;
   // +1 its normals point out of the material, -1 into it, 0 unknown (CadHost::MaterialSide).
   int materialSide = 0;
+  bool sharedName = false;  // another gathered surface bears this name
 };
 
 // One gathered reference line of a hole-position run, as the CAD host returned it.
@@ -45,6 +46,7 @@ struct ReferenceLine {
   Vec3 origin;     // millimetres, not converted
   Vec3 direction;  // as returned, unit length
   ElementHandle element;
+  bool sharedName = false;  // another gathered line bears this name
 };
 
 struct WorkbookObjects {
@@ -75,9 +77,9 @@ struct RunContext {
   int resultRow = kFirstResultRow;
   int passCount = 0;
   float progress = 0.0F;
-  bool resultNotSaved = false;    // the result model or the workbook could not be written
-  bool modelSaved = false;        // the result model was written under tUpModelName
-  int deviationLinesLeftOut = 0;  // asked for, but their end point could not be made
+  bool resultNotSaved = false;            // the result model or the workbook could not be written
+  bool modelSaved = false;                // the result model was written under tUpModelName
+  int deviationLinesLeftOut = 0;          // asked for, but their end point could not be made
   std::vector<SideFinding> sideFindings;  // shape measurement: probe centres the run names
 
   CadHost& cad;

@@ -4,24 +4,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "hosts/atomic_file.h"
+#include "hosts/host_error.h"
+
 namespace verolin {
 
 void RunLog::Open(const std::string& path) {
   Close();
   // A new file takes the log's name, as every other output is replaced: opening the name itself
   // would follow a symbolic link (or a second hard link) and truncate a file that is not the log.
-  const std::size_t slash = path.rfind('/');
-  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-  std::string temp = path.substr(0, nameAt) + "." + path.substr(nameAt) + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return;
-  // mkstemp creates the file 0600; the log is as readable as any other file written.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
+  TemporaryFile temp;
+  try {
+    temp = CreateTemporaryBeside(path);
+  } catch (const HostError&) {
+    return;
+  }
+  const int fd = temp.fd;
+  if (::rename(temp.path.c_str(), path.c_str()) != 0) {
     ::close(fd);
-    ::unlink(temp.c_str());
+    ::unlink(temp.path.c_str());
     return;
   }
   file_ = ::fdopen(fd, "wb");

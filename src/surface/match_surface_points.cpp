@@ -6,7 +6,6 @@
 #include "geometry/vector_ops.h"
 #include "hosts/cad_host.h"
 #include "model/result_annotation.h"
-#include "model/set_shapes.h"
 #include "run/number_text.h"
 #include "run/progress.h"
 #include "run/run_log.h"
@@ -37,18 +36,6 @@ PlacedPoint PlaceResultPoint(RunContext& ctx, const Vec3& p) {
   return placed;
 }
 
-// For each surface, whether another gathered surface bears its name: the rows cannot tell such
-// surfaces apart, so the log says which one each point was measured against.
-std::vector<bool> SharedNames(const std::vector<ReferenceSurface>& surfaces) {
-  std::vector<std::string> names;
-  for (const ReferenceSurface& s : surfaces) names.push_back(s.name);
-  std::vector<bool> shared(surfaces.size());
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    shared[i] = !SharedNamePositions(names, i).empty();
-  }
-  return shared;
-}
-
 // Names every point whose deviation may mislead, and how many there are.
 void LogSideFindings(RunContext& ctx, const std::vector<SideFinding>& findings) {
   for (const SideFinding& f : findings) {
@@ -66,7 +53,6 @@ StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow)
   const RunSettings& settings = ctx.settings;
   const int ptCnt = ctx.points.ptCnt;
   PointProgressText progressText(ptCnt);
-  const std::vector<bool> sharedName = SharedNames(ctx.surfaces);
   SideTally tally(ctx.surfaces.size());
   for (int j = 1; j <= ptCnt; ++j) {
     const Vec3 row = ctx.points.ptData.at(static_cast<std::size_t>(j - 1));
@@ -91,7 +77,7 @@ StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow)
     result.judgeClass = judgement.judgeClass;
     if (surface != nullptr) {
       tally.Add(nearest.minSurId, side, {j, nearest.minSurName, result.gosa, false});
-      if (sharedName[static_cast<std::size_t>(nearest.minSurId - 1)]) {
+      if (ctx.surfaces[static_cast<std::size_t>(nearest.minSurId - 1)].sharedName) {
         ctx.log.WriteLine("PT" + std::to_string(j) + " → " + nearest.minSurName + " (" +
                           std::to_string(nearest.minSurId) + " 番目のサーフェス)");
       }

@@ -14,22 +14,12 @@
 #include <gp_Lin.hxx>
 #include <gp_Pln.hxx>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "fakes/fake_sheet_host.h"
-#include "fakes/scripted_ui.h"
 #include "hole/gather_lines.h"
 #include "hole/match_hole_points.h"
 #include "hosts/occt/model_builder.h"
 #include "hosts/occt/model_file.h"
-#include "hosts/occt/occt_cad_host.h"
-#include "model/attach_cad.h"
 #include "model/gather_surfaces.h"
-#include "model/open_inspection_model.h"
-#include "run/app_state.h"
-#include "run/run_log.h"
+#include "support/occt_run.h"
 #include "surface/match_surface_points.h"
 
 namespace verolin::testing {
@@ -94,42 +84,20 @@ std::unique_ptr<occt::Model> Model() {
 class SetIdentityTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = std::filesystem::path(::testing::TempDir()) /
-             ("verolin_identity_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::string modelPath = (folder / "part.xbf").string();
+    const std::string modelPath = folder.File("part.xbf");
     occt::WriteModelFile(*Model(), modelPath);
-    ctx.settings.tModelName = modelPath;
-    ctx.settings.tUpModelName = (folder / "result.xbf").string();
     ctx.settings.limitMin = -1;
     ctx.settings.limitMax = 1;
-    log.Open((folder / "run.log").string());
-    AttachCad(ctx);
-    ASSERT_EQ(OpenInspectionModel(ctx), StepResult::Continue);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-
-  void Points(const std::vector<Vec3>& points) {
-    ctx.points.ptData = points;
-    ctx.points.ptCnt = static_cast<int>(points.size());
-  }
-  std::string LogText() {
-    log.Flush();
-    std::ifstream in(folder / "run.log", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    ASSERT_EQ(run.Open(modelPath, folder.File("result.xbf"), folder.File("run.log")),
+              StepResult::Continue);
   }
 
-  std::filesystem::path folder;
-  occt::OcctCadHost host{"Millimeter"};
-  FakeSheetHost sheet;
-  ScriptedUi ui;
-  RunLog log;
-  AppState app;
-  RunContext ctx{host, sheet, ui, log, app};
+  void Points(const std::vector<Vec3>& points) { run.Points(points); }
+  std::string LogText() { return run.LogText(); }
+
+  TestFolder folder{"verolin_identity"};
+  OcctRun run;
+  RunContext& ctx = run.ctx;
 };
 
 TEST_F(SetIdentityTest, SurfacesAreMeasuredAsThemselves) {

@@ -82,13 +82,18 @@ TEST_F(GatherSurfacesTest, ShapesOfOneNameAreEachKeptAsThemselvesAndHiddenOnesNe
   const ElementHandle first = cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
   const ElementHandle second =
       cad.AddSurface("Surface.1", Plane({0, 0, 5}, {0, 0, 1}, /*materialSide=*/1));
+  cad.AddSurface("Surface.2", Plane({0, 0, 7}, {0, 0, 1}));
   OpenModel();
   ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
-  EXPECT_EQ(NamesOf(ctx.surfaces), (std::vector<std::string>{"Surface.1", "Surface.1"}));
+  EXPECT_EQ(NamesOf(ctx.surfaces),
+            (std::vector<std::string>{"Surface.1", "Surface.1", "Surface.2"}));
   EXPECT_EQ(ctx.surfaces[0].element, first);
   EXPECT_EQ(ctx.surfaces[1].element, second);
   EXPECT_EQ(ctx.surfaces[0].materialSide, 0);
   EXPECT_EQ(ctx.surfaces[1].materialSide, 1);
+  EXPECT_TRUE(ctx.surfaces[0].sharedName);
+  EXPECT_TRUE(ctx.surfaces[1].sharedName);
+  EXPECT_FALSE(ctx.surfaces[2].sharedName);
   EXPECT_NE(
       LogText().find("サーフェス取得\r\n同名のサーフェス: Surface.1 (1 番目, 2 番目のサーフェス)。"
                      "それぞれを別のサーフェスとして照合します。\r\n"),

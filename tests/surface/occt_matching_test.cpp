@@ -15,9 +15,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "fakes/fake_sheet_host.h"
 #include "fakes/fake_surfaces.h"
-#include "fakes/scripted_ui.h"
 #include "hosts/occt/model_builder.h"
 #include "hosts/occt/model_file.h"
 #include "hosts/occt/occt_cad_host.h"
@@ -27,7 +25,7 @@
 #include "model/result_annotation.h"
 #include "model/result_model.h"
 #include "run/app_state.h"
-#include "run/run_log.h"
+#include "support/occt_run.h"
 #include "support/vec3_matchers.h"
 #include "surface/judge_deviation.h"
 #include "surface/match_surface_points.h"
@@ -138,17 +136,9 @@ struct ExactModel {
 class OcctMatchingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = std::filesystem::path(::testing::TempDir()) /
-             ("verolin_occt_matching_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::string modelPath = (folder / "exact.xbf").string();
-    occt::WriteModelFile(*model.Build(), modelPath);
+    occt::WriteModelFile(*model.Build(), folder.File("exact.xbf"));
 
     RunSettings& s = ctx.settings;
-    s.tModelName = modelPath;
-    s.tUpModelName = (folder / "exact-Verolin.xbf").string();
     s.probe = 0.5;
     s.limitMin = -0.1;
     s.limitMax = 0.1;
@@ -157,15 +147,15 @@ class OcctMatchingTest : public ::testing::Test {
     s.cGosahojyo = kGosahojyoOn;
     s.cDispUpdate = kDispUpdateOn;
     app.textAttributes = TextAttributes{3.0, "Noto Sans CJK JP", 1};
-    for (const Truth& t : truth) ctx.points.ptData.push_back(t.point);
-    ctx.points.ptCnt = static_cast<int>(truth.size());
+    std::vector<Vec3> points;
+    for (const Truth& t : truth) points.push_back(t.point);
+    run.Points(points);
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
 
   // Steps 3 to 5 and 7 as the pipeline runs them.
   void RunMatching() {
-    AttachCad(ctx);
-    ASSERT_EQ(OpenInspectionModel(ctx), StepResult::Continue);
+    ASSERT_EQ(run.Open(folder.File("exact.xbf"), folder.File("exact-Verolin.xbf")),
+              StepResult::Continue);
     ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
     ASSERT_EQ(matchSurfacePoints(
                   ctx, [this](RunContext&, const PointResult& r) { results.push_back(r); }),
@@ -175,13 +165,11 @@ class OcctMatchingTest : public ::testing::Test {
 
   ExactModel model;
   std::vector<Truth> truth = model.Points();
-  std::filesystem::path folder;
-  occt::OcctCadHost host{"Millimeter"};
-  FakeSheetHost sheet;
-  ScriptedUi ui;
-  RunLog log;
-  AppState app;
-  RunContext ctx{host, sheet, ui, log, app};
+  TestFolder folder{"verolin_occt_matching"};
+  OcctRun run;
+  RunContext& ctx = run.ctx;
+  occt::OcctCadHost& host = run.host;
+  AppState& app = run.app;
   std::vector<PointResult> results;
 };
 

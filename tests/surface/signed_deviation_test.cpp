@@ -30,8 +30,6 @@
 #include <memory>
 #include <set>
 
-#include "fakes/fake_sheet_host.h"
-#include "fakes/scripted_ui.h"
 #include "hosts/occt/model_builder.h"
 #include "hosts/occt/model_file.h"
 #include "hosts/occt/occt_cad_host.h"
@@ -39,7 +37,7 @@
 #include "model/gather_surfaces.h"
 #include "model/open_inspection_model.h"
 #include "run/app_state.h"
-#include "run/run_log.h"
+#include "support/occt_run.h"
 #include "surface/match_surface_points.h"
 
 namespace verolin::testing {
@@ -119,37 +117,22 @@ Site FreeFormSite(const Handle(Geom_BSplineSurface) & s) {
 
 class SignedDeviationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = std::filesystem::path(::testing::TempDir()) /
-             ("verolin_signed_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-
   // Gathers the surfaces and matches the cases' centres; the results in point order.
   std::vector<PointResult> Run(const occt::Model& model, const std::vector<Case>& cases,
                                bool normalsOutward) {
-    const std::string modelPath = (folder / ("part" + std::to_string(++runs) + ".xbf")).string();
+    const std::string modelPath = folder.File("part" + std::to_string(++runs) + ".xbf");
     occt::WriteModelFile(model, modelPath);
-    occt::OcctCadHost host{"Millimeter"};
-    FakeSheetHost sheet;
-    ScriptedUi ui;
-    RunLog log;
-    AppState app;
-    RunContext ctx{host, sheet, ui, log, app};
+    OcctRun run;
+    RunContext& ctx = run.ctx;
     RunSettings& s = ctx.settings;
-    s.tModelName = modelPath;
-    s.tUpModelName = (folder / "result.xbf").string();
     s.limitMin = -0.1;
     s.limitMax = 0.1;
     s.normalsOutward = normalsOutward;
-    for (const Case& c : cases) ctx.points.ptData.push_back(c.Centre());
-    ctx.points.ptCnt = static_cast<int>(cases.size());
+    std::vector<Vec3> centres;
+    for (const Case& c : cases) centres.push_back(c.Centre());
+    run.Points(centres);
     std::vector<PointResult> results;
-    AttachCad(ctx);
-    EXPECT_EQ(OpenInspectionModel(ctx), StepResult::Continue);
+    EXPECT_EQ(run.Open(modelPath, folder.File("result.xbf")), StepResult::Continue);
     EXPECT_EQ(GatherSurfaces(ctx), StepResult::Continue);
     // Each case's own probe radius: the loop takes one per run, so runs group cases by it.
     s.probe = cases.empty() ? 0.0 : cases.front().probe;
@@ -168,7 +151,7 @@ class SignedDeviationTest : public ::testing::Test {
     return cases;
   }
 
-  std::filesystem::path folder;
+  TestFolder folder{"verolin_signed"};
   int runs = 0;
   std::vector<SideFinding> findings;
 };
