@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <clocale>
 
 namespace verolin {
 
@@ -23,6 +24,10 @@ bool LoadJapaneseTranslations(QApplication& app) {
 }
 
 void SetUpApplication(QApplication& app) {
+  // QApplication took the user's locale for the C library too. Numbers in files, the log and the
+  // model must not follow it: under a locale with a decimal comma they would be written "0,124"
+  // and read back as 0. Qt's own texts keep the user's locale.
+  std::setlocale(LC_NUMERIC, "C");
   // One style everywhere, so the fixed-size window looks the same on every desktop.
   if (QStyle* fusion = QStyleFactory::create("Fusion")) QApplication::setStyle(fusion);
   QFont font = QApplication::font();

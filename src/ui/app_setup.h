@@ -1,6 +1,7 @@
 #pragma once
 // The look and language shared by every window of the program: style, the Japanese font and
-// Qt's Japanese translations.
+// Qt's Japanese translations; numbers in the C library's notation whatever the user's locale.
+// Called right after the QApplication is made, before any other thread starts.
 
 class QApplication;
 
