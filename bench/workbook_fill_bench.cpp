@@ -43,7 +43,7 @@ void BM_FillAndSave2000Rows(benchmark::State& state) {
   for (auto _ : state) {
     auto host = verolin::MakeXlsxSheetHost();
     const auto book = host->OpenWorkbook(VEROLIN_TEMPLATE_DIR "/Verolin-Form2.xlsx");
-    const auto sheet = host->ActiveSheetOf(book);
+    const auto sheet = host->WorksheetAt(book, 1);
     for (int j = 1; j <= kRows; ++j) FillRow(*host, sheet, kFirstRow + j - 1, j);
     host->SaveWorkbookAs(book, path);
   }

@@ -1,5 +1,6 @@
 #pragma once
-// The boundary to the spreadsheet side. Rows and columns are 1-based; any operation may throw
+// The boundary to the spreadsheet side: what a result workbook needs, and nothing of a
+// spreadsheet application's windows. Rows and columns are 1-based; any operation may throw
 // HostError.
 
 #include <cstddef>
@@ -9,8 +10,6 @@
 
 namespace verolin {
 
-inline constexpr int kWindowMinimised = -4140;
-inline constexpr int kWindowNormal = -4143;
 inline constexpr int kEdgeLeft = 7;
 inline constexpr int kEdgeBottom = 9;
 inline constexpr int kEdgeRight = 10;
@@ -25,17 +24,12 @@ class SheetHost {
   virtual bool IsSpreadsheetRunning(const std::string& workbookPath) = 0;
   // The file that shows it is held open, so the user knows what to close; "" when unknown.
   virtual std::string SpreadsheetLockFile(const std::string& /*workbookPath*/) { return {}; }
-  virtual void StartSpreadsheet() = 0;
-  virtual void SetWindowState(int state) = 0;
-  virtual void SetVisible(bool visible) = 0;
-  virtual void SetDisplayAlerts(bool on) = 0;
-  virtual void SetScreenUpdating(bool on) = 0;
 
   // --- Workbook
   virtual WorkbookHandle OpenWorkbook(const std::string& templatePath) = 0;
   virtual SheetHandle WorksheetAt(WorkbookHandle workbook, int number) = 0;
+  // The worksheet the saved workbook opens at.
   virtual void Activate(SheetHandle sheet) = 0;
-  virtual SheetHandle ActiveSheetOf(WorkbookHandle workbook) = 0;
   // Overwrites an existing file without asking.
   virtual void SaveWorkbookAs(WorkbookHandle workbook, const std::string& path) = 0;
   virtual void SaveWorkbook(WorkbookHandle workbook) = 0;

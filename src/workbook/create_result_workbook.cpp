@@ -23,13 +23,11 @@ WorkbookStart CreateResultWorkbook(RunContext& ctx) {
     return WorkbookStart::SpreadsheetRunning;
   }
 
-  host.StartSpreadsheet();
-  host.SetWindowState(kWindowMinimised);
-  host.SetVisible(true);
   const std::string templatePath = TemplatePathFor(ctx.settings, ctx.app.paths);
   const WorkbookHandle workbook = host.OpenWorkbook(templatePath);
-  host.Activate(host.WorksheetAt(workbook, 1));
-  const SheetHandle sheet = host.ActiveSheetOf(workbook);
+  // The results sheet is the one the workbook opens at, whichever the template had.
+  const SheetHandle sheet = host.WorksheetAt(workbook, 1);
+  host.Activate(sheet);
   // Rows already below the header would stay among the results, or under them, as if measured.
   if (const int last = host.LastFilledRow(sheet); last >= kFirstResultRow) {
     throw HostError("テンプレートファイル(" + templatePath +
@@ -45,7 +43,6 @@ WorkbookStart CreateResultWorkbook(RunContext& ctx) {
     host.SetCellText(sheet, row++, kHeaderColumn, text);
   }
 
-  host.SetDisplayAlerts(false);
   // Saved once beside its name and removed again: the folder is shown to take the workbook before
   // any measuring, while an earlier result of the same name stays until this run has rows.
   const std::string trial = TrialWorkbookPath(path, std::to_string(::getpid()));

@@ -35,12 +35,6 @@ std::string SaveWorkbookElsewhere(RunContext& ctx) {
 }
 
 void ShowResultWorkbook(RunContext& ctx) {
-  SheetHost& host = ctx.sheet;
-  const WorkbookHandle workbook = ctx.workbook.workbook;
-  IgnoreHostFailure([&] { host.SetWindowState(kWindowNormal); });
-  IgnoreHostFailure([&] { host.SetScreenUpdating(true); });
-  IgnoreHostFailure([&] { host.Activate(host.WorksheetAt(workbook, 2)); });
-  IgnoreHostFailure([&] { host.Activate(host.WorksheetAt(workbook, 1)); });
   ctx.ui.ShowWorkbook(ctx.workbook.path);
 }
 

@@ -1,6 +1,7 @@
 #include "cli/cli_options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -124,7 +125,10 @@ TEST(CliOptions, AliasesWriteTheSameParameterFileAsControlNames) {
       {"--font-size=3.5", "--FontSize=3.5"},
       {"--leader-line=1", "--Hikidasi=1"},
   };
-  const std::string folder = ::testing::TempDir();
+  // Its own folder: the same test of another checkout may run at the same time.
+  const std::string folder =
+      ::testing::TempDir() + "verolin-cli-options-" + std::to_string(::getpid()) + "/";
+  std::filesystem::create_directories(folder);
   const std::string empty = RunInputOf({}, folder + "empty.dat");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alias);
@@ -133,9 +137,7 @@ TEST(CliOptions, AliasesWriteTheSameParameterFileAsControlNames) {
     // The option took effect (the two do not agree by both being untouched).
     EXPECT_NE(byAlias, empty);
   }
-  std::filesystem::remove(folder + "empty.dat");
-  std::filesystem::remove(folder + "alias.dat");
-  std::filesystem::remove(folder + "control.dat");
+  std::filesystem::remove_all(folder);
 }
 
 TEST(CliOptions, HelpExplainsEveryOptionAndTheExitStatuses) {

@@ -10,22 +10,6 @@ bool FakeSheetHost::IsSpreadsheetRunning(const std::string&) {
   failer.Record("IsSpreadsheetRunning");
   return running;
 }
-void FakeSheetHost::StartSpreadsheet() {
-  failer.Record("StartSpreadsheet");
-}
-void FakeSheetHost::SetWindowState(int state) {
-  failer.Record("SetWindowState");
-  windowState = state;
-}
-void FakeSheetHost::SetVisible(bool) {
-  failer.Record("SetVisible");
-}
-void FakeSheetHost::SetDisplayAlerts(bool) {
-  failer.Record("SetDisplayAlerts");
-}
-void FakeSheetHost::SetScreenUpdating(bool) {
-  failer.Record("SetScreenUpdating");
-}
 WorkbookHandle FakeSheetHost::OpenWorkbook(const std::string& templatePath) {
   failer.Record("OpenWorkbook");
   openedTemplate = templatePath;
@@ -38,10 +22,6 @@ SheetHandle FakeSheetHost::WorksheetAt(WorkbookHandle, int number) {
 void FakeSheetHost::Activate(SheetHandle sheet) {
   failer.Record("Activate");
   activatedSheets.push_back(sheet.id);
-}
-SheetHandle FakeSheetHost::ActiveSheetOf(WorkbookHandle) {
-  failer.Record("ActiveSheetOf");
-  return SheetHandle{1};
 }
 void FakeSheetHost::SaveWorkbookAs(WorkbookHandle, const std::string& path) {
   failer.Record("SaveWorkbookAs");

@@ -24,15 +24,9 @@ class FakeSheetHost : public SheetHost {
   };
 
   bool IsSpreadsheetRunning(const std::string& workbookPath) override;
-  void StartSpreadsheet() override;
-  void SetWindowState(int state) override;
-  void SetVisible(bool visible) override;
-  void SetDisplayAlerts(bool on) override;
-  void SetScreenUpdating(bool on) override;
   WorkbookHandle OpenWorkbook(const std::string& templatePath) override;
   SheetHandle WorksheetAt(WorkbookHandle workbook, int number) override;
   void Activate(SheetHandle sheet) override;
-  SheetHandle ActiveSheetOf(WorkbookHandle workbook) override;
   void SaveWorkbookAs(WorkbookHandle workbook, const std::string& path) override;
   void SaveWorkbook(WorkbookHandle workbook) override;
   void SetCellText(SheetHandle sheet, int row, int column, const std::string& text) override;
@@ -64,7 +58,6 @@ class FakeSheetHost : public SheetHost {
   int templateFilledRow = 0;  // the last filled row of the template's sheet
   std::vector<std::string> savedAs;
   int saveCount = 0;
-  int windowState = 0;
   std::map<std::pair<int, int>, Cell> cells;  // (row, column) -> cell of sheet 1
 };
 

@@ -72,15 +72,14 @@ TEST_F(CreateResultWorkbookTest, GoesToTheResultNamePlusXlsxAndTriesItsFolder) {
   }
 }
 
-TEST_F(CreateResultWorkbookTest, CallsTheSpreadsheetInOrder) {
+// The template is checked before anything is written into it, and the trial save comes last.
+TEST_F(CreateResultWorkbookTest, FillsTheFirstSheetOfTheTemplateAndOpensAtIt) {
   ASSERT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
-  std::vector<std::string> expected = {
-      "IsSpreadsheetRunning", "StartSpreadsheet", "SetWindowState", "SetVisible",   "OpenWorkbook",
-      "WorksheetAt",          "Activate",         "ActiveSheetOf",  "LastFilledRow"};
+  std::vector<std::string> expected = {"IsSpreadsheetRunning", "OpenWorkbook", "WorksheetAt",
+                                       "Activate", "LastFilledRow"};
   expected.insert(expected.end(), 8, "SetCellText");
-  expected.insert(expected.end(), {"SetDisplayAlerts", "SaveWorkbookAs"});
+  expected.push_back("SaveWorkbookAs");
   EXPECT_EQ(sheet.failer.calls(), expected);
-  EXPECT_EQ(sheet.windowState, kWindowMinimised);
   EXPECT_THAT(sheet.activatedSheets, ::testing::ElementsAre(1U));
   EXPECT_EQ(ctx.workbook.workbook, WorkbookHandle{1});
   EXPECT_EQ(ctx.workbook.sheet, SheetHandle{1});
@@ -153,7 +152,7 @@ TEST_F(CreateResultWorkbookTest, RefusesATemplateWithAnythingWhereTheResultsGo) 
 }
 
 TEST_F(CreateResultWorkbookTest, AnyFailurePropagates) {
-  for (const char* operation : {"StartSpreadsheet", "OpenWorkbook", "WorksheetAt", "LastFilledRow",
+  for (const char* operation : {"OpenWorkbook", "WorksheetAt", "Activate", "LastFilledRow",
                                 "SetCellText", "SaveWorkbookAs"}) {
     SCOPED_TRACE(operation);
     sheet.failer.Clear();

@@ -47,28 +47,10 @@ TEST_F(FinishResultWorkbookTest, SaveElsewhereTakesTheFirstPlaceThatWorks) {
   EXPECT_EQ(ctx.workbook.path, "/out/r1.xlsx");
 }
 
-TEST_F(FinishResultWorkbookTest, ShowRestoresTheWindowActivatesSheetsTwoThenOneAndShows) {
+// The saved file is handed to the user as it is: nothing is asked of the workbook engine.
+TEST_F(FinishResultWorkbookTest, ShowHandsTheSavedWorkbookToTheUser) {
   ShowResultWorkbook(ctx);
-  EXPECT_THAT(sheet.failer.calls(),
-              ::testing::ElementsAre("SetWindowState", "SetScreenUpdating", "WorksheetAt",
-                                     "Activate", "WorksheetAt", "Activate"));
-  EXPECT_EQ(sheet.windowState, kWindowNormal);
-  EXPECT_THAT(sheet.activatedSheets, ::testing::ElementsAre(2U, 1U));
-  EXPECT_THAT(ui.events, ::testing::ElementsAre("workbook:/out/r1.xlsx"));
-}
-
-TEST_F(FinishResultWorkbookTest, MissingSecondWorksheetStillShowsTheWorkbook) {
-  sheet.failer.FailOn("WorksheetAt", 1);
-  ShowResultWorkbook(ctx);
-  EXPECT_THAT(sheet.activatedSheets, ::testing::ElementsAre(1U));
-  EXPECT_THAT(ui.events, ::testing::ElementsAre("workbook:/out/r1.xlsx"));
-}
-
-TEST_F(FinishResultWorkbookTest, FailingWindowCallsDoNotHideTheWorkbook) {
-  sheet.failer.FailOn("SetWindowState");
-  sheet.failer.FailOn("SetScreenUpdating");
-  sheet.failer.FailOn("Activate");
-  ShowResultWorkbook(ctx);
+  EXPECT_TRUE(sheet.failer.calls().empty());
   EXPECT_THAT(ui.events, ::testing::ElementsAre("workbook:/out/r1.xlsx"));
 }
 

@@ -54,10 +54,6 @@ void XlsxSheetHost::Activate(SheetHandle sheet) {
   WorkbookOf(WorkbookHandle{ref.workbook}).SetActiveWorksheet(ref.number);
 }
 
-SheetHandle XlsxSheetHost::ActiveSheetOf(WorkbookHandle workbook) {
-  return HandleFor(workbook.id, WorkbookOf(workbook).ActiveWorksheet());
-}
-
 void XlsxSheetHost::SaveWorkbookAs(WorkbookHandle workbook, const std::string& path) {
   WorkbookOf(workbook).SaveAs(path);
 }

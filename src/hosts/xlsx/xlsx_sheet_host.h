@@ -18,17 +18,11 @@ class XlsxSheetHost final : public SheetHost {
   // True when a lock file beside the workbook shows that an application holds it open.
   bool IsSpreadsheetRunning(const std::string& workbookPath) override;
   std::string SpreadsheetLockFile(const std::string& workbookPath) override;
-  void StartSpreadsheet() override {}
-  void SetWindowState(int) override {}
-  void SetVisible(bool) override {}
-  void SetDisplayAlerts(bool) override {}
-  void SetScreenUpdating(bool) override {}
 
   WorkbookHandle OpenWorkbook(const std::string& templatePath) override;
   // Worksheets count in tab order; chart sheets are skipped.
   SheetHandle WorksheetAt(WorkbookHandle workbook, int number) override;
   void Activate(SheetHandle sheet) override;
-  SheetHandle ActiveSheetOf(WorkbookHandle workbook) override;
   void SaveWorkbookAs(WorkbookHandle workbook, const std::string& path) override;
   // Refused before the first SaveWorkbookAs: it would overwrite the template.
   void SaveWorkbook(WorkbookHandle workbook) override;

@@ -23,10 +23,8 @@ class XlsxSheetHostTest : public ::testing::Test {
 TEST_F(XlsxSheetHostTest, OpensWritesAndSavesUnderANewName) {
   std::unique_ptr<SheetHost> engine = MakeXlsxSheetHost();
   const WorkbookHandle book = engine->OpenWorkbook(templatePath);
-  const SheetHandle first = engine->WorksheetAt(book, 1);
-  engine->Activate(first);
-  const SheetHandle sheet = engine->ActiveSheetOf(book);
-  EXPECT_EQ(sheet, first);
+  const SheetHandle sheet = engine->WorksheetAt(book, 1);
+  engine->Activate(sheet);
   EXPECT_EQ(engine->LastFilledRow(sheet), 2);  // the template's title in B2
   engine->SetCellText(sheet, 5, 3, "： 2026-03-05");
   const std::string path = folder.File("r1.xlsx.xlsx");
