@@ -3,6 +3,9 @@
 // notes on (display update on), the result model saved as STEP and as an engine document. Each
 // step is timed in CPU time; the run with the least total CPU time of the repetitions is printed
 // step by step with the ratio "Step 8 / Step 7". Goal: Step 8 (STEP result) at most 1.0x Step 7.
+// The same run on the many-face example (1,126 faces, its own 2,000 points), with the model's
+// reading alone beside it. Goals: at most 1.5 s, and at most twice the sample part's run plus the
+// many-face model's reading.
 
 #include <benchmark/benchmark.h>
 
@@ -101,9 +104,23 @@ const Folder& TheFolder() {
   return folder;
 }
 
-std::map<std::string, Breakdown> best;  // by result format: the run with the least CPU time
+std::map<std::string, Breakdown> best;  // by case: the run with the least CPU time
 
-void WholeRun(benchmark::State& state, const std::string& extension) {
+constexpr const char* kManyFacesModel = VEROLIN_MANY_FACES_DIR "/verolin-many-faces.step";
+constexpr const char* kManyFacesPoints = VEROLIN_MANY_FACES_DIR "/verolin-many-faces-points.txt";
+
+// Which part and points: the sample part with the workload's points, or the many-face example.
+struct Case {
+  std::string extension;
+  bool manyFaces = false;
+};
+
+std::string CaseName(const Case& c) {
+  return (c.manyFaces ? "many faces, result model " : "sample part, result model ") + c.extension;
+}
+
+void WholeRun(benchmark::State& state, const Case& c) {
+  const std::string& extension = c.extension;
   const fs::path& home = TheFolder().path;
   std::uintmax_t modelBytes = 0;
   for (auto _ : state) {
@@ -115,8 +132,8 @@ void WholeRun(benchmark::State& state, const std::string& extension) {
     RunSettings s;
     s.tKensa = "検査";
     s.tPartsNo = "VR-1";
-    s.tPointFile = (home / "points.txt").string();
-    s.tModelName = bench::kSampleModel;
+    s.tPointFile = c.manyFaces ? kManyFacesPoints : (home / "points.txt").string();
+    s.tModelName = c.manyFaces ? kManyFacesModel : bench::kSampleModel;
     s.tUpModelName = (home / "out" / ("result" + extension)).string();
     s.tLimitMin = "-0.1";
     s.tLimitMax = "0.1";
@@ -149,7 +166,7 @@ void WholeRun(benchmark::State& state, const std::string& extension) {
     PartOf(b, "rest (Step 2, parameter file, log)") += CpuSeconds() - start - steps;
     double total = 0.0;
     for (const auto& [name, seconds] : b) total += seconds;
-    auto& kept = best[extension];
+    auto& kept = best[CaseName(c)];
     double keptTotal = 0.0;
     for (const auto& [name, seconds] : kept) keptTotal += seconds;
     if (kept.empty() || total < keptTotal) kept = b;
@@ -158,19 +175,49 @@ void WholeRun(benchmark::State& state, const std::string& extension) {
   state.counters["model_MB"] = static_cast<double>(modelBytes) / 1e6;
 }
 
-BENCHMARK_CAPTURE(WholeRun, step, std::string(".step"))
+BENCHMARK_CAPTURE(WholeRun, step, Case{".step", false})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(1)
     ->Repetitions(5);
-BENCHMARK_CAPTURE(WholeRun, xbf, std::string(".xbf"))
+BENCHMARK_CAPTURE(WholeRun, xbf, Case{".xbf", false})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(1)
     ->Repetitions(5);
+BENCHMARK_CAPTURE(WholeRun, many_faces_step, Case{".step", true})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+
+// The many-face model read alone, as Step 4 reads it.
+double manyFacesRead = 0.0;
+
+void ManyFacesModelRead(benchmark::State& state) {
+  for (auto _ : state) {
+    Engines engines = MakeEngines({"Millimeter"});
+    const double start = CpuSeconds();
+    const DocumentHandle doc = engines.cad->OpenDocument(kManyFacesModel);
+    const double seconds = CpuSeconds() - start;
+    benchmark::DoNotOptimize(doc);
+    if (manyFacesRead == 0.0 || seconds < manyFacesRead) manyFacesRead = seconds;
+  }
+}
+BENCHMARK(ManyFacesModelRead)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+
+double Total(const Breakdown& b) {
+  double total = 0.0;
+  for (const auto& [name, seconds] : b) total += seconds;
+  return total;
+}
 
 void PrintBreakdowns() {
-  for (const auto& [extension, b] : best) {
+  for (const auto& [caseName, b] : best) {
     double total = 0.0, step7 = 0.0, step8 = 0.0, save = 0.0;
     for (const auto& [name, seconds] : b) {
       total += seconds;
@@ -179,15 +226,24 @@ void PrintBreakdowns() {
       if (name == "Step 8 model save") save += seconds;
     }
     if (total <= 0.0) continue;
-    std::printf("\nWhole run, %d points, result model %s: %.3f s CPU (least of 5 runs)\n",
-                bench::kPoints, extension.c_str(), total);
+    std::printf("\nWhole run, %d points, %s: %.3f s CPU (least of the runs)\n", bench::kPoints,
+                caseName.c_str(), total);
     for (const auto& [name, seconds] : b) {
       std::printf("  %-36s %8.3f s %5.1f %%\n", name.c_str(), seconds, 100.0 * seconds / total);
     }
     if (step7 > 0.0) {
       std::printf("  Step 8 / Step 7 = %.2fx (model save alone %.2fx)%s\n", step8 / step7,
-                  save / step7, extension == ".step" ? " (goal <= 1.0x)" : "");
+                  save / step7, caseName == CaseName({".step", false}) ? " (goal <= 1.0x)" : "");
     }
+  }
+  const auto sample = best.find(CaseName({".step", false}));
+  const auto many = best.find(CaseName({".step", true}));
+  if (sample != best.end() && many != best.end() && manyFacesRead > 0.0) {
+    const double limit = 2.0 * Total(sample->second) + manyFacesRead;
+    std::printf(
+        "\nMany faces: %.3f s CPU (goal <= 1.5 s); sample part %.3f s, many-face model read "
+        "%.3f s: goal <= 2 x sample + read = %.3f s\n",
+        Total(many->second), Total(sample->second), manyFacesRead, limit);
   }
 }
 

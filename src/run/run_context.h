@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "geometry/vec3.h"
+#include "hosts/cad_host.h"
 #include "hosts/handles.h"
+#include "hosts/reference_geometry.h"
 #include "run/app_state.h"
 #include "run/point_result.h"
 #include "run/run_settings.h"
@@ -63,7 +65,12 @@ inline constexpr int kFirstResultRow = 15;
 struct RunContext {
   RunContext(CadHost& cadHost, SheetHost& sheetHost, UserInterface& userInterface, RunLog& runLog,
              AppState& appState)
-      : cad(cadHost), sheet(sheetHost), ui(userInterface), log(runLog), app(appState) {}
+      : cad(cadHost),
+        sheet(sheetHost),
+        ui(userInterface),
+        log(runLog),
+        app(appState),
+        referenceGeometry(dynamic_cast<ReferenceGeometry*>(&cadHost)) {}
 
   RunSettings settings;
   MeasuredPoints points;
@@ -87,6 +94,8 @@ struct RunContext {
   UserInterface& ui;
   RunLog& log;
   AppState& app;
+  // The model engine's geometry port, when the CAD host offers one.
+  ReferenceGeometry* referenceGeometry;
 };
 
 }  // namespace verolin

@@ -12,6 +12,7 @@
 
 #include "geometry/vec3.h"
 #include "hosts/cad_host.h"
+#include "hosts/reference_geometry.h"
 #include "model/project_on_surface.h"
 #include "run/point_result.h"
 #include "run/run_context.h"
@@ -32,11 +33,18 @@ struct NearestSurface {
 // Told of every surface that could not be measured for the point, in surface order.
 using ProjectionFailureFn = std::function<void(const SurfaceProjection&)>;
 
-// Tries every surface in order. The nearest is the strictly closest, the first of equals; a
-// surface on which p lies wins over every farther one, and among several of those the last wins.
-// A foot point 9999.0 or farther away is never taken.
+// The nearest is the strictly closest, the first of equals; a surface on which p lies wins over
+// every farther one, and among several of those the last wins. A foot point 9999.0 or farther
+// away is never taken.
+//
+// Without `geometry` every surface is tried, in order. With it, surfaces are tried nearest bound
+// first and a surface is left out only when its bound lies beyond the best foot so far by more
+// than the coincidence limit, so that it could neither be nearer, nor equally near, nor one on
+// which p lies: the result is the one of trying them all. Only the surfaces tried are told to
+// `onFailure`.
 NearestSurface findNearestSurface(CadHost& cad, const ModelObjects& model, ReferenceHandle pointRef,
                                   const Vec3& p, const std::vector<ReferenceSurface>& surfaces,
-                                  int unitFlag, const ProjectionFailureFn& onFailure = {});
+                                  int unitFlag, const ProjectionFailureFn& onFailure = {},
+                                  ReferenceGeometry* geometry = nullptr);
 
 }  // namespace verolin

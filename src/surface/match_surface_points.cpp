@@ -60,7 +60,8 @@ StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow)
     const PlacedPoint placed = PlaceResultPoint(ctx, p);
 
     const NearestSurface nearest =
-        findNearestSurface(ctx.cad, ctx.model, placed.reference, p, ctx.surfaces, ctx.unitFlag);
+        findNearestSurface(ctx.cad, ctx.model, placed.reference, p, ctx.surfaces, ctx.unitFlag, {},
+                           ctx.referenceGeometry);
     const ReferenceSurface* surface =
         nearest.minSurId != 0 ? &ctx.surfaces[static_cast<std::size_t>(nearest.minSurId - 1)]
                               : nullptr;

@@ -66,6 +66,14 @@ SurfaceGeometry Plane(const Vec3& point, const Vec3& normal, int materialSide) {
   return g;
 }
 
+SurfaceGeometry WithExactBound(SurfaceGeometry geometry) {
+  geometry.bound = [project = geometry.project](const Vec3& p) {
+    const std::optional<Vec3> foot = project(p);
+    return foot ? Length(Sub(p, *foot)) : 0.0;
+  };
+  return geometry;
+}
+
 SurfaceGeometry Sphere(const Vec3& centre, double radius) {
   SurfaceGeometry g;
   g.project = [centre, radius](const Vec3& p) -> std::optional<Vec3> {
@@ -418,6 +426,15 @@ std::optional<ShapesHandle> FakeCadHost::NestedShapes(ElementHandle element) {
   failer.Record("NestedShapes");
   Live(element.id);
   return std::nullopt;  // the fake's set holds no other set
+}
+
+double FakeCadHost::FootDistanceBound(ElementHandle surface, const Vec3& pointMm) {
+  const auto it = elements_.find(surface.id);
+  if (it == elements_.end() || it->second.deleted || it->second.kind != FakeKind::Surface ||
+      !it->second.surface.bound) {
+    return 0.0;
+  }
+  return it->second.surface.bound(pointMm);
 }
 
 int FakeCadHost::MaterialSide(ElementHandle surface) {

@@ -23,6 +23,7 @@
 
 #include "fakes/call_failer.h"
 #include "hosts/cad_host.h"
+#include "hosts/reference_geometry.h"
 
 namespace verolin::testing {
 
@@ -35,6 +36,8 @@ struct SurfaceGeometry {
   ProjectionFn project;
   NormalFn normal;       // may be empty: CreateNormalLine and GetFootNormal then fail
   int materialSide = 0;  // MaterialSide: +1 normals out of the material, -1 into it, 0 unknown
+  // FootDistanceBound; empty: 0, nothing known.
+  std::function<double(const Vec3& pointMm)> bound;
 };
 
 // Unbounded plane through `point`; `normal` need not be unit length.
@@ -43,6 +46,8 @@ SurfaceGeometry Plane(const Vec3& point, const Vec3& normal, int materialSide = 
 SurfaceGeometry Sphere(const Vec3& centre, double radius);
 // A surface onto which no point projects.
 SurfaceGeometry Unreachable();
+// The geometry with the tightest bound there is: the distance to its foot point (0 without one).
+SurfaceGeometry WithExactBound(SurfaceGeometry geometry);
 
 using FakeRgb = std::array<int, 3>;
 
@@ -107,7 +112,7 @@ struct FakeAnnotation {
   int view = 0;  // view number of annotationSet it was transferred to, 0 = none
 };
 
-class FakeCadHost : public CadHost {
+class FakeCadHost : public CadHost, public ReferenceGeometry {
  public:
   FakeCadHost();
 
@@ -181,6 +186,8 @@ class FakeCadHost : public CadHost {
   int ShapeGeometryType(ElementHandle element) override;
   std::optional<ShapesHandle> NestedShapes(ElementHandle element) override;
   int MaterialSide(ElementHandle surface) override;
+  // Not recorded in `failer`: the geometry port is not part of the CAD host's call sequences.
+  double FootDistanceBound(ElementHandle surface, const Vec3& pointMm) override;
   AnnotationSetsHandle AnnotationSetsOf(PartHandle part) override;
   int AnnotationSetCount(AnnotationSetsHandle sets) override;
   AnnotationSetHandle AnnotationSetAt(AnnotationSetsHandle sets, int number) override;

@@ -1,6 +1,7 @@
 #include "hosts/occt/face_projection.h"
 
-#include <BRepBndLib.hxx>
+#include "hosts/occt/face_box.h"
+
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Extrema_POnSurf.hxx>
@@ -148,6 +149,10 @@ std::optional<SurfaceFoot> BestOf(const PreparedFace& face, const Extrema& extre
 }  // namespace
 
 std::unique_ptr<PreparedFace> PrepareFace(const TopoDS_Face& face) {
+  return PrepareFace(face, FaceHoldingBox(face));
+}
+
+std::unique_ptr<PreparedFace> PrepareFace(const TopoDS_Face& face, const Bnd_Box& box) {
   auto prepared = std::make_unique<PreparedFace>();
   prepared->face = face;
   prepared->reversed = face.Orientation() == TopAbs_REVERSED;
@@ -179,11 +184,7 @@ std::unique_ptr<PreparedFace> PrepareFace(const TopoDS_Face& face) {
     prepared->all.Initialize(prepared->surface, nu, nv, prepared->uMin, prepared->uMax,
                              prepared->vMin, prepared->vMax, tolU, tolV);
   }
-  // The box must hold the whole face, or a face with a nearer foot is skipped: the plain box of
-  // a torus is built from eight tube sections and misses the tube between them when the axis is
-  // tilted.
-  BRepBndLib::AddOptimal(face, prepared->box, /*useTriangulation=*/false,
-                         /*useShapeTolerance=*/true);
+  prepared->box = box;
   if (!prepared->box.IsVoid()) prepared->nearZone = 0.1 * std::sqrt(prepared->box.SquareExtent());
   return prepared;
 }
@@ -210,16 +211,7 @@ std::optional<SurfaceFoot> ProjectOnFace(PreparedFace& face, const gp_Pnt& p) {
 }
 
 double SquareDistanceToBox(const PreparedFace& face, const gp_Pnt& p) {
-  if (face.box.IsVoid()) return 0.0;
-  double xmin, ymin, zmin, xmax, ymax, zmax;
-  face.box.Get(xmin, ymin, zmin, xmax, ymax, zmax);
-  const auto gap = [](double x, double lo, double hi) {
-    return x < lo ? lo - x : (x > hi ? x - hi : 0.0);
-  };
-  const double dx = gap(p.X(), xmin, xmax);
-  const double dy = gap(p.Y(), ymin, ymax);
-  const double dz = gap(p.Z(), zmin, zmax);
-  return dx * dx + dy * dy + dz * dz;
+  return SquareDistanceToBox(face.box, p);
 }
 
 }  // namespace verolin::occt

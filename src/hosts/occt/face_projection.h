@@ -48,7 +48,9 @@ struct PreparedFace {
   PreparedFace& operator=(const PreparedFace&) = delete;
 };
 
-// Builds the per-face data. The face keeps its location and orientation.
+// Builds the per-face data; `box` holds the whole face (FaceHoldingBox). The face keeps its
+// location and orientation.
+std::unique_ptr<PreparedFace> PrepareFace(const TopoDS_Face& face, const Bnd_Box& box);
 std::unique_ptr<PreparedFace> PrepareFace(const TopoDS_Face& face);
 
 // The nearest foot point of p on the trimmed face reached along the surface normal: a candidate

@@ -11,10 +11,11 @@
 
 #include "hosts/cad_host.h"
 #include "hosts/occt/model.h"
+#include "hosts/reference_geometry.h"
 
 namespace verolin::occt {
 
-class OcctCadHost final : public CadHost {
+class OcctCadHost final : public CadHost, public ReferenceGeometry {
  public:
   // lengthUnit: "Millimeter" or "Inch" (see ResolveLengthUnit).
   explicit OcctCadHost(std::string lengthUnit);
@@ -55,6 +56,9 @@ class OcctCadHost final : public CadHost {
   int ShapeGeometryType(ElementHandle element) override;
   std::optional<ShapesHandle> NestedShapes(ElementHandle element) override;
   int MaterialSide(ElementHandle surface) override;
+
+  // --- Geometry port
+  double FootDistanceBound(ElementHandle surface, const Vec3& pointMm) override;
   AnnotationSetsHandle AnnotationSetsOf(PartHandle part) override;
   int AnnotationSetCount(AnnotationSetsHandle sets) override;
   AnnotationSetHandle AnnotationSetAt(AnnotationSetsHandle sets, int number) override;
