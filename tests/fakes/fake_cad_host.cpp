@@ -66,12 +66,11 @@ SurfaceGeometry Plane(const Vec3& point, const Vec3& normal, int materialSide) {
   return g;
 }
 
-SurfaceGeometry WithExactBound(SurfaceGeometry geometry) {
-  geometry.bound = [project = geometry.project](const Vec3& p) {
+BoundFn ExactBound(const SurfaceGeometry& geometry) {
+  return [project = geometry.project](const Vec3& p) {
     const std::optional<Vec3> foot = project(p);
     return foot ? Length(Sub(p, *foot)) : 0.0;
   };
-  return geometry;
 }
 
 SurfaceGeometry Sphere(const Vec3& centre, double radius) {
@@ -430,11 +429,13 @@ std::optional<ShapesHandle> FakeCadHost::NestedShapes(ElementHandle element) {
 
 double FakeCadHost::FootDistanceBound(ElementHandle surface, const Vec3& pointMm) {
   const auto it = elements_.find(surface.id);
-  if (it == elements_.end() || it->second.deleted || it->second.kind != FakeKind::Surface ||
-      !it->second.surface.bound) {
-    return 0.0;
-  }
-  return it->second.surface.bound(pointMm);
+  const auto bound = bounds_.find(surface.id);
+  if (it == elements_.end() || it->second.deleted || bound == bounds_.end()) return 0.0;
+  return bound->second(pointMm);
+}
+
+void FakeCadHost::SetFootDistanceBound(ElementHandle surface, BoundFn bound) {
+  bounds_[surface.id] = std::move(bound);
 }
 
 int FakeCadHost::MaterialSide(ElementHandle surface) {

@@ -36,8 +36,6 @@ struct SurfaceGeometry {
   ProjectionFn project;
   NormalFn normal;       // may be empty: CreateNormalLine and GetFootNormal then fail
   int materialSide = 0;  // MaterialSide: +1 normals out of the material, -1 into it, 0 unknown
-  // FootDistanceBound; empty: 0, nothing known.
-  std::function<double(const Vec3& pointMm)> bound;
 };
 
 // Unbounded plane through `point`; `normal` need not be unit length.
@@ -46,8 +44,10 @@ SurfaceGeometry Plane(const Vec3& point, const Vec3& normal, int materialSide = 
 SurfaceGeometry Sphere(const Vec3& centre, double radius);
 // A surface onto which no point projects.
 SurfaceGeometry Unreachable();
-// The geometry with the tightest bound there is: the distance to its foot point (0 without one).
-SurfaceGeometry WithExactBound(SurfaceGeometry geometry);
+// A lower bound of the distance from a point to its foot on a surface (millimetres).
+using BoundFn = std::function<double(const Vec3& pointMm)>;
+// The tightest bound there is: the distance to the foot point (0 without one).
+BoundFn ExactBound(const SurfaceGeometry& geometry);
 
 using FakeRgb = std::array<int, 3>;
 
@@ -187,7 +187,9 @@ class FakeCadHost : public CadHost, public ReferenceGeometry {
   std::optional<ShapesHandle> NestedShapes(ElementHandle element) override;
   int MaterialSide(ElementHandle surface) override;
   // Not recorded in `failer`: the geometry port is not part of the CAD host's call sequences.
+  // The bound set for the surface, else 0.
   double FootDistanceBound(ElementHandle surface, const Vec3& pointMm) override;
+  void SetFootDistanceBound(ElementHandle surface, BoundFn bound);
   AnnotationSetsHandle AnnotationSetsOf(PartHandle part) override;
   int AnnotationSetCount(AnnotationSetsHandle sets) override;
   AnnotationSetHandle AnnotationSetAt(AnnotationSetsHandle sets, int number) override;
@@ -290,6 +292,7 @@ class FakeCadHost : public CadHost, public ReferenceGeometry {
 
   std::uint64_t nextId_ = 100;
   std::map<std::uint64_t, FakeElement> elements_;
+  std::map<std::uint64_t, BoundFn> bounds_;
   std::vector<std::uint64_t> creationOrder_;
   std::vector<std::uint64_t> setOrder_;  // element ids in the set, deleted ones removed
   std::map<std::uint64_t, std::uint64_t> references_;    // reference id -> element id

@@ -16,15 +16,15 @@ namespace {
 
 struct Layout {
   const char* name;
-  std::vector<SurfaceGeometry> surfaces;  // each with its exact bound
+  std::vector<SurfaceGeometry> surfaces;  // each gets its exact bound
   std::vector<Vec3> points;               // run unit
   const char* unit = "mm";
 };
 
-// Planes z = height, each with the tightest bound; the point is measured from z = 0.
+// Planes z = height.
 std::vector<SurfaceGeometry> Heights(const std::vector<double>& heights) {
   std::vector<SurfaceGeometry> planes;
-  for (const double h : heights) planes.push_back(WithExactBound(Plane({0, 0, h}, {0, 0, 1})));
+  for (const double h : heights) planes.push_back(Plane({0, 0, h}, {0, 0, 1}));
   return planes;
 }
 
@@ -39,17 +39,14 @@ std::vector<Layout> Layouts() {
                      {{0, 0, 0}, {0, 0, 0.0003}, {0, 0, -0.0015}}});
   // Nothing nearer than 9999: no surface; just nearer: taken.
   layouts.push_back({"sentinel",
-                     {WithExactBound(Plane({0, 0, 9999}, {0, 0, 1})),
-                      WithExactBound(Plane({0, 0, -9999.5}, {0, 0, 1})),
-                      WithExactBound(Plane({0, 0, 9998.75}, {0, 0, 1}))},
+                     {(Plane({0, 0, 9999}, {0, 0, 1})), (Plane({0, 0, -9999.5}, {0, 0, 1})),
+                      (Plane({0, 0, 9998.75}, {0, 0, 1}))},
                      {{0, 0, 0}, {0, 0, -0.25}, {0, 0, -1}}});
   // Surfaces without a foot, spheres and planes mixed, the nearest tried late in number order.
-  layouts.push_back(
-      {"mixed",
-       {WithExactBound(Unreachable()), WithExactBound(Sphere({10, 0, 0}, 4)),
-        WithExactBound(Plane({0, 0, 6}, {0, 0, 1})), WithExactBound(Sphere({-3, 0, 0}, 1)),
-        WithExactBound(Plane({0, 2, 0}, {0, 1, 0})), WithExactBound(Sphere({0, 0, 0}, 2))},
-       {{0, 0, 0.5}, {4, 0, 0}, {-3, 0, 1}, {0, 1, 0}, {6, 0, 0}}});
+  layouts.push_back({"mixed",
+                     {Unreachable(), Sphere({10, 0, 0}, 4), Plane({0, 0, 6}, {0, 0, 1}),
+                      Sphere({-3, 0, 0}, 1), Plane({0, 2, 0}, {0, 1, 0}), Sphere({0, 0, 0}, 2)},
+                     {{0, 0, 0.5}, {4, 0, 0}, {-3, 0, 1}, {0, 1, 0}, {6, 0, 0}}});
   // Inch: bounds come in millimetres, distances are compared in inch.
   layouts.push_back({"inch",
                      Heights({25.4, -25.4, 50.8, 25.4 + 0.0127, 0.0254 * 0.5, 0.0254 * 0.5}),
@@ -79,6 +76,7 @@ Outcome Search(const Layout& layout, const Vec3& p, bool pruned) {
   for (const SurfaceGeometry& g : layout.surfaces) {
     const std::string name = "Surface." + std::to_string(++number);
     surfaces.push_back({name, run.cad.AddSurface(name, g)});
+    run.cad.SetFootDistanceBound(surfaces.back().element, ExactBound(g));
   }
   run.Open();
   const double s = run.ctx.unitScale;

@@ -1,8 +1,8 @@
 // Writes the many-face example: a plate of 13 x 13 cells, each a tile of the top face around a
 // boss (cylinder, fillet, top ring, chamfer, blind hole) or a free-form pad (B-spline top on four
-// walls), 1,126 faces in one unnamed body in the set "Verolin" as CAD programs write a part; and
-// 2,000 probe centres on its faces with their truth. Each point is a foot point chosen at least
-// 2 mm (more than the largest offset) from every concave edge, moved along the face normal by
+// walls), 1,126 faces sewn into one unnamed shell in the set "Verolin" as CAD programs write a
+// part; and 2,000 probe centres on its faces with their truth. Each point is a foot point chosen at
+// least 2 mm (more than the largest offset) from every concave edge, moved along the face normal by
 // the probe radius 0.5 plus a known deviation, so the face it was made on is the nearest one.
 // Deviations are computed in closed form from the written coordinates, except on the free-form
 // tops, whose truth is the deviation put in (the coordinates are rounded to six decimals).
@@ -14,6 +14,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRep_Builder.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -26,8 +27,11 @@
 #include <TCollection_HAsciiString.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
@@ -166,8 +170,32 @@ class Part {
     }
   }
 
-  const TopoDS_Compound& body() const { return body_; }
+  // The faces sewn along their common edges into one shell, as a CAD program writes a part, and
+  // the number each face has in it (1-based, the body's face order), by construction order.
+  void Sew() {
+    BRepBuilderAPI_Sewing sewing(1e-6);
+    std::vector<TopoDS_Shape> faces;
+    for (TopoDS_Iterator it(body_); it.More(); it.Next()) {
+      faces.push_back(it.Value());
+      sewing.Add(it.Value());
+    }
+    sewing.Perform();
+    sewn_ = sewing.SewedShape();
+    TopTools_IndexedMapOfShape order;
+    TopExp::MapShapes(sewn_, TopAbs_FACE, order);
+    if (order.Extent() != static_cast<int>(faces.size())) {
+      throw std::runtime_error("sewing changed the number of faces");
+    }
+    for (const TopoDS_Shape& face : faces) {
+      const int number = order.FindIndex(sewing.Modified(face));
+      if (number == 0) throw std::runtime_error("a face was lost in sewing");
+      numbers_.push_back(number);
+    }
+  }
+
+  const TopoDS_Shape& body() const { return sewn_; }
   const std::vector<FaceKind>& faces() const { return kinds_; }
+  int NumberOf(int face) const { return numbers_[static_cast<std::size_t>(face - 1)]; }
 
  private:
   void Add(const TopoDS_Face& face, FaceKind kind) {
@@ -208,8 +236,9 @@ class Part {
     Add(Face(new Geom_CylindricalSurface(gp_Ax3(bottom, gp::DZ()), kHoleR), 0, 2 * kPi, 0,
              chamferBase - kHoleBottom),
         Kind(FaceKind::kCylinder, bottom, kHoleR));
-    Add(HorizontalFace(kHoleBottom, CircleWire(bottom, kHoleR, false), TopoDS_Wire()),
-        Kind(FaceKind::kHorizontal, bottom, kHoleR));
+    FaceKind holeBottom = Kind(FaceKind::kHorizontal, bottom);
+    holeBottom.innerHalf = kHoleR;
+    Add(HorizontalFace(kHoleBottom, CircleWire(bottom, kHoleR, false), TopoDS_Wire()), holeBottom);
   }
 
   void AddPadCell(const gp_Pnt& c, int i, int j) {
@@ -245,7 +274,9 @@ class Part {
   }
 
   TopoDS_Compound body_;
+  TopoDS_Shape sewn_;
   std::vector<FaceKind> kinds_;
+  std::vector<int> numbers_;
 };
 
 class Points {
@@ -384,7 +415,7 @@ void WriteModel(const Part& part, const fs::path& path) {
   XCAFApp_Application::GetApplication()->Close(doc);
 }
 
-void WritePoints(const std::vector<Measured>& points, const fs::path& pointsPath,
+void WritePoints(const Part& part, const std::vector<Measured>& points, const fs::path& pointsPath,
                  const fs::path& truthPath) {
   std::ofstream out(pointsPath, std::ios::binary);
   std::ofstream truth(truthPath, std::ios::binary);
@@ -396,8 +427,8 @@ void WritePoints(const std::vector<Measured>& points, const fs::path& pointsPath
   for (const Measured& m : points) {
     out << Fixed(m.point.X()) << ',' << Fixed(m.point.Y()) << ',' << Fixed(m.point.Z()) << "\r\n";
     char row[128];
-    std::snprintf(row, sizeof row, "%d,Surface.%d,%.9f,%g\n", ++number, m.face, m.deviation,
-                  m.tolerance);
+    std::snprintf(row, sizeof row, "%d,Surface.%d,%.9f,%g\n", ++number, part.NumberOf(m.face),
+                  m.deviation, m.tolerance);
     truth << row;
   }
 }
@@ -410,10 +441,11 @@ int main(int argc, char** argv) {
     fs::create_directories(folder);
     Part part;
     part.Build();
+    part.Sew();
     Points points(part);
     points.Make();
     WriteModel(part, folder / "verolin-many-faces.step");
-    WritePoints(points.points(), folder / "verolin-many-faces-points.txt",
+    WritePoints(part, points.points(), folder / "verolin-many-faces-points.txt",
                 folder / "verolin-many-faces-truth.csv");
     std::cout << "Many-face example (" << part.faces().size() << " faces) written to "
               << folder.string() << '\n';
