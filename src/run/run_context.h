@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "geometry/vec3.h"
-#include "hosts/cad_host.h"
 #include "hosts/handles.h"
-#include "hosts/reference_geometry.h"
 #include "run/app_state.h"
 #include "run/point_result.h"
 #include "run/run_settings.h"
@@ -65,12 +63,7 @@ inline constexpr int kFirstResultRow = 15;
 struct RunContext {
   RunContext(CadHost& cadHost, SheetHost& sheetHost, UserInterface& userInterface, RunLog& runLog,
              AppState& appState)
-      : cad(cadHost),
-        sheet(sheetHost),
-        ui(userInterface),
-        log(runLog),
-        app(appState),
-        referenceGeometry(dynamic_cast<ReferenceGeometry*>(&cadHost)) {}
+      : cad(cadHost), sheet(sheetHost), ui(userInterface), log(runLog), app(appState) {}
 
   RunSettings settings;
   MeasuredPoints points;
@@ -84,9 +77,9 @@ struct RunContext {
   int resultRow = kFirstResultRow;
   int passCount = 0;
   float progress = 0.0F;
-  bool resultNotSaved = false;            // the result model or the workbook could not be written
-  bool modelSaved = false;                // the result model was written under tUpModelName
-  int deviationLinesLeftOut = 0;          // asked for, but their end point could not be made
+  bool resultNotSaved = false;    // the result model or the workbook could not be written
+  bool modelSaved = false;        // the result model was written under tUpModelName
+  int deviationLinesLeftOut = 0;  // asked for, but their end point could not be made
   std::vector<SideFinding> sideFindings;  // shape measurement: probe centres the run names
 
   CadHost& cad;
@@ -94,8 +87,6 @@ struct RunContext {
   UserInterface& ui;
   RunLog& log;
   AppState& app;
-  // The model engine's geometry port, when the CAD host offers one.
-  ReferenceGeometry* referenceGeometry;
 };
 
 }  // namespace verolin

@@ -54,14 +54,16 @@ StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow)
   const int ptCnt = ctx.points.ptCnt;
   PointProgressText progressText(ptCnt);
   SideTally tally(ctx.surfaces.size());
+  // The model engine's geometry port, when the CAD host offers one: it lets the search leave out
+  // surfaces that cannot be the nearest.
+  ReferenceGeometry* geometry = dynamic_cast<ReferenceGeometry*>(&ctx.cad);
   for (int j = 1; j <= ptCnt; ++j) {
     const Vec3 row = ctx.points.ptData.at(static_cast<std::size_t>(j - 1));
     const Vec3 p = localToGlobal(ctx.workingFrame, row);
     const PlacedPoint placed = PlaceResultPoint(ctx, p);
 
-    const NearestSurface nearest =
-        findNearestSurface(ctx.cad, ctx.model, placed.reference, p, ctx.surfaces, ctx.unitFlag, {},
-                           ctx.referenceGeometry);
+    const NearestSurface nearest = findNearestSurface(ctx.cad, ctx.model, placed.reference, p,
+                                                      ctx.surfaces, ctx.unitFlag, {}, geometry);
     const ReferenceSurface* surface =
         nearest.minSurId != 0 ? &ctx.surfaces[static_cast<std::size_t>(nearest.minSurId - 1)]
                               : nullptr;

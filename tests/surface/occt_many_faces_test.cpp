@@ -84,7 +84,6 @@ struct ManyFacesRun {
 TEST(OcctManyFaces, DeviationsMatchTheTruth) {
   ManyFacesRun run;
   RunContext& ctx = run.ctx;
-  ASSERT_NE(ctx.referenceGeometry, nullptr);
   EXPECT_EQ(ctx.surfaces.size(), 1126u);
   const std::vector<TruthRow> truth = ReadTruth();
   ASSERT_EQ(static_cast<int>(truth.size()), ctx.points.ptCnt);
@@ -116,8 +115,8 @@ TEST(OcctManyFaces, LeavingSurfacesOutChangesNoResult) {
     const ReferenceHandle ref = run.host.MakeReference(ctx.model.part, point);
     const NearestSurface all =
         findNearestSurface(run.host, ctx.model, ref, p, ctx.surfaces, ctx.unitFlag);
-    const NearestSurface pruned = findNearestSurface(run.host, ctx.model, ref, p, ctx.surfaces,
-                                                     ctx.unitFlag, {}, ctx.referenceGeometry);
+    const NearestSurface pruned =
+        findNearestSurface(run.host, ctx.model, ref, p, ctx.surfaces, ctx.unitFlag, {}, &run.host);
     ASSERT_NE(all.minSurId, 0);
     EXPECT_EQ(pruned.minSurId, all.minSurId);
     EXPECT_EQ(pruned.minDist, all.minDist);

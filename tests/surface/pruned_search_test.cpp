@@ -84,7 +84,7 @@ Outcome Search(const Layout& layout, const Vec3& p, bool pruned) {
   const int before = run.cad.failer.CountOf("CreateProjection");
   Outcome out;
   out.nearest = findNearestSurface(run.cad, run.ctx.model, ref, p, surfaces, run.ctx.unitFlag, {},
-                                   pruned ? run.ctx.referenceGeometry : nullptr);
+                                   pruned ? &run.cad : nullptr);
   out.projections = run.cad.failer.CountOf("CreateProjection") - before;
   return out;
 }
@@ -148,7 +148,7 @@ TEST(PrunedSearch, WithoutBoundsEverySurfaceIsTriedInOrder) {
   const NearestSurface n = findNearestSurface(
       run.cad, run.ctx.model, ref, {0, 0, 0}, surfaces, run.ctx.unitFlag,
       [&](const SurfaceProjection& failed) { failedOrder.push_back(failed.errorDescription); },
-      run.ctx.referenceGeometry);
+      &run.cad);
   EXPECT_EQ(run.cad.failer.CountOf("CreateProjection"), 4);
   EXPECT_EQ(n.minSurId, 1);
   EXPECT_EQ(failedOrder.size(), 1u);
