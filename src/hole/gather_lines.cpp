@@ -41,6 +41,7 @@ StepResult gatherLines(RunContext& ctx) {
     ctx.lines.push_back(std::move(line));
   }
 
+  ctx.log.WriteLine("形状セット(Verolin): 直線 " + std::to_string(ctx.lines.size()) + " 件");
   ctx.log.WriteLine("直線ID取得");
   LogSubsets(ctx.log, set);
   std::vector<std::string> names;

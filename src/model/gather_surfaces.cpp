@@ -1,11 +1,43 @@
 #include "model/gather_surfaces.h"
 
+#include "hosts/body_faces.h"
 #include "hosts/cad_host.h"
 #include "model/set_shapes.h"
 #include "model/stop_run.h"
 #include "run/run_log.h"
 
 namespace verolin {
+namespace {
+
+// The show state as the CAD host reports it through the document's selection; then one more
+// display-property call whose outcome is not used.
+bool IsShown(CadHost& cad, const ModelObjects& m, ElementHandle shape) {
+  cad.SelectionClear(m.docSelection);
+  cad.SelectionAdd(m.docSelection, shape);
+  const VisPropertiesHandle vis = cad.VisPropertiesOf(m.docSelection);
+  const int showState = cad.GetShowState(vis);
+  cad.SetVisPropertyMode(vis, 0);
+  return showState == 0;
+}
+
+// The names of the shown shapes of the set that have faces: bodies the naming rule left out.
+std::vector<std::string> ShownBodies(CadHost& cad, const ModelObjects& m, BodyFaces& bodyFaces,
+                                     const SetShapes& set) {
+  std::vector<std::string> bodies;
+  for (const ElementHandle shape : set.shapes) {
+    if (bodyFaces.FacesOf(shape).empty() || !IsShown(cad, m, shape)) continue;
+    bodies.push_back(cad.NameOf(shape));
+  }
+  return bodies;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : "、") + name;
+  return joined;
+}
+
+}  // namespace
 
 // Both texts are UTF-8, so a byte search matches whole characters only.
 bool IsSurfaceName(const std::string& name) {
@@ -21,12 +53,7 @@ StepResult GatherSurfaces(RunContext& ctx) {
   for (const ElementHandle shape : set.shapes) {
     std::string name = cad.NameOf(shape);
     if (!IsSurfaceName(name)) continue;
-    cad.SelectionClear(m.docSelection);
-    cad.SelectionAdd(m.docSelection, shape);
-    const VisPropertiesHandle vis = cad.VisPropertiesOf(m.docSelection);
-    const int showState = cad.GetShowState(vis);
-    cad.SetVisPropertyMode(vis, 0);
-    if (showState != 0) continue;
+    if (!IsShown(cad, m, shape)) continue;
     ReferenceSurface surface;
     surface.name = std::move(name);
     surface.element = shape;
@@ -34,6 +61,8 @@ StepResult GatherSurfaces(RunContext& ctx) {
     ctx.surfaces.push_back(std::move(surface));
   }
 
+  ctx.log.WriteLine("形状セット(Verolin): サーフェス " + std::to_string(ctx.surfaces.size()) +
+                    " 件");
   ctx.log.WriteLine("サーフェス取得");
   LogSubsets(ctx.log, set);
   std::vector<std::string> names;
@@ -41,6 +70,21 @@ StepResult GatherSurfaces(RunContext& ctx) {
   const std::vector<bool> shared = MarkSharedNames(ctx.log, names, "サーフェス");
   for (std::size_t i = 0; i < shared.size(); ++i) ctx.surfaces[i].sharedName = shared[i];
   if (ctx.surfaces.empty()) {
+    // Vendors' parts and grouped bodies name their bodies freely: say which were left out and
+    // how to take them.
+    auto* bodyFaces = dynamic_cast<BodyFaces*>(&cad);
+    const std::vector<std::string> bodies =
+        bodyFaces != nullptr ? ShownBodies(cad, m, *bodyFaces, set) : std::vector<std::string>{};
+    if (!bodies.empty()) {
+      ctx.log.WriteLine("サーフェス名のないボディ: " + JoinNames(bodies));
+      return StopRun(ctx, "Surface",
+                     "サーフェスが見つかりません。処理を中断しました。\r"
+                     "形状セット(Verolin)のボディ " +
+                         JoinNames(bodies) +
+                         " は名前に「Surface」を含まないため基準サーフェスになりません。"
+                         "基準にするボディの名前に「Surface」を含めてください"
+                         "(例: Surface.1)。");
+    }
     return StopRun(ctx, "Surface", "サーフェスが見つかりません。処理を中断しました。");
   }
   return StepResult::Continue;

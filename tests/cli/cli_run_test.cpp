@@ -336,7 +336,8 @@ TEST_F(CliRunTest, InspectsTheSamplePartEndToEnd) {
   // The point under the hidden bottom face lies behind the top face, unlike the top face's other
   // points: its deviation keeps no sign, and the log names it.
   EXPECT_NE(
-      log.find("\r\n形状セットの存在チェック\r\nサーフェス取得\r\n"
+      log.find("\r\n形状セットの存在チェック\r\n形状セット(Verolin): サーフェス 6 件\r\n"
+               "サーフェス取得\r\n"
                "探針中心が面の反対側: PT23  Surface.1  偏差 20.05 (材料側が不明のため符号なし)\r\n"
                "探針中心が材料内の点: 0、面の反対側の点: 1\r\nEND TIME:"),
       std::string::npos)

@@ -37,7 +37,8 @@ TEST_F(GatherLinesTest, ShownStraightLinesInSetOrderWhateverTheirNames) {
   EXPECT_EQ(ctx.lines[0].direction, (Vec3{0, 0, 1}));
   EXPECT_EQ(ctx.lines[1].origin, (Vec3{0, 7, 0}));
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_EQ(LogText(), "形状セットの存在チェック\r\n直線ID取得\r\n");
+  EXPECT_EQ(LogText(),
+            "形状セットの存在チェック\r\n形状セット(Verolin): 直線 2 件\r\n直線ID取得\r\n");
 }
 
 // The by-name look-up finds the first of two equal names for both entries.
@@ -86,7 +87,8 @@ TEST_F(GatherLinesTest, TheLogLineComesBeforeTheStop) {
   OpenModel();
   EXPECT_EQ(gatherLines(ctx), StepResult::EndRun);
   ExpectLineStop();
-  EXPECT_EQ(LogText(), "形状セットの存在チェック\r\n直線ID取得\r\n");
+  EXPECT_EQ(LogText(),
+            "形状セットの存在チェック\r\n形状セット(Verolin): 直線 0 件\r\n直線ID取得\r\n");
 }
 
 TEST_F(GatherLinesTest, ALineWhoseGeometryCannotBeReadIsLeftOutAndNamed) {

@@ -9,13 +9,14 @@
 #include <string>
 #include <unordered_map>
 
+#include "hosts/body_faces.h"
 #include "hosts/cad_host.h"
 #include "hosts/occt/model.h"
 #include "hosts/reference_geometry.h"
 
 namespace verolin::occt {
 
-class OcctCadHost final : public CadHost, public ReferenceGeometry {
+class OcctCadHost final : public CadHost, public ReferenceGeometry, public BodyFaces {
  public:
   // lengthUnit: "Millimeter" or "Inch" (see ResolveLengthUnit).
   explicit OcctCadHost(std::string lengthUnit);
@@ -56,9 +57,6 @@ class OcctCadHost final : public CadHost, public ReferenceGeometry {
   int ShapeGeometryType(ElementHandle element) override;
   std::optional<ShapesHandle> NestedShapes(ElementHandle element) override;
   int MaterialSide(ElementHandle surface) override;
-
-  // --- Geometry port
-  double FootDistanceBound(ElementHandle surface, const Vec3& pointMm) override;
   AnnotationSetsHandle AnnotationSetsOf(PartHandle part) override;
   int AnnotationSetCount(AnnotationSetsHandle sets) override;
   AnnotationSetHandle AnnotationSetAt(AnnotationSetsHandle sets, int number) override;
@@ -70,6 +68,10 @@ class OcctCadHost final : public CadHost, public ReferenceGeometry {
   int AxisSystemCount(AxisSystemsHandle systems) override;
   AxisSystemHandle AxisSystemAt(AxisSystemsHandle systems, int number) override;
   AxisSystemHandle AddAxisSystem(AxisSystemsHandle systems) override;
+
+  // --- Geometry port
+  double FootDistanceBound(ElementHandle surface, const Vec3& pointMm) override;
+  std::vector<ElementHandle> FacesOf(ElementHandle element) override;
 
   // --- Construction
   ShapeFactoryHandle ShapeFactoryOf(PartHandle part) override;
@@ -180,6 +182,8 @@ class OcctCadHost final : public CadHost, public ReferenceGeometry {
   static std::uint64_t Compose(std::uint64_t serial, std::uint64_t local);
 
   std::string lengthUnit_;
+  // FacesOf: the face elements made for a body, by the body's handle id.
+  std::unordered_map<std::uint64_t, std::vector<ElementHandle>> faceElements_;
   bool connected_ = false;
   bool displayFileAlerts_ = true;
   std::function<bool()> readStop_;

@@ -1,8 +1,15 @@
 // The model engine's answers through the geometry port.
 
 #include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+
+#include <utility>
 
 #include "hosts/occt/compute_element.h"
+#include "hosts/occt/element_geometry.h"
+#include "hosts/occt/material_side.h"
 #include "hosts/occt/occt_cad_host.h"
 #include "hosts/occt/surface_projection.h"
 
@@ -22,6 +29,38 @@ double OcctCadHost::FootDistanceBound(ElementHandle surface, const Vec3& pointMm
   } catch (const Standard_Failure&) {
     return 0.0;
   }
+}
+
+std::vector<ElementHandle> OcctCadHost::FacesOf(ElementHandle element) {
+  const ElementRef ref = Element(element.id);
+  if (ref.element->isAssembly) return {};
+  const ElementRecord& body = ComputedElement(*ref.model, ref.local);
+  if (!HasFaces(body.geometry.type)) return {};
+  const auto cached = faceElements_.find(element.id);
+  if (cached != faceElements_.end()) return cached->second;
+
+  const TopoDS_Shape shape = body.geometry.shape;
+  const std::string name = body.name;
+  const bool shown = body.shown;
+  TopTools_IndexedMapOfShape map;
+  TopExp::MapShapes(shape, TopAbs_FACE, map);
+  std::vector<TopoDS_Face> faces;
+  for (int i = 1; i <= map.Extent(); ++i) faces.push_back(TopoDS::Face(map(i)));
+  // A face alone does not tell where the material is; the body it bounds does.
+  const std::vector<int> sides = MaterialSidesOfFaces(shape, faces);
+  std::vector<ElementHandle> handles;
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    ElementRecord face;
+    face.geometry = ClassifyShape(faces[i]);
+    face.geometry.materialSide = sides[i];
+    face.name = face.productName = name + " face " + std::to_string(i + 1);
+    face.shown = shown;
+    // In the table only, outside every set: never saved, never found by name.
+    const std::uint64_t local = AddElement(*ref.model, std::move(face));
+    handles.push_back(ElementHandle{Compose(ref.model->serial, local)});
+  }
+  faceElements_.emplace(element.id, handles);
+  return handles;
 }
 
 }  // namespace verolin::occt
