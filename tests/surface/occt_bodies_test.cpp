@@ -32,8 +32,11 @@ struct Gathered {
 };
 
 Gathered Gather(const std::vector<occt::ModelShape>& shapes) {
+  // One folder per test: ctest runs the tests of this file at the same time.
   const std::filesystem::path folder =
-      std::filesystem::path(::testing::TempDir()) / "verolin_bodies";
+      std::filesystem::path(::testing::TempDir()) /
+      ("verolin_bodies_" +
+       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "part.xbf").string();
   occt::WriteModelFile(*occt::MakeModelWithSet("Part1", "Verolin", shapes), path);
