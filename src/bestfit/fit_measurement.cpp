@@ -124,6 +124,18 @@ std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, const std::vector<
   return kept;
 }
 
+std::optional<NearestSurface> nearestSurfaceOf(RunContext& ctx, const Vec3& g) {
+  const TemporaryPoint point = PlaceTemporaryPoint(ctx, g);
+  if (!point.reference) {
+    RemoveTemporaryPoint(ctx, point);
+    return std::nullopt;
+  }
+  NearestSurface nearest =
+      findNearestSurface(ctx.cad, ctx.model, point.reference, g, ctx.surfaces, ctx.unitFlag);
+  RemoveTemporaryPoint(ctx, point);
+  return nearest;
+}
+
 std::vector<FitTarget> prepareFitTargets(RunContext& ctx) {
   const AxisFrame& frame = ctx.workingFrame;
   AxisFrame axesOnly = frame;

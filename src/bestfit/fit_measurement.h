@@ -3,6 +3,7 @@
 // the CAD host, and the targets formed from it. Every host failure is caught and logged; a point
 // or surface that cannot be measured is left out and the run goes on.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "geometry/vec3.h"
 #include "model/surface_normal.h"
 #include "run/run_context.h"
+#include "surface/find_nearest_surface.h"
 
 namespace verolin {
 
@@ -31,6 +33,10 @@ std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, const std::vector<
 // point element. Logs "[getNearSurface] Surface Reference(0-2)error" with the error line when
 // the surface cannot be referenced.
 SurfaceNormal getSurfaceNormal(RunContext& ctx, ElementHandle surface, const Vec3& foot);
+
+// The nearest surface of model point g (run unit) through a temporary point element, measured as
+// getNearSurface measures it but logging nothing; none when the temporary point cannot be made.
+std::optional<NearestSurface> nearestSurfaceOf(RunContext& ctx, const Vec3& g);
 
 // Measures the run's points through ctx.workingFrame and forms the targets in frame coordinates:
 // the normal is the model normal expressed in the frame.

@@ -11,6 +11,8 @@ FitSwitches readFitSwitches(const RunSettings& settings) {
     if (*rotate[i] == kRotateOff) switches.transFlag[i + 3] = false;
   }
   if (settings.cHoseiMode == kHoseiPass) switches.hoseiFlag = kHoseiFlagPass;
+  if (settings.cHoseiMode == kHoseiLeastSquares) switches.hoseiFlag = kHoseiFlagLeastSquares;
+  if (settings.cHoseiMode == kHoseiMinimax) switches.hoseiFlag = kHoseiFlagMinimax;
   return switches;
 }
 

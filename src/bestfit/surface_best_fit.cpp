@@ -4,6 +4,8 @@
 
 #include "bestfit/apply_fit_result.h"
 #include "bestfit/fit_measurement.h"
+#include "bestfit/iterative_correction.h"
+#include "bestfit/surface_feet.h"
 #include "bestfit/surface_fit_search.h"
 #include "geometry/vector_ops.h"
 #include "run/progress.h"
@@ -25,8 +27,40 @@ AxisFrame surfaceFitFrame(const AxisFrame& base, const FitParams& fit, const Tra
   return out;
 }
 
+namespace {
+
+// "最小二乗法" and "ミニマックス": the feet measured again at every step, the result applied as the
+// map the fit scored (fitMovePt's).
+StepResult IterativeSurfaceFit(RunContext& ctx, const FitSwitches& switches) {
+  const std::vector<Vec3> points(
+      ctx.points.ptData.begin(),
+      ctx.points.ptData.begin() + static_cast<std::ptrdiff_t>(ctx.points.ptCnt));
+  SurfaceFeet feet(ctx);
+  const IterativeCorrection c = runIterativeCorrection(
+      ctx, switches, RotationOrder::fixedAxes, points,
+      [&feet](const std::vector<Vec3>& moved, std::vector<FootAnswer>& answers) {
+        feet(moved, answers);
+      },
+      [&feet, &ctx] {
+        std::vector<FitAlternative> flips;
+        for (const std::size_t s : feet.doubtfulSides()) {
+          flips.push_back(
+              {"面 " + ctx.surfaces[s].name + " の外側の向き", [&feet, s] { feet.flipSide(s); }});
+        }
+        return flips;
+      });
+  if (c.outcome == IterativeCorrection::Outcome::cancelled) return StepResult::EndRun;
+  if (c.outcome == IterativeCorrection::Outcome::noPoints) return StepResult::Continue;
+  logSurfaceFitValue([&ctx](const std::string& line) { ctx.log.WriteLine(line); }, c.fit);
+  applyFitResult(ctx, surfaceFitFrame(ctx.workingFrame, c.fit, switches.transFlag));
+  return StepResult::Continue;
+}
+
+}  // namespace
+
 StepResult surfaceBestFitStep(RunContext& ctx) {
   const FitSwitches switches = readFitSwitches(ctx.settings);
+  if (switches.iterative()) return IterativeSurfaceFit(ctx, switches);
   const RunSettings& s = ctx.settings;
   std::vector<FitTarget> targets;
 

@@ -51,11 +51,7 @@ class Search {
         bestOffset_ = firstOffset;
       }
     }
-    const FitParams& b = bestOffset_;
-    hooks_.log("BESTFIT VALUE : ROTATION(ANG)  X=" + FormatFixed6(b.rotX) +
-               ",Y=" + FormatFixed6(b.rotY) + ",Z=" + FormatFixed6(b.rotZ));
-    hooks_.log("              : TRANSLATION    X=" + FormatFixed6(b.moveX) +
-               ",Y=" + FormatFixed6(b.moveY) + ",Z=" + FormatFixed6(b.moveZ));
+    logSurfaceFitValue(hooks_.log, bestOffset_);
     return {bestOffset_, false};
   }
 
@@ -155,6 +151,13 @@ class Search {
 };
 
 }  // namespace
+
+void logSurfaceFitValue(const std::function<void(const std::string&)>& log, const FitParams& b) {
+  log("BESTFIT VALUE : ROTATION(ANG)  X=" + FormatFixed6(b.rotX) + ",Y=" + FormatFixed6(b.rotY) +
+      ",Z=" + FormatFixed6(b.rotZ));
+  log("              : TRANSLATION    X=" + FormatFixed6(b.moveX) + ",Y=" + FormatFixed6(b.moveY) +
+      ",Z=" + FormatFixed6(b.moveZ));
+}
 
 SurfaceFitResult runSurfaceBestFit(const SurfaceFitSettings& settings,
                                    const SurfaceFitHooks& hooks) {

@@ -38,6 +38,10 @@ struct SurfaceFitResult {
   bool cancelled = false;  // fitResult is then meaningless
 };
 
+// The result lines of the surface correction: "BESTFIT VALUE : ROTATION(ANG)  X=..." and the
+// translation line, six decimals.
+void logSurfaceFitValue(const std::function<void(const std::string&)>& log, const FitParams& b);
+
 // Rotations first, then translations, each by stepping one value while the score improves; two
 // passes per try, a second try with reversed normals, the better try wins. In pass priority the
 // first candidate with every target within the band ends the search.

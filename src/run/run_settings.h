@@ -30,6 +30,8 @@ inline constexpr const char* kRotateOn = "回転する";
 inline constexpr const char* kRotateOff = "回転しない";
 inline constexpr const char* kHoseiAccuracy = "精度優先";
 inline constexpr const char* kHoseiPass = "合格優先";
+inline constexpr const char* kHoseiLeastSquares = "最小二乗法";
+inline constexpr const char* kHoseiMinimax = "ミニマックス";
 
 struct RunSettings {
   std::string tKensa;        // inspector name

@@ -51,5 +51,22 @@ TEST(FitSwitchesTest, AnyModeTextButPassPriorityMeansAccuracy) {
   }
 }
 
+TEST(FitSwitchesTest, TheIterativeModesHaveTheirOwnFlags) {
+  const std::pair<const char*, std::int16_t> cases[] = {
+      {kHoseiLeastSquares, kHoseiFlagLeastSquares}, {kHoseiMinimax, kHoseiFlagMinimax}};
+  for (const auto& [text, flag] : cases) {
+    RunSettings settings;
+    settings.cHoseiMode = text;
+    const FitSwitches s = readFitSwitches(settings);
+    EXPECT_EQ(s.hoseiFlag, flag) << text;
+    EXPECT_TRUE(s.iterative()) << text;
+  }
+  for (const char* text : {kHoseiAccuracy, kHoseiPass}) {
+    RunSettings settings;
+    settings.cHoseiMode = text;
+    EXPECT_FALSE(readFitSwitches(settings).iterative()) << text;
+  }
+}
+
 }  // namespace
 }  // namespace verolin
