@@ -54,8 +54,12 @@ LpResult minimiseLastVariable(const LpRows& rows, const std::vector<double>& sta
       std::size_t blocking = rows.count();
       for (std::size_t r = 0; r < rows.count(); ++r) {
         if (inWorking[r]) continue;
+        // A row hardly turned towards d lies (to rounding) in the span of the working rows;
+        // taking it in would make them dependent.
         const double gd = dot(row(r), d);
-        if (gd <= 1e-14 * dNorm) continue;
+        double gNorm = 0.0;
+        for (std::size_t i = 0; i < n; ++i) gNorm = std::max(gNorm, std::abs(row(r)[i]));
+        if (gd <= 1e-9 * gNorm * dNorm) continue;
         const double slack = std::max(0.0, rows.h[r] - dot(row(r), result.x));
         const double s = slack / gd;
         if (s < step) {
@@ -69,11 +73,11 @@ LpResult minimiseLastVariable(const LpRows& rows, const std::vector<double>& sta
       inWorking[blocking] = true;
       continue;
     }
-    // c + G_W^T lambda = 0 with lambda = -mu; all lambda >= 0 is optimal.
+    // c + G_W^T mu = 0: mu are the multipliers, all >= 0 is optimal.
     std::size_t leave = w;
     double mostNegative = -1e-12;
     for (std::size_t j = 0; j < w; ++j) {
-      const double lambda = -mu[j];
+      const double lambda = mu[j];
       if (lambda < mostNegative) {
         mostNegative = lambda;
         leave = j;

@@ -47,11 +47,7 @@ class Search {
       Phase("AXIS transration", 0, 0.5 / unitScale, 0.01 / unitScale, "TRANSRATION");
     }
 
-    const FitParams& b = bestOffset_;
-    log_.WriteLine("BSETFIT VALUE : ROTATION(ANG)  X=" + G(b.rotX) + ",Y=" + G(b.rotY) +
-                   ",Z=" + G(b.rotZ));
-    log_.WriteLine("              : TRANSLATION    X=" + G(b.moveX) + ",Y=" + G(b.moveY) +
-                   ",Z=" + G(b.moveZ));
+    logLineFitValue(log_, bestOffset_);
     return bestOffset_;
   }
 
@@ -116,6 +112,13 @@ class Search {
 };
 
 }  // namespace
+
+void logLineFitValue(RunLog& log, const FitParams& b) {
+  log.WriteLine("BSETFIT VALUE : ROTATION(ANG)  X=" + G(b.rotX) + ",Y=" + G(b.rotY) +
+                ",Z=" + G(b.rotZ));
+  log.WriteLine("              : TRANSLATION    X=" + G(b.moveX) + ",Y=" + G(b.moveY) +
+                ",Z=" + G(b.moveZ));
+}
 
 LineFitProblem makeLineFitProblem(const AxisFrame& workingFrame, const MeasuredPoints& points,
                                   const std::vector<ReferenceLine>& lines, double unitScale,

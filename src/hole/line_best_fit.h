@@ -42,6 +42,10 @@ LineScore distPointToLine(const std::vector<Line3>& lines, const std::vector<Vec
 // origin its translation) and then through the working frame, as fitFrame would place it.
 LineScore offsetSmallPosLine(const LineFitProblem& problem, const FitParams& fitOffset);
 
+// The result lines of the line correction: "BSETFIT VALUE : ROTATION(ANG)  X=..." and the
+// translation line, numbers in the general form.
+void logLineFitValue(RunLog& log, const FitParams& b);
+
 // The coordinate search: rotations (step 0.5 degrees, halved after each sweep down to 0.0001),
 // then translations (0.5 mm halved down to 0.01 mm, in the run's unit). hoseiFlag 2 ends at the
 // first candidate with every point in the band (" ALL OK"). Writes its trace to the log and

@@ -2,17 +2,38 @@
 
 #include "bestfit/apply_fit_result.h"
 #include "bestfit/fit_switches.h"
+#include "bestfit/iterative_correction.h"
 #include "geometry/rigid_transform.h"
 #include "hole/line_best_fit.h"
+#include "hole/line_feet.h"
 #include "run/progress.h"
 
 namespace verolin {
+
+namespace {
+
+// "最小二乗法" and "ミニマックス": the nearest line chosen again at every step; the result applied
+// through fitFrame, the map the fit scored, as in the written modes.
+StepResult IterativeLineFit(RunContext& ctx, const FitSwitches& switches,
+                            const LineFitProblem& problem) {
+  const IterativeCorrection c =
+      runIterativeCorrection(ctx, switches, RotationOrder::movingAxes, problem.ptData,
+                             lineFeet(ctx.workingFrame, problem.lines));
+  if (c.outcome == IterativeCorrection::Outcome::cancelled) return StepResult::EndRun;
+  if (c.outcome == IterativeCorrection::Outcome::noPoints) return StepResult::Continue;
+  logLineFitValue(ctx.log, c.fit);
+  applyFitResult(ctx, fitFrame(ctx.workingFrame, c.fit));
+  return StepResult::Continue;
+}
+
+}  // namespace
 
 StepResult lineBestFit(RunContext& ctx) {
   const FitSwitches switches = readFitSwitches(ctx.settings);
   const LineFitProblem problem =
       makeLineFitProblem(ctx.workingFrame, ctx.points, ctx.lines, ctx.unitScale,
                          ctx.settings.limitMin, ctx.settings.limitMax);
+  if (switches.iterative()) return IterativeLineFit(ctx, switches, problem);
   const FitParams fit =
       runLineBestFit(problem, ctx.unitScale, switches.hoseiFlag, switches.transFlag, ctx.log,
                      [&ctx](const std::string& text) { ShowProgressText(ctx, text); });

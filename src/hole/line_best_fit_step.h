@@ -7,7 +7,8 @@
 
 namespace verolin {
 
-// Always Continue: the search is never cancelled. A host failure while the new axis system is
+// The written modes always Continue: their search is never cancelled; the iterative modes end
+// the run on a confirmed cancel. A host failure while the new axis system is
 // made propagates (the pipeline stops the run).
 StepResult lineBestFit(RunContext& ctx);
 
