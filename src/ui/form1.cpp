@@ -211,10 +211,13 @@ void Form1::BuildControls() {
   cRotateX = MakeList("cRotateX", {kRotateOn, kRotateOff}, kRotateOn);
   cRotateY = MakeList("cRotateY", {kRotateOn, kRotateOff}, kRotateOn);
   cRotateZ = MakeList("cRotateZ", {kRotateOn, kRotateOff}, kRotateOn);
-  cHoseiMode = MakeList("cHoseiMode", {kHoseiAccuracy, kHoseiPass}, kHoseiPass);
-  for (QComboBox* c : {cTransX, cTransY, cTransZ, cRotateX, cRotateY, cRotateZ, cHoseiMode}) {
+  cHoseiMode = MakeList(
+      "cHoseiMode", {kHoseiAccuracy, kHoseiPass, kHoseiLeastSquares, kHoseiMinimax}, kHoseiPass);
+  for (QComboBox* c : {cTransX, cTransY, cTransZ, cRotateX, cRotateY, cRotateZ}) {
     c->setFixedWidth(kPairBox);
   }
+  // "ミニマックス" is longer than the pairs' entries: the list takes what its longest needs.
+  cHoseiMode->setFixedWidth(std::max(kPairBox, cHoseiMode->sizeHint().width()));
   // The main lists share one width, that of the longest entry, so the rows line up.
   int listWidth = 0;
   for (QComboBox* c : {cSyubetu, cKitaiti, cGosahojyo, cDispUpdate, cZahyou, cBestfit}) {
@@ -315,7 +318,7 @@ void Form1::BuildControls() {
   ++row;
   QLabel* modeLabel = MakeLabel("補正モード");
   grid->addWidget(modeLabel, row, kMainColumn, 1, 2);
-  grid->addWidget(cHoseiMode, row, 3);
+  grid->addWidget(cHoseiMode, row, 3, 1, 2, Qt::AlignLeft);
   bestfitControls_.push_back(modeLabel);
   bestfitControls_.push_back(cHoseiMode);
   grid->addWidget(Command1, row, 5, 2, 3, Qt::AlignRight | Qt::AlignBottom);

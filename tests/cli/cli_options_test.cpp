@@ -121,6 +121,8 @@ TEST(CliOptions, AliasesWriteTheSameParameterFileAsControlNames) {
       {"--fit-rotate-y=off", "--cRotateY=回転しない"},
       {"--fit-rotate-z=off", "--cRotateZ=回転しない"},
       {"--fit-mode=accuracy", "--cHoseiMode=精度優先"},
+      {"--fit-mode=least-squares", "--cHoseiMode=最小二乗法"},
+      {"--fit-mode=minimax", "--cHoseiMode=ミニマックス"},
       {"--font-type=Gothic", "--FontType=Gothic"},
       {"--font-size=3.5", "--FontSize=3.5"},
       {"--leader-line=1", "--Hikidasi=1"},
@@ -150,7 +152,8 @@ TEST(CliOptions, HelpExplainsEveryOptionAndTheExitStatuses) {
            "--result-model, --tUpModelName",
            "照合結果モデル",
            "--fit-mode, --cHoseiMode",
-           "精度優先 (accuracy) | 合格優先 (pass)",
+           "精度優先 (accuracy) | 合格優先 (pass) | 最小二乗法 (least-squares) | ミニマックス "
+           "(minimax)",
            "--length-unit=Millimeter|Inch",
            "--version",
            "  0  照合が正常終了しました",

@@ -165,7 +165,7 @@ TEST_F(Form1Test, FreshFolderStartsEmptyWithListsAtTheirStartEntries) {
       {"cRotateX", {"回転する", "回転しない"}, "回転する"},
       {"cRotateY", {"回転する", "回転しない"}, "回転する"},
       {"cRotateZ", {"回転する", "回転しない"}, "回転する"},
-      {"cHoseiMode", {"精度優先", "合格優先"}, "合格優先"},
+      {"cHoseiMode", {"精度優先", "合格優先", "最小二乗法", "ミニマックス"}, "合格優先"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
