@@ -1,7 +1,9 @@
 // The surface best fit. scoreFit on 2,000 targets (goal: at most 5 ns per target); the whole
 // search on 2,000 targets with all six values free (goal: under 100 ms); Step 6's measurement of
 // 2,000 points on the bundled example part against the bare projection floor of the same
-// point-face pairs in the same run (goal: at most 1.5x). The last lines printed are the figures.
+// point-face pairs in the same run (goal: at most 1.5x); the least-squares correction of 2,000
+// points on the example part, every foot measured again at every step (goal: at most 1.0 s CPU),
+// and the minimax correction after it. The last lines printed are the figures.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,8 @@
 
 #include "bestfit/fit_measurement.h"
 #include "bestfit/fit_target.h"
+#include "bestfit/iterative_fit.h"
+#include "bestfit/surface_feet.h"
 #include "bestfit/surface_fit_search.h"
 #include "geometry/vector_ops.h"
 #include "projection_floor.h"
@@ -163,11 +167,79 @@ void ProjectionFloor(benchmark::State& state) {
   state.counters["feet"] = found;
 }
 
+// The workload's points moved by 0.2 degrees and 0.3 mm, as a point file would give them.
+std::vector<Vec3> MovedFramePoints(const AxisFrame& frame) {
+  const FitParams motion{0.2, -0.15, 0.1, 0.12, -0.1, 0.08};
+  std::vector<Vec3> points;
+  for (const Vec3& p : FramePoints(frame).ptData) points.push_back(fitMovePt(motion, kAll, p));
+  return points;
+}
+
+struct IterativeFigures {
+  int iterations = 0;
+  double rmsBefore = 0.0, rmsAfter = 0.0, band = 0.0;
+  int used = 0;
+};
+IterativeFigures leastSquaresFigures, minimaxFigures;
+
+// One correction on a fresh model; `minimax` adds the minimax fit after the least-squares one
+// (only the minimax part is timed then).
+void IterativeCorrection(benchmark::State& state, bool minimax) {
+  bench::TheWorkload();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto run = std::make_unique<bench::SampleRun>(false);
+    const std::vector<Vec3> points = MovedFramePoints(run->ctx.workingFrame);
+    SurfaceFeet feet(run->ctx);
+    IterativeFitSettings settings;
+    settings.tLimitMin = run->ctx.settings.limitMin;
+    settings.tLimitMax = run->ctx.settings.limitMax;
+    IterativeFitHooks hooks;
+    hooks.feet = [&feet](const std::vector<Vec3>& moved, std::vector<FootAnswer>& answers) {
+      feet(moved, answers);
+    };
+    double firstRms = -1.0;
+    hooks.log = [&firstRms](const std::string& line) {
+      // "LSQ 反復 0: RMS=..." is the first line logged.
+      const auto at = line.find("RMS=");
+      if (firstRms < 0.0 && at != std::string::npos) firstRms = std::stod(line.substr(at + 4));
+    };
+    hooks.showProgressText = [](const std::string& text) { benchmark::DoNotOptimize(text); };
+    hooks.cancelConfirmed = [] { return false; };
+    if (!minimax) state.ResumeTiming();
+    IterativeFitResult r = leastSquaresFit(points, settings, hooks);
+    IterativeFigures& f = minimax ? minimaxFigures : leastSquaresFigures;
+    f.rmsBefore = firstRms;
+    if (minimax) {
+      state.ResumeTiming();
+      r = minimaxFit(points, settings, hooks, r.fit);
+    }
+    state.PauseTiming();
+    f.iterations = r.iterations;
+    f.rmsAfter = r.rms;
+    f.band = r.largestBand;
+    f.used = r.used;
+    run.reset();
+    state.ResumeTiming();
+  }
+  state.counters["points"] = bench::kPoints;
+  state.counters["iterations"] = (minimax ? minimaxFigures : leastSquaresFigures).iterations;
+}
+
+void LeastSquaresCorrection(benchmark::State& state) {
+  IterativeCorrection(state, false);
+}
+void MinimaxCorrection(benchmark::State& state) {
+  IterativeCorrection(state, true);
+}
+
 BENCHMARK(ScoreFit);
 BENCHMARK(WholeSearch)->Unit(benchmark::kMillisecond);
 // Repeated, and compared by the least CPU time: the machine is shared and wall times swing.
 BENCHMARK(ProjectionFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(Step6Measurement)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(LeastSquaresCorrection)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(MinimaxCorrection)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 class FigureReporter : public benchmark::ConsoleReporter {
  public:
@@ -197,6 +269,17 @@ class FigureReporter : public benchmark::ConsoleReporter {
           "<= 1.5x); wall %.2fx\n",
           step6 / floor, step6, floor, Time("Step6Measurement") / Time("ProjectionFloor"));
     }
+    const IterativeFigures& l = leastSquaresFigures;
+    std::printf(
+        "least-squares correction, %d points (%d reaching a face): %.0f ms CPU, least of 3 (goal "
+        "<= 1000), %d iterations, RMS %.4g -> %.3g mm\n",
+        bench::kPoints, l.used, CpuTime("LeastSquaresCorrection"), l.iterations, l.rmsBefore,
+        l.rmsAfter);
+    const IterativeFigures& m = minimaxFigures;
+    std::printf(
+        "minimax correction after it: %.0f ms CPU, least of 3, %d iterations, largest band "
+        "distance %.6g\n",
+        CpuTime("MinimaxCorrection"), m.iterations, m.band);
   }
 
  private:

@@ -31,21 +31,28 @@ IterativeCorrection runIterativeCorrection(
   IterativeCorrection out;
   IterativeFitResult result = leastSquaresFit(points, settings, hooks);
   if (alternatives && result.stop != FitStop::cancelled && result.stop != FitStop::noPoints) {
-    for (const FitAlternative& a : alternatives()) {
-      a.toggle();
-      ctx.log.WriteLine("LSQ " + a.name + "を反転して再計算");
-      IterativeFitResult other = leastSquaresFit(points, settings, hooks, result.fit);
-      if (other.stop == FitStop::cancelled) {
-        result = other;
-        break;
-      }
-      if (other.stop != FitStop::noPoints && other.used >= result.used &&
-          other.rms < result.rms * (1 - 1e-9)) {
-        ctx.log.WriteLine("LSQ " + a.name + "を反転して採用");
-        result = other;
-      } else {
-        ctx.log.WriteLine("LSQ " + a.name + "は元のまま");
+    // One choice may only pay once another has been made: passes until none is taken.
+    const std::vector<FitAlternative> choices = alternatives();
+    bool changed = true;
+    for (int pass = 0; pass < 4 && changed && result.stop != FitStop::cancelled; ++pass) {
+      changed = false;
+      for (const FitAlternative& a : choices) {
         a.toggle();
+        ctx.log.WriteLine("LSQ " + a.name + "を反転して再計算");
+        IterativeFitResult other = leastSquaresFit(points, settings, hooks, result.fit);
+        if (other.stop == FitStop::cancelled) {
+          result = other;
+          break;
+        }
+        if (other.stop != FitStop::noPoints && other.used >= result.used &&
+            other.rms < result.rms * (1 - 1e-9)) {
+          ctx.log.WriteLine("LSQ " + a.name + "を反転して採用");
+          result = other;
+          changed = true;
+        } else {
+          ctx.log.WriteLine("LSQ " + a.name + "は元のまま");
+          a.toggle();
+        }
       }
     }
   }

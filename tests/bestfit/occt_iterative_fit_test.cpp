@@ -20,6 +20,7 @@
 #include "model/gather_surfaces.h"
 #include "model/open_inspection_model.h"
 #include "run/app_state.h"
+#include "run/point_file.h"
 #include "run/run_log.h"
 
 namespace verolin::testing {
@@ -198,6 +199,39 @@ TEST(OcctIterativeFit, MinimaxWidensTheMarginOfTheLeastSquaresPose) {
   EXPECT_NE(text.find("MINIMAX 反復 1:"), std::string::npos);
   EXPECT_NE(text.find("MINIMAX 収束"), std::string::npos);
   std::printf("largest band distance: least squares %.6f, minimax %.6f\n", lsBand, mmBand);
+}
+
+// The bundled example with a motion of about 2 degrees and 2 mm and no deviations: the least
+// squares puts every point where its truth file says, at deviation 0.
+TEST(OcctIterativeFit, TheLargeMotionExampleComesBackToItsTruth) {
+  ScriptedUi reader;
+  MeasuredPoints points;
+  int ier = 0;
+  getPtData(VEROLIN_EXAMPLES_DIR "/verolin-sample-bestfit-large-points.txt", points, ier, reader);
+  ASSERT_EQ(ier, 0);
+  std::ifstream truthFile(VEROLIN_EXAMPLES_DIR "/verolin-sample-bestfit-large-truth.csv");
+  std::vector<Vec3> truth;
+  for (std::string line; std::getline(truthFile, line);) {
+    if (line.empty() || line[0] == '#' || line.rfind("point,", 0) == 0) continue;
+    std::stringstream row(line);
+    std::string number, surface, x, y, z;
+    std::getline(row, number, ',');
+    std::getline(row, surface, ',');
+    std::getline(row, x, ',');
+    std::getline(row, y, ',');
+    std::getline(row, z, ',');
+    truth.push_back({std::stod(x), std::stod(y), std::stod(z)});
+  }
+  ASSERT_EQ(truth.size(), points.ptData.size());
+  SampleRun run(kHoseiLeastSquares, points.ptData);
+  const Placement before = Place(run.ctx.workingFrame, points.ptData, truth);
+  ASSERT_EQ(surfaceBestFitStep(run.ctx), StepResult::Continue);
+  const Placement after = Place(run.ctx.workingFrame, points.ptData, truth);
+  // The written points are rounded to six decimals.
+  EXPECT_LT(after.poseError, 5e-6);
+  EXPECT_LT(after.rms, 1e-6);
+  std::printf("large example, %zu points: RMS %.4g -> %.3g mm, pose error %.4g -> %.3g mm\n",
+              truth.size(), before.rms, after.rms, before.poseError, after.poseError);
 }
 
 }  // namespace

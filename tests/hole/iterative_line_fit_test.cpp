@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <utility>
 
 #include "geometry/vector_ops.h"
 #include "hole/gather_lines.h"
 #include "hole/line_best_fit_step.h"
 #include "hole/reference_lines.h"
 #include "model/model_fixture.h"
+#include "run/point_file.h"
 
 namespace verolin::testing {
 namespace {
@@ -46,6 +51,16 @@ class IterativeLineFitTest : public ModelFixture {
       for (const double z : {3.0, 9.0, 16.0}) points.push_back({x, 30, z});
     }
     return points;
+  }
+  // The RMS distance of the points placed through the working frame from their nearest lines.
+  double Rms() const {
+    std::vector<Line3> lines;
+    for (const ReferenceLine& l : ctx.lines) lines.push_back(lineInRunUnit(l, 1.0));
+    double sum = 0;
+    for (const Vec3& p : ctx.points.ptData) {
+      sum += std::pow(nearestLineDist(localToGlobal(ctx.workingFrame, p), lines), 2);
+    }
+    return std::sqrt(sum / static_cast<double>(ctx.points.ptData.size()));
   }
   // The largest distance of a point placed through the working frame from its nearest line.
   double LargestDistance() const {
@@ -85,6 +100,23 @@ TEST_F(IterativeLineFitTest, APureMoveComesBackWithoutRotation) {
   EXPECT_NE(text.find("axisOrigin="), std::string::npos);
 }
 
+// One run of the step in the given mode; its largest band distance (band 0 .. 0.05).
+struct OneRun : IterativeLineFitTest {
+  void TestBody() override {}
+  double Band(const char* mode, const std::vector<Vec3>& points) {
+    ctx.settings.cHoseiMode = mode;
+    Prepare(points);
+    EXPECT_EQ(lineBestFit(ctx), StepResult::Continue);
+    return std::abs(LargestDistance() - 0.025) / 0.025;
+  }
+  std::pair<double, double> RmsAndLargest(const char* mode, const std::vector<Vec3>& points) {
+    ctx.settings.cHoseiMode = mode;
+    Prepare(points);
+    EXPECT_EQ(lineBestFit(ctx), StepResult::Continue);
+    return {Rms(), LargestDistance()};
+  }
+};
+
 struct HoleMotion {
   double degrees, millimetres;
 };
@@ -108,8 +140,16 @@ TEST_P(IterativeLineFitSizes, EveryPointReturnsToItsAxis) {
                         10 + d.Z * c + kxd.Z * s + k.Z * kd * (1 - c) + m});
   }
   Prepare(measured);
+  const double before = Rms();
   ASSERT_EQ(lineBestFit(ctx), StepResult::Continue);
   EXPECT_LT(LargestDistance(), 1e-9);
+  OneRun written;
+  const std::pair<double, double> search = written.RmsAndLargest(kHoseiAccuracy, measured);
+  std::printf(
+      "holes %g deg / %g mm: RMS before %.4g mm; 精度優先 RMS %.4g mm, largest %.4g mm; 最小二乗法 "
+      "RMS %.3g mm, largest %.3g mm\n",
+      GetParam().degrees, GetParam().millimetres, before, search.first, search.second, Rms(),
+      LargestDistance());
   const double shift = localToGlobal(ctx.workingFrame, measured[0]).Z - truth[0].Z;
   for (std::size_t i = 0; i < truth.size(); ++i) {
     const Vec3 g = localToGlobal(ctx.workingFrame, measured[i]);
@@ -125,17 +165,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, IterativeLineFitSizes,
 
 // Minimax against least squares on the same points: one point off its axis by 0.08 pulls the
 // least-squares pose; minimax centres the largest distances in the band 0 .. 0.05.
-// One run of the step in the given mode; its largest band distance (band 0 .. 0.05).
-struct OneRun : IterativeLineFitTest {
-  void TestBody() override {}
-  double Band(const char* mode, const std::vector<Vec3>& points) {
-    ctx.settings.cHoseiMode = mode;
-    Prepare(points);
-    EXPECT_EQ(lineBestFit(ctx), StepResult::Continue);
-    return std::abs(LargestDistance() - 0.025) / 0.025;
-  }
-};
-
 TEST(IterativeLineFit, MinimaxNarrowsTheLargestBandDistance) {
   std::vector<Vec3> points;
   for (const double x : {25.0, 50.0, 75.0}) {
@@ -168,6 +197,38 @@ TEST_F(IterativeLineFitTest, AConfirmedCancelEndsTheRun) {
   EXPECT_EQ(lineBestFit(ctx), StepResult::EndRun);
   EXPECT_EQ(cad.axisSystems().size(), 1U);
   EXPECT_NE(Log().find("BSETFIT Cancel End"), std::string::npos);
+}
+
+// The bundled example moved by about 2 degrees and 2 mm: least squares ends no worse than the
+// pose its truth file describes (the points lie off their axes, so that pose is not the optimum)
+// and better than the written search.
+TEST(IterativeLineFit, TheLargeMotionExampleEndsAtLeastAsCloseAsItsTruth) {
+  ScriptedUi reader;
+  MeasuredPoints points;
+  int ier = 0;
+  getPtData(VEROLIN_EXAMPLES_DIR "/verolin-sample-holes-large.txt", points, ier, reader);
+  ASSERT_EQ(ier, 0);
+  std::ifstream truthFile(VEROLIN_EXAMPLES_DIR "/verolin-sample-holes-large-truth.csv");
+  double truthSquares = 0;
+  int rows = 0;
+  for (std::string line; std::getline(truthFile, line);) {
+    if (line.empty() || line[0] == '#' || line.rfind("point,", 0) == 0) continue;
+    std::stringstream row(line);
+    std::string number, name, distance;
+    std::getline(row, number, ',');
+    std::getline(row, name, ',');
+    std::getline(row, distance, ',');
+    truthSquares += std::pow(std::stod(distance), 2);
+    ++rows;
+  }
+  ASSERT_EQ(rows, points.ptCnt);
+  const double truthRms = std::sqrt(truthSquares / rows);
+  const auto [lsRms, lsLargest] = OneRun().RmsAndLargest(kHoseiLeastSquares, points.ptData);
+  const auto [searchRms, searchLargest] = OneRun().RmsAndLargest(kHoseiAccuracy, points.ptData);
+  EXPECT_LE(lsRms, truthRms * (1 + 1e-9));
+  EXPECT_LT(lsRms, searchRms);
+  std::printf("large hole example: RMS truth %.6f, 精度優先 %.6f, 最小二乗法 %.6f mm\n", truthRms,
+              searchRms, lsRms);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include <functional>
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -138,6 +139,13 @@ struct Measured {
   double expected = 0;  // deviation (surfaces) or distance (lines), run unit
   gp_Vec deviation;     // lines: the point minus its foot, run unit
 };
+
+// A short number for a comment: "0.03".
+std::string Short(double value) {
+  std::ostringstream s;
+  s << value;
+  return s.str();
+}
 
 std::string Fixed(double value) {
   char text[64];
@@ -312,12 +320,16 @@ std::vector<Measured> HolePoints(double scale) {
 // them. The expectations are those of the unmoved points: what a perfect correction gives.
 constexpr double kMovedRotZ = 0.05, kMovedRotX = 0.02;  // degrees
 const gp_Vec kMovedShift(0.2, -0.1, 0.0);
+// The same, about 2 degrees and 2 mm.
+constexpr double kLargeMovedRotZ = 1.5, kLargeMovedRotX = 1.3;  // degrees
+const gp_Vec kLargeMovedShift(1.5, -1.2, 0.4);
 
-std::vector<Measured> MovedHolePoints() {
+std::vector<Measured> MovedHolePoints(double rotZ = kMovedRotZ, double rotX = kMovedRotX,
+                                      const gp_Vec& by = kMovedShift) {
   gp_Trsf rz, rx, shift;
-  rz.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), kMovedRotZ * kPi / 180.0);
-  rx.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)), kMovedRotX * kPi / 180.0);
-  shift.SetTranslation(kMovedShift);
+  rz.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), rotZ * kPi / 180.0);
+  rx.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)), rotX * kPi / 180.0);
+  shift.SetTranslation(by);
   const gp_Trsf motion = shift * rx * rz;
   std::vector<Measured> points;
   for (const HolePoint& h : HoleAxesPoints()) {
@@ -340,6 +352,8 @@ struct Alignment {
   double rotX, rotY, rotZ;     // degrees
 };
 constexpr Alignment kBestFitMotion{0.15, -0.1, 0.1, 0.08, -0.06, 0.05};
+// About 2 degrees and 2 mm, moving the points up to 8 mm.
+constexpr Alignment kLargeBestFitMotion{1.2, -1.0, 1.2, 1.2, -1.0, 1.2};
 constexpr double kBestFitProbe = 0.5;
 constexpr double kPi10 = 3.141592654;
 
@@ -374,14 +388,27 @@ struct BestFitPoint {
   double deviation = 0;  // of the aligned point from its surface, minus the probe radius
 };
 
-std::vector<BestFitPoint> BestFitPoints() {
-  std::mt19937 random(14);
+// Where the points lie on the faces and how far they deviate.
+struct BestFitSpread {
+  unsigned seed;
+  double deviation;  // deviations up to +- this, mm
+  double inset;      // from the faces' edges, mm
+  double sideInset;  // from the top and bottom edges of the front and left faces, mm
+};
+constexpr BestFitSpread kBestFitSpread{14, 0.03, 3.0, 3.0};
+// No deviation, and far enough from the edges for the larger motion: a perfect alignment puts
+// every point at deviation 0.
+constexpr BestFitSpread kLargeBestFitSpread{15, 0.0, 9.0, 6.0};
+
+std::vector<BestFitPoint> BestFitPoints(const Alignment& motion, const BestFitSpread& spread) {
+  std::mt19937 random(spread.seed);
   // Portable uniform numbers: the standard distributions differ between libraries.
   const auto uniform = [&](double lo, double hi) {
     return lo + (hi - lo) * (static_cast<double>(random()) / 4294967296.0);
   };
-  const Rotation r = AlignmentRotation(kBestFitMotion);
-  const gp_XYZ t(kBestFitMotion.moveX, kBestFitMotion.moveY, kBestFitMotion.moveZ);
+  const Rotation r = AlignmentRotation(motion);
+  const gp_XYZ t(motion.moveX, motion.moveY, motion.moveZ);
+  const double in = spread.inset;
   std::vector<BestFitPoint> points;
   // q: the nominal probe centre with its deviation; `distance` gives the aligned written point's
   // distance from the surface.
@@ -391,21 +418,25 @@ std::vector<BestFitPoint> BestFitPoints() {
     const gp_XYZ aligned = r.Apply(written.XYZ()) + t;
     points.push_back({written, gp_Pnt(aligned), surface, distance(aligned) - kBestFitProbe});
   };
-  const auto deviation = [&] { return std::round(uniform(-0.03, 0.03) * 1000.0) / 1000.0; };
+  const auto deviation = [&] {
+    return std::round(uniform(-spread.deviation, spread.deviation) * 1000.0) / 1000.0;
+  };
   const double probe = kBestFitProbe;
   for (int i = 0; i < 80; ++i) {
     const double dz = probe + deviation();
-    add("Surface.1", gp_XYZ(uniform(3, 97), uniform(3, 57), kTopZ + dz),
+    add("Surface.1", gp_XYZ(uniform(in, 100 - in), uniform(in, 60 - in), kTopZ + dz),
         [](const gp_XYZ& p) { return p.Z() - kTopZ; });
   }
   for (int i = 0; i < 50; ++i) {
     const double dy = probe + deviation();
-    add("Surface.2", gp_XYZ(uniform(3, 97), -dy, uniform(3, 17)),
+    add("Surface.2",
+        gp_XYZ(uniform(in, 100 - in), -dy, uniform(spread.sideInset, 20 - spread.sideInset)),
         [](const gp_XYZ& p) { return -p.Y(); });
   }
   for (int i = 0; i < 40; ++i) {
     const double dx = probe + deviation();
-    add("ｻｰﾌｪｽ.6", gp_XYZ(-dx, uniform(3, 57), uniform(3, 17)),
+    add("ｻｰﾌｪｽ.6",
+        gp_XYZ(-dx, uniform(in, 60 - in), uniform(spread.sideInset, 20 - spread.sideInset)),
         [](const gp_XYZ& p) { return -p.X(); });
   }
   for (int i = 0; i < 80; ++i) {
@@ -413,13 +444,13 @@ std::vector<BestFitPoint> BestFitPoints() {
     const double radius = kCylinderRadius + probe + deviation();
     add("Surface.3",
         gp_XYZ(kCylinderAxis.X() + radius * std::cos(a), kCylinderAxis.Y() + radius * std::sin(a),
-               uniform(3, 37)),
+               uniform(in, 40 - in)),
         [](const gp_XYZ& p) {
           return std::hypot(p.X() - kCylinderAxis.X(), p.Y() - kCylinderAxis.Y()) - kCylinderRadius;
         });
   }
   for (int i = 0; i < 90; ++i) {
-    const double lon = uniform(0, 2 * kPi), lat = uniform(10, 75) * kPi / 180;
+    const double lon = uniform(0, 2 * kPi), lat = uniform(7 + in, 78 - in) * kPi / 180;
     const double radius = kSphereRadius + probe + deviation();
     add("Surface.4",
         kSphereCentre.XYZ() + radius * gp_XYZ(std::cos(lat) * std::cos(lon),
@@ -429,20 +460,22 @@ std::vector<BestFitPoint> BestFitPoints() {
   return points;
 }
 
-void WriteBestFitFiles(const fs::path& folder) {
-  const std::vector<BestFitPoint> points = BestFitPoints();
+void WriteBestFitFiles(const fs::path& folder, const std::string& name, const Alignment& a,
+                       const BestFitSpread& spread) {
+  const std::vector<BestFitPoint> points = BestFitPoints(a, spread);
+  const std::string pointFile = name + "-points.txt";
   {
-    std::ofstream out(folder / "verolin-sample-bestfit-points.txt", std::ios::binary);
+    std::ofstream out(folder / pointFile, std::ios::binary);
     for (const BestFitPoint& p : points) {
       out << Fixed(p.written.X()) << ',' << Fixed(p.written.Y()) << ',' << Fixed(p.written.Z())
           << "\r\n";
     }
   }
   {
-    std::ofstream out(folder / "verolin-sample-bestfit-truth.csv", std::ios::binary);
-    out << "# Expected results of verolin-sample-bestfit-points.txt on verolin-sample.step once\n"
-           "# aligned by the motion in verolin-sample-bestfit-motion.txt: nearest surface, the\n"
-           "# aligned point (model coordinates) and its deviation (distance minus probe radius\n"
+    std::ofstream out(folder / (name + "-truth.csv"), std::ios::binary);
+    out << "# Expected results of " << pointFile << " on verolin-sample.step once\n"
+        << "# aligned by the motion in " << name << "-motion.txt: nearest surface, the\n"
+        << "# aligned point (model coordinates) and its deviation (distance minus probe radius\n"
            "# 0.5), mm. Exact up to the rounding of the written points to six decimals.\n"
            "point,surface,x,y,z,deviation\n";
     int number = 0;
@@ -453,14 +486,18 @@ void WriteBestFitFiles(const fs::path& folder) {
       out << line;
     }
   }
-  std::ofstream out(folder / "verolin-sample-bestfit-motion.txt", std::ios::binary);
-  const Alignment& a = kBestFitMotion;
-  out << "# The alignment that brings verolin-sample-bestfit-points.txt onto verolin-sample.step:\n"
-         "# a measured point m goes to Rz(rotZ) * Ry(rotY) * Rx(rotX) * m + (moveX, moveY, "
+  std::ofstream out(folder / (name + "-motion.txt"), std::ios::binary);
+  const std::string deviations = spread.deviation > 0
+                                     ? "deviations between -" + Short(spread.deviation) + " and " +
+                                           Short(spread.deviation) + " mm"
+                                     : "no deviations";
+  out << "# The alignment that brings " << pointFile << " onto verolin-sample.step:\n"
+      << "# a measured point m goes to Rz(rotZ) * Ry(rotY) * Rx(rotX) * m + (moveX, moveY, "
          "moveZ),\n"
          "# rotations in degrees about the model axes through the origin (pi taken as\n"
          "# 3.141592654), translation in mm. The points were made from the aligned places by the\n"
-         "# inverse of this map. Probe radius 0.5 mm; deviations between -0.03 and 0.03 mm.\n"
+         "# inverse of this map. Probe radius 0.5 mm; "
+      << deviations << ".\n"
       << "moveX," << a.moveX << "\nmoveY," << a.moveY << "\nmoveZ," << a.moveZ << "\nrotX,"
       << a.rotX << "\nrotY," << a.rotY << "\nrotZ," << a.rotZ << '\n';
 }
@@ -587,7 +624,19 @@ void WriteAll(const fs::path& folder) {
       "# Expected after a perfect axis correction, mm:\n" +
           holeColumns);
 
-  WriteBestFitFiles(folder);
+  WriteBestFitFiles(folder, "verolin-sample-bestfit", kBestFitMotion, kBestFitSpread);
+  WriteBestFitFiles(folder, "verolin-sample-bestfit-large", kLargeBestFitMotion,
+                    kLargeBestFitSpread);
+
+  const std::vector<Measured> movedLarge =
+      MovedHolePoints(kLargeMovedRotZ, kLargeMovedRotX, kLargeMovedShift);
+  WritePointFile(folder / "verolin-sample-holes-large.txt", movedLarge);
+  WriteHoleTruthFile(
+      folder / "verolin-sample-holes-large-truth.csv", movedLarge,
+      "# verolin-sample-holes.txt without its last two points, moved by a rotation\n"
+      "# of 1.5 degrees about Z, then 1.3 degrees about X, then (1.5, -1.2, 0.4) mm.\n"
+      "# Expected after a perfect axis correction, mm:\n" +
+          holeColumns);
 }
 
 }  // namespace
