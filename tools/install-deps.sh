@@ -9,7 +9,7 @@ packages=(
   libtbb-dev
   qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri
   libzip-dev libpugixml-dev zip
-  python3-openpyxl libreoffice-calc-nogui fonts-noto-cjk qt6-translations-l10n xvfb openbox x11-apps x11-utils imagemagick
+  python3-openpyxl poppler-utils libreoffice-calc-nogui fonts-noto-cjk qt6-translations-l10n xvfb openbox x11-apps x11-utils imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #include "bestfit/fit_measurement.h"
 #include "bestfit/iterative_correction.h"
 #include "bestfit/surface_feet.h"
+#include "bestfit/fit_spread.h"
 #include "bestfit/surface_fit_search.h"
 #include "geometry/vector_ops.h"
 #include "run/progress.h"
@@ -53,6 +54,8 @@ StepResult IterativeSurfaceFit(RunContext& ctx, const FitSwitches& switches) {
   if (c.outcome == IterativeCorrection::Outcome::noPoints) return StepResult::Continue;
   logSurfaceFitValue([&ctx](const std::string& line) { ctx.log.WriteLine(line); }, c.fit);
   applyFitResult(ctx, surfaceFitFrame(ctx.workingFrame, c.fit, switches.transFlag));
+  // Its targets move with every step: the report has its result, not fixed-target distances.
+  ctx.fit = FitReport{ctx.settings.cHoseiMode, c.fit, 0, {}, {}, {}, {}};
   return StepResult::Continue;
 }
 
@@ -82,6 +85,7 @@ StepResult surfaceBestFitStep(RunContext& ctx) {
       runSurfaceBestFit({switches.transFlag, switches.hoseiFlag, ctx.unitScale}, hooks);
   if (result.cancelled) return StepResult::EndRun;
   applyFitResult(ctx, surfaceFitFrame(ctx.workingFrame, result.fitResult, switches.transFlag));
+  ctx.fit = SurfaceFitReport(targets, result.fitResult, switches.transFlag, s.probe, s.cHoseiMode);
   return StepResult::Continue;
 }
 

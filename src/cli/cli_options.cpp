@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "geometry/vec3.h"
 #include "run/number_text.h"
 #include "run/text_encoding.h"
 
@@ -212,6 +213,8 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
       r.options.outside = value;
     } else if (name == "picture") {
       r.options.picture = value;
+    } else if (name == "report") {
+      r.options.report = value;
     } else if (const Field* f = FindField(name)) {
       r.options.settings.emplace_back(f->name, value);
     } else {
@@ -286,6 +289,8 @@ std::string CliUsage() {
     text += line + "\n";
   }
   text +=
+      "\n点群ファイルの点数は " + std::to_string(MeasuredPoints::kCapacity) +
+      " 点までです。それより多いファイルは読み込みません。\n"
       "\nその他:\n"
       "  --length-unit=Millimeter|Inch  モデルエンジンの長さ単位\n"
       "  --outside=normal|unknown       面の法線方向を材料の外側とする (normal) か、しない\n"
@@ -293,6 +298,8 @@ std::string CliUsage() {
       "  --picture=FILE.png             照合後、結果モデルの 3D 表示を画像に保存します\n"
       "                                 (X ディスプレイと OpenGL が必要: 画面のない環境では\n"
       "                                 xvfb-run -a verolin-cli ... で実行)\n"
+      "  --report=FILE.pdf              照合後、レポート (ヘッダー、3D 表示、ヒストグラム、統計、\n"
+      "                                 照合結果の表) を A4 の PDF に保存します\n"
       "  --help, -h                     この説明を表示します\n"
       "  --version                      版を表示します\n\n"
       "終了コード:\n";

@@ -62,9 +62,10 @@ int main(int argc, char** argv) {
     ui.InstallSignalHandlers();
     Engines engines = MakeEngines({parsed.options.lengthUnit});
     RunLog log;
-    RunReport report;
-    const RunOutcome outcome = RunInspection(settings, app, ui, *engines.cad, *engines.sheet, log,
-                                             DefaultRunSteps(), &report);
+    const RunOutcome outcome =
+        RunInspection(settings, app, ui, *engines.cad, *engines.sheet, log, DefaultRunSteps());
+    const RunReport& report = app.lastRun;
+    if (report.fit) std::cout << FitReportText(*report.fit, report.unitFlag == 2 ? 4 : 3);
     if (!report.sideFindings.empty()) {
       std::cerr << "[Verolin] " << SideFindingCounts(report.sideFindings)
                 << " (点番号は照合ログにあります)" << std::endl;
@@ -80,6 +81,15 @@ int main(int argc, char** argv) {
           WriteResultPicture(settings, app.lastRun, *engines.cad, parsed.options.picture);
       if (!problem.empty()) {
         std::cerr << "[Picture] " << problem << std::endl;
+        return kExitStopped;
+      }
+    }
+    if (!parsed.options.report.empty() && outcome != RunOutcome::Refused &&
+        outcome != RunOutcome::Busy) {
+      const std::string problem =
+          WriteResultReport(settings, app.lastRun, *engines.cad, parsed.options.report);
+      if (!problem.empty()) {
+        std::cerr << "[Report] " << problem << std::endl;
         return kExitStopped;
       }
     }

@@ -2,8 +2,12 @@
 
 namespace verolin {
 
-std::string WriteResultPicture(const RunSettings&, const RunFiles&, CadHost&, const std::string&) {
+std::string WriteResultPicture(const RunSettings&, const RunReport&, CadHost&, const std::string&) {
   return "このビルドには 3D 表示がないため、画像を作れません。";
+}
+
+std::string WriteResultReport(const RunSettings&, const RunReport&, CadHost&, const std::string&) {
+  return "このビルドには結果表示がないため、レポートを作れません。";
 }
 
 }  // namespace verolin

@@ -6,6 +6,7 @@
 #include "geometry/rigid_transform.h"
 #include "hole/line_best_fit.h"
 #include "hole/line_feet.h"
+#include "hole/line_fit_spread.h"
 #include "run/progress.h"
 
 namespace verolin {
@@ -23,6 +24,7 @@ StepResult IterativeLineFit(RunContext& ctx, const FitSwitches& switches,
   if (c.outcome == IterativeCorrection::Outcome::noPoints) return StepResult::Continue;
   logLineFitValue(ctx.log, c.fit);
   applyFitResult(ctx, fitFrame(ctx.workingFrame, c.fit));
+  ctx.fit = LineFitReport(problem, c.fit, ctx.settings.cHoseiMode);
   return StepResult::Continue;
 }
 
@@ -39,6 +41,7 @@ StepResult lineBestFit(RunContext& ctx) {
                      [&ctx](const std::string& text) { ShowProgressText(ctx, text); });
   // The search placed its candidates through exactly this frame's map.
   applyFitResult(ctx, fitFrame(ctx.workingFrame, fit));
+  ctx.fit = LineFitReport(problem, fit, ctx.settings.cHoseiMode);
   return StepResult::Continue;
 }
 

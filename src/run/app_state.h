@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "run/run_report.h"
 #include "run/run_settings.h"
 
 namespace verolin {
@@ -114,19 +115,12 @@ class CancelRequest {
 };
 std::ostream& operator<<(std::ostream& out, const CancelRequest& r);
 
-// The result files the last run wrote, each empty when it wrote none: a run that stopped early
-// leaves an earlier file of the same name as it was, and that file is not this run's.
-struct RunFiles {
-  std::string workbook;
-  std::string model;
-};
-
 struct AppState {
   AppPaths paths;
   TextAttributes textAttributes;
   CancelRequest cancelRequest;  // "ON" when the user asked to cancel, else empty
   SharedFlag runInProgress;
-  RunFiles lastRun;  // written by the run before it ends
+  RunReport lastRun;  // written by the run before it ends
 };
 
 }  // namespace verolin

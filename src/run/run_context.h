@@ -1,12 +1,14 @@
 #pragma once
 // The state of one run, created when validation passes and dropped when the run ends.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "geometry/vec3.h"
 #include "hosts/handles.h"
 #include "run/app_state.h"
+#include "run/fit_report.h"
 #include "run/point_result.h"
 #include "run/run_settings.h"
 
@@ -81,6 +83,7 @@ struct RunContext {
   bool modelSaved = false;        // the result model was written under tUpModelName
   int deviationLinesLeftOut = 0;  // asked for, but their end point could not be made
   std::vector<SideFinding> sideFindings;  // shape measurement: probe centres the run names
+  std::optional<FitReport> fit;           // filled by the automatic axis correction
 
   CadHost& cad;
   SheetHost& sheet;

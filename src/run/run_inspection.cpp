@@ -1,5 +1,6 @@
 #include "run/run_inspection.h"
 
+#include <ctime>
 #include <exception>
 #include <string>
 
@@ -89,7 +90,7 @@ void StepTwo(RunContext& ctx) {
 }
 
 void StepsThreeAndFour(RunContext& ctx, const RunSteps& steps) {
-  ShowProgressText(ctx, "[ Step 3 ]  CATIA接続");
+  ShowProgressText(ctx, "[ Step 3 ]  モデル接続");
   CancelPoint(ctx);
   Need(steps.attachCad, "CAD接続")(ctx);
   AddProgress(ctx, 2);
@@ -214,6 +215,49 @@ void StepEight(RunContext& ctx, const RunSteps& steps) {
   ignoring(steps.showResultWorkbook);
 }
 
+// Passes everything on and keeps what the user was last told or answered, so that a stopped run
+// can say why it stopped.
+class RememberingUi : public UserInterface {
+ public:
+  explicit RememberingUi(UserInterface& inner) : inner_(inner) {}
+  MessageAnswer ShowMessage(const std::string& title, const std::string& text,
+                            MessageButtons buttons, MessageIcon icon) override {
+    const MessageAnswer answer = inner_.ShowMessage(title, text, buttons, icon);
+    if (buttons == MessageButtons::Ok) {
+      last_ = text;
+    } else if (answer == MessageAnswer::Yes) {
+      last_.clear();  // a confirmed cancel
+    }
+    return answer;
+  }
+  void ShowProgressDialog() override { inner_.ShowProgressDialog(); }
+  void UnloadProgressDialog() override { inner_.UnloadProgressDialog(); }
+  void SetProgressText(const std::string& text) override { inner_.SetProgressText(text); }
+  void SetProgressValue(float value) override { inner_.SetProgressValue(value); }
+  void ProcessEvents() override { inner_.ProcessEvents(); }
+  void ShowEndDialog(const std::string& note) override { inner_.ShowEndDialog(note); }
+  void ShowWorkbook(const std::string& path) override { inner_.ShowWorkbook(path); }
+
+  // Why a run that stopped now stopped: the last message, or the cancel the user confirmed (a
+  // confirmed cancel without a question, as when the program is told to end, shows none).
+  std::string StopReason() const {
+    return last_.empty() ? std::string("キャンセルにより処理を中断しました。") : last_;
+  }
+
+ private:
+  UserInterface& inner_;
+  std::string last_;
+};
+
+std::string StartTimeText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+  return text;
+}
+
 void EndPath(RunContext& ctx) {
   try {
     ctx.ui.UnloadProgressDialog();
@@ -226,11 +270,12 @@ void EndPath(RunContext& ctx) {
 
 }  // namespace
 
-RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterface& ui,
-                         CadHost& cad, SheetHost& sheet, RunLog& log, const RunSteps& steps,
-                         RunReport* report) {
+RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterface& shownUi,
+                         CadHost& cad, SheetHost& sheet, RunLog& log, const RunSteps& steps) {
   if (app.runInProgress) return RunOutcome::Refused;
-  app.lastRun = RunFiles{};
+  app.lastRun = RunReport{};
+  app.lastRun.startedAt = StartTimeText();
+  RememberingUi ui(shownUi);
   // Before anything is written: a second program would mix its parameter file, log and header
   // into those of the run already under way.
   const RunLock lock(app.paths.appFolder);
@@ -276,6 +321,10 @@ RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterfa
     ui.ShowMessage("Error", kUnexpected + ErrorText(e.what(), 0), MessageButtons::Ok,
                    MessageIcon::None);
   }
+  if (outcome == RunOutcome::Stopped) {
+    app.lastRun.stopped = true;
+    app.lastRun.stopReason = ui.StopReason();
+  }
   // What a stopped run wrote into the workbook is kept (there is no summary row). Before its
   // first row it has nothing to keep, and an earlier result of the same name stays as it was.
   if (outcome == RunOutcome::Stopped && ctx.workbook.created && ctx.resultRow > kFirstResultRow) {
@@ -289,7 +338,10 @@ RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterfa
   }
   app.lastRun.workbook = ctx.workbook.saved ? ctx.workbook.path : std::string();
   app.lastRun.model = ctx.modelSaved ? settings.tUpModelName : std::string();
-  if (report != nullptr) report->sideFindings = ctx.sideFindings;
+  app.lastRun.modelDocument = ctx.model.modelDoc;
+  app.lastRun.unitFlag = ctx.model.modelDoc ? ctx.unitFlag : 0;
+  app.lastRun.sideFindings = ctx.sideFindings;
+  app.lastRun.fit = ctx.fit;
   EndPath(ctx);
   return outcome;
 }

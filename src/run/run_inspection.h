@@ -1,8 +1,6 @@
 #pragma once
 // One press of the run button after validation: Steps 1 to 8 and the end path.
 
-#include <vector>
-
 #include "hosts/cad_host.h"
 #include "hosts/sheet_host.h"
 #include "run/app_state.h"
@@ -22,15 +20,10 @@ enum class RunOutcome {
   Busy,              // another program runs in this application folder: nothing was done
 };
 
-// What a run found that its outcome alone does not tell, for the front ends to show.
-struct RunReport {
-  std::vector<SideFinding> sideFindings;  // probe centres named in the run log, in point order
-};
-
 // Runs a validated settings record. Shows every outcome to the user; the return value is for
-// callers such as the console front end that report an exit status.
+// callers such as the console front end that report an exit status. What the front ends show of
+// the run is left in app.lastRun.
 RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterface& ui,
-                         CadHost& cad, SheetHost& sheet, RunLog& log, const RunSteps& steps,
-                         RunReport* report = nullptr);
+                         CadHost& cad, SheetHost& sheet, RunLog& log, const RunSteps& steps);
 
 }  // namespace verolin

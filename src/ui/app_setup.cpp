@@ -8,6 +8,8 @@
 #include <QTranslator>
 #include <clocale>
 
+#include "ui/program_icon.h"
+
 namespace verolin {
 
 bool LoadJapaneseTranslations(QApplication& app) {
@@ -28,6 +30,7 @@ void SetUpApplication(QApplication& app) {
   // model must not follow it: under a locale with a decimal comma they would be written "0,124"
   // and read back as 0. Qt's own texts keep the user's locale.
   std::setlocale(LC_NUMERIC, "C");
+  QApplication::setWindowIcon(ProgramIcon());
   // One style everywhere, so the fixed-size window looks the same on every desktop.
   if (QStyle* fusion = QStyleFactory::create("Fusion")) QApplication::setStyle(fusion);
   QFont font = QApplication::font();

@@ -22,7 +22,7 @@ void OnEndSignal(int signal) {
   errno = saved;
 }
 
-void Handle(int signal, void (*handler)(int), int flags) {
+void SetHandler(int signal, void (*handler)(int), int flags) {
   struct sigaction sa {};
   sa.sa_handler = handler;
   sa.sa_flags = flags;
@@ -38,14 +38,14 @@ EndSignals::EndSignals(CancelRequest& cancelRequest, std::function<void()> onEnd
   gCancelRequest = &cancelRequest;
   notifier_ = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::Received);
-  Handle(SIGTERM, OnEndSignal, SA_RESETHAND);
-  Handle(SIGHUP, OnEndSignal, SA_RESETHAND);
+  SetHandler(SIGTERM, OnEndSignal, SA_RESETHAND);
+  SetHandler(SIGHUP, OnEndSignal, SA_RESETHAND);
 }
 
 EndSignals::~EndSignals() {
   if (notifier_ == nullptr) return;
-  Handle(SIGTERM, SIG_DFL, 0);
-  Handle(SIGHUP, SIG_DFL, 0);
+  SetHandler(SIGTERM, SIG_DFL, 0);
+  SetHandler(SIGHUP, SIG_DFL, 0);
   gCancelRequest = nullptr;
   ::close(gPipe[0]);
   ::close(gPipe[1]);

@@ -31,6 +31,7 @@
 #include "ui/folder_files.h"
 #include "ui/forwarded_user_interface.h"
 #include "ui/output_model_name.h"
+#include "ui/program_icon.h"
 #include "ui/qt_user_interface.h"
 #include "ui/text_settings_dialog.h"
 #include "view/open_results.h"
@@ -137,7 +138,8 @@ Form1::Form1(const AppPaths& paths, Engines engines, RunSteps steps, QWidget* pa
   ui_ = std::make_unique<QtUserInterface>(this, app_);
   runUi_ = std::make_unique<ForwardedUserInterface>(*ui_);
   setObjectName("Form1");
-  setWindowTitle(QString("Verolin  Ver %1  For CATIA-V5").arg(VEROLIN_VERSION));
+  setWindowTitle(QString("Verolin  Ver %1").arg(VEROLIN_VERSION));
+  setWindowIcon(ProgramIcon());
   BuildControls();
   BuildMenus();
   setFixedSize(702, 615);
@@ -183,6 +185,9 @@ void Form1::BuildControls() {
   Image9 = new QPushButton("リスト");
   Image9->setObjectName("Image9");
   tPointFile = MakeBox("tPointFile");
+  tPointFile->setToolTip(QString("点群ファイル: 1 行に X, Y, Z の 3 つの数値 (カンマ区切り)。"
+                                 "%1 点までです。")
+                             .arg(MeasuredPoints::kCapacity));
   Image10 = new QPushButton("リスト");
   Image10->setObjectName("Image10");
   tModelName = MakeBox("tModelName");
@@ -242,12 +247,12 @@ void Form1::BuildControls() {
 
   caption("検査種別");
   whole(Row({cSyubetu}), 3);
-  auto* logo = new QLabel(
-      QString("<div align='right'><span style='font-size:30pt; font-style:italic; "
-              "font-weight:bold; color:#ffffff'>Verolin</span><br>"
-              "<span style='font-size:10pt; color:#f7a541'>Ver %1&nbsp;&nbsp;For CATIA-V5</span>"
-              "</div>")
-          .arg(VEROLIN_VERSION));
+  auto* logo =
+      new QLabel(QString("<div align='right'><span style='font-size:30pt; font-style:italic; "
+                         "font-weight:bold; color:#ffffff'>Verolin</span><br>"
+                         "<span style='font-size:10pt; color:#f7a541'>Ver %1</span>"
+                         "</div>")
+                     .arg(VEROLIN_VERSION));
   logo->setObjectName("logo");
   logo->setAlignment(Qt::AlignRight | Qt::AlignTop);
   grid->addWidget(logo, row, 4, 3, 4);
@@ -508,9 +513,8 @@ void Form1::StartRun() {
   EnableOutsideRun(false);
   runThread_ = QThread::create([this, settings = std::move(settings)] {
     RunLog log;
-    runReport_ = RunReport{};
-    runOutcome_ = RunInspection(settings, app_, *runUi_, *engines_.cad, *engines_.sheet, log,
-                                steps_, &runReport_);
+    runOutcome_ =
+        RunInspection(settings, app_, *runUi_, *engines_.cad, *engines_.sheet, log, steps_);
   });
   runThread_->setObjectName("run");
   connect(runThread_, &QThread::finished, this, &Form1::EndRunThread);
@@ -527,7 +531,7 @@ void Form1::EndRunThread() {
   if (closeAfterRun_ && outcome == RunOutcome::Stopped) {
     close();
   } else if (outcome != RunOutcome::Refused) {
-    ShowResultsOfRun(this, runSettings_, app_.lastRun, *engines_.cad, runReport_.sideFindings);
+    ShowResultsOfRun(this, runSettings_, app_.lastRun, *engines_.cad);
   }
   // The results window keeps its own copy of what it shows; the run's documents and workbooks
   // would otherwise stay in memory, run after run, until the program ends.

@@ -89,7 +89,6 @@ class Form1 : public QMainWindow {
   RunOutcome runOutcome_ = RunOutcome::Stopped;  // written by the run's thread before it ends
   bool closeAfterRun_ = false;                   // the window was closed during the run
   RunSettings runSettings_;                      // of the last run, for its results window
-  RunReport runReport_;                          // written by the run's thread before it ends
   QAction* normalsOutward_ = nullptr;  // 設定 → 面の法線方向を材料の外側とする
   QAction* openResults_ = nullptr;     // ﾌｧｲﾙ → 照合結果を開く
   QAction* textSettings_ = nullptr;    // 設定 → テキスト

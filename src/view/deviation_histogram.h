@@ -16,6 +16,8 @@ class DeviationHistogram : public QWidget {
                      std::optional<double> limitMax, int decimals = 3, QWidget* parent = nullptr);
 
   const HistogramBins& Bins() const { return bins_; }
+  // How many values lie beyond the range at either end, with the furthest; empty when none.
+  QString OverflowText() const;
   QSize sizeHint() const override { return {360, 170}; }
 
  protected:

@@ -27,7 +27,7 @@ HistogramBins BinDeviations(const std::vector<double>& deviations, std::optional
   if (!std::isfinite(lo)) return bins;
   // A few far-off values (a point measured on the wrong face) would squeeze the rest into one
   // bar: the range reaches at most one tolerance band beyond either limit, and values further
-  // out count in the end bars.
+  // out count in the overflow bins.
   if (limitMin && limitMax && std::isfinite(*limitMin) && std::isfinite(*limitMax) &&
       *limitMax > *limitMin) {
     const double band = *limitMax - *limitMin;
@@ -43,6 +43,14 @@ HistogramBins BinDeviations(const std::vector<double>& deviations, std::optional
   bins.width = (hi - lo) / binCount;
   bins.counts.assign(static_cast<std::size_t>(binCount), 0);
   for (double v : values) {
+    if (v < lo) {
+      bins.lowest = bins.below++ == 0 ? v : std::min(bins.lowest, v);
+      continue;
+    }
+    if (v > hi) {
+      bins.highest = bins.above++ == 0 ? v : std::max(bins.highest, v);
+      continue;
+    }
     const int i = std::clamp(static_cast<int>(std::floor((v - lo) / bins.width)), 0, binCount - 1);
     ++bins.counts[static_cast<std::size_t>(i)];
   }

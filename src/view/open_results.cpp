@@ -29,15 +29,13 @@ ResultsWindow* Show(QWidget* owner, ResultsData data) {
 
 }  // namespace
 
-ResultsWindow* ShowResultsOfRun(QWidget* owner, const RunSettings& settings,
-                                const RunFiles& written, CadHost& cad,
-                                const std::vector<SideFinding>& sideFindings) {
+ResultsWindow* ShowResultsOfRun(QWidget* owner, const RunSettings& settings, const RunReport& run,
+                                CadHost& cad) {
   ResultsData data;
   {
     const BusyCursor busy;
-    data = ResultsOfRun(settings, written, cad);
+    data = ResultsOfRun(settings, run, cad);
   }
-  data.sideFindings = sideFindings;
   return Show(owner, std::move(data));
 }
 

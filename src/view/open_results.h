@@ -2,11 +2,10 @@
 // The two ways into the results window: after a run, and from a saved result model.
 
 #include <string>
-#include <vector>
 
 #include "hosts/cad_host.h"
 #include "run/app_state.h"
-#include "run/point_result.h"
+#include "run/run_report.h"
 #include "run/run_settings.h"
 
 class QWidget;
@@ -15,11 +14,10 @@ namespace verolin {
 
 class ResultsWindow;
 
-// Opens the results window of the run that has just ended, stopped or not; `written` names the
-// result files it wrote (AppState::lastRun); the table marks the probe centres the run named.
-ResultsWindow* ShowResultsOfRun(QWidget* owner, const RunSettings& settings,
-                                const RunFiles& written, CadHost& cad,
-                                const std::vector<SideFinding>& sideFindings = {});
+// Opens the results window of the run that has just ended, stopped or not, from what it left
+// (AppState::lastRun).
+ResultsWindow* ShowResultsOfRun(QWidget* owner, const RunSettings& settings, const RunReport& run,
+                                CadHost& cad);
 
 // Opens the results window of a saved result model. A file that cannot be shown gets a message
 // box instead, and null is returned. lastResultFile: tResultFile of the last run, whose workbook

@@ -18,6 +18,15 @@ namespace verolin {
 
 std::string RenderScenePicture(const ResultScene& scene, const std::string& pngPath, int width,
                                int height) {
+  QImage image;
+  const std::string problem = RenderSceneImage(scene, image, width, height);
+  if (!problem.empty()) return problem;
+  if (!image.save(QString::fromStdString(pngPath), "PNG"))
+    return "画像を保存できません: " + pngPath;
+  return {};
+}
+
+std::string RenderSceneImage(const ResultScene& scene, QImage& out, int width, int height) {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') {
     return "画像を作るには X ディスプレイと OpenGL が必要です (DISPLAY が設定されていません)。"
@@ -48,12 +57,9 @@ std::string RenderScenePicture(const ResultScene& scene, const std::string& pngP
     const QImage image(pixels.Data(), static_cast<int>(pixels.Width()),
                        static_cast<int>(pixels.Height()),
                        static_cast<qsizetype>(pixels.SizeRowBytes()), QImage::Format_RGB888);
-    const QImage upright = pixels.IsTopDown() ? image.copy() : image.mirrored();
+    out = pixels.IsTopDown() ? image.copy() : image.mirrored();
     context->RemoveAll(false);
     view->Remove();
-    if (!upright.save(QString::fromStdString(pngPath), "PNG")) {
-      return "画像を保存できません: " + pngPath;
-    }
     return {};
   } catch (const Standard_Failure& e) {
     return std::string("OpenGL を使えないため画像を作れません: ") + e.GetMessageString();

@@ -67,6 +67,10 @@ JudgeClass Classify(const std::string& mark, double deviation, const ResultSheet
 JudgeCounts CountJudgements(const std::vector<ResultRow>& rows) {
   JudgeCounts counts;
   for (const ResultRow& r : rows) {
+    if (r.deviation == kSurfaceSentinel && r.judgeClass != JudgeClass::pass) {
+      ++counts.none;
+      continue;
+    }
     switch (r.judgeClass) {
       case JudgeClass::pass:
         ++counts.pass;
@@ -104,6 +108,7 @@ ResultSheet ParseResultSheet(const std::vector<xlsx::CellContent>& cells) {
   };
   const int measuredColumn = groupColumn("測定値");
   const int offsetColumn = groupColumn("偏差ベクトル");
+  const int designColumn = groupColumn("設計値");
   if (captionRow == 0 || measuredColumn == 0 || markColumn < 2) {
     throw std::runtime_error("the worksheet has no result table");
   }
@@ -113,6 +118,13 @@ ResultSheet ParseResultSheet(const std::vector<xlsx::CellContent>& cells) {
   sheet.modelPath = HeaderValue(cells, grid, "照合結果モデル");
   sheet.elementCaption = TextAt(grid, captionRow, markColumn + 2);
   sheet.hasOffsets = offsetColumn > 0;
+  sheet.hasDesign = designColumn > 0;
+  for (const xlsx::CellContent& c : cells) {
+    if (c.row >= kHeaderFirstRow && c.row < captionRow - 1 && c.column < kHeaderColumn &&
+        !c.text.empty()) {
+      sheet.header.push_back({c.text, HeaderValue(cells, grid, c.text)});
+    }
+  }
   const std::string tolerance = HeaderValue(cells, grid, "公差");
   if (const auto sep = tolerance.find("<==>"); sep != std::string::npos) {
     sheet.limitMin = ParseNumber(tolerance.substr(0, sep));
@@ -140,6 +152,11 @@ ResultSheet ParseResultSheet(const std::vector<xlsx::CellContent>& cells) {
         r.numberFormat = c->format;
         break;
       }
+    }
+    if (sheet.hasDesign) {
+      r.designX = NumberAt(grid, row, designColumn);
+      r.designY = NumberAt(grid, row, designColumn + 1);
+      r.designZ = NumberAt(grid, row, designColumn + 2);
     }
     r.mark = TextAt(grid, row, markColumn);
     r.pointName = TextAt(grid, row, markColumn + 1);

@@ -26,24 +26,37 @@ struct ResultRow {
   double offsetY = kSurfaceSentinel;
   double offsetZ = kSurfaceSentinel;
   std::string numberFormat;  // of the deviation's cell ("0.000_ " for mm, "0.0000_ " for inch)
+  // Design values (期待値座標), frame coordinates: only when the run wrote them for this point.
+  std::optional<double> designX;
+  std::optional<double> designY;
+  std::optional<double> designZ;
+};
+
+// One line of the workbook's header block: its caption and its value without "： ".
+struct HeaderLine {
+  std::string caption;
+  std::string value;
 };
 
 struct ResultSheet {
-  std::string title;           // A1 of the template ("形状測定 照合結果", ...)
-  std::string modelPath;       // the result model the header names
-  std::string elementCaption;  // "サーフェス名" or "直線名"
-  bool hasOffsets = false;     // the hole-position layout, with its deviation vector
+  std::string title;               // A1 of the template ("形状測定 照合結果", ...)
+  std::string modelPath;           // the result model the header names
+  std::string elementCaption;      // "サーフェス名" or "直線名"
+  bool hasOffsets = false;         // the hole-position layout, with its deviation vector
+  bool hasDesign = false;          // the layout with design values
+  std::vector<HeaderLine> header;  // in row order
   std::optional<double> limitMin;
   std::optional<double> limitMax;
   std::vector<ResultRow> rows;
   std::string summary;  // the summary line; empty for a run that stopped before it
 };
 
-// How many rows have each judgement: pass, over, under.
+// How many rows have each judgement; a row without a nearest element counts as none.
 struct JudgeCounts {
   int pass = 0;
-  int over = 0;
+  int over = 0;  // with a nearest element
   int under = 0;
+  int none = 0;  // no nearest element: neither over nor under
 };
 JudgeCounts CountJudgements(const std::vector<ResultRow>& rows);
 

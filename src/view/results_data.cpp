@@ -88,13 +88,21 @@ std::string ModelProblemText(const std::string& path, long code, const std::stri
   return "照合結果モデルを開けません。" + what + "\n" + path + "\n" + reason;
 }
 
-ResultsData ResultsOfRun(const RunSettings& settings, const RunFiles& written, CadHost& cad) {
+ResultsData ResultsOfRun(const RunSettings& settings, const RunReport& written, CadHost& cad) {
   ResultsData data;
+  data.settings = settings;
+  data.run = written;
   data.modelPath = settings.tUpModelName;
-  const auto* engine = dynamic_cast<occt::OcctCadHost*>(&cad);
-  const occt::Model* open = engine ? engine->LatestOpenModel(settings.tModelName) : nullptr;
-  // A file of the same name that the run did not write is an earlier run's: never shown as this
-  // one's.
+  auto* engine = dynamic_cast<occt::OcctCadHost*>(&cad);
+  // Only the document this run opened holds this run's marks; a file of the same name that the
+  // run did not write is an earlier run's.
+  const occt::Model* open = nullptr;
+  if (engine != nullptr && written.modelDocument) {
+    try {
+      open = &engine->ModelOf(written.modelDocument);
+    } catch (const HostError&) {  // closed in Step 8
+    }
+  }
   if (open != nullptr) {
     TakeScene(data, *open);
   } else if (!written.model.empty()) {

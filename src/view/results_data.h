@@ -9,6 +9,7 @@
 #include "hosts/cad_host.h"
 #include "run/app_state.h"
 #include "run/point_result.h"
+#include "run/run_report.h"
 #include "run/run_settings.h"
 #include "view/result_scene.h"
 #include "view/result_sheet.h"
@@ -23,14 +24,16 @@ struct ResultsData {
   std::optional<ResultSheet> sheet;
   std::string sheetProblem;    // why there are no rows
   std::vector<int> rowPoints;  // per row, its point in scene->points or -1
-  // After a run: the probe centres it named (inside the material, or on a surface's unusual
-  // side), which the table marks.
-  std::vector<SideFinding> sideFindings;
+  // After a run: the settings it ran with and what it left (why it stopped, the probe centres it
+  // named, its fit).
+  std::optional<RunSettings> settings;
+  RunReport run;
 };
 
-// After a run: the model as the engine still holds it (also after a stop), else the result model
-// the run saved; the rows of the workbook the run saved. `written` names the files the run wrote.
-ResultsData ResultsOfRun(const RunSettings& settings, const RunFiles& written, CadHost& cad);
+// After a run: the model this run opened as the engine still holds it (also after a stop), else
+// the result model the run saved; the rows of the workbook the run saved. A model or workbook the
+// run did not write or open is an earlier run's and never shown.
+ResultsData ResultsOfRun(const RunSettings& settings, const RunReport& run, CadHost& cad);
 
 // A saved result model, with the rows of the workbook whose header names it: one in the model's
 // folder, else `otherWorkbook` (the last run's) when it names it.

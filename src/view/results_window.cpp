@@ -1,6 +1,8 @@
 #include "view/results_window.h"
 
-#include <QDesktopServices>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -11,16 +13,25 @@
 #include <QMessageBox>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "view/desktop_open.h"
 #include "view/deviation_histogram.h"
 #include "view/judge_colours.h"
 #include "view/number_text.h"
+#include "view/result_statistics.h"
+#include "view/results_header.h"
+#include "view/results_report.h"
 #include "view/scene_view.h"
 
 namespace verolin {
@@ -35,12 +46,36 @@ QString Q(const std::string& s) {
 // A workbook read without formats shows as a millimetre run's.
 constexpr const char* kMillimetreFormat = "0.000_ ";
 
-QTableWidgetItem* Cell(const QString& text, bool number) {
-  auto* item = new QTableWidgetItem(text);
+// The original row of a table row, kept on its first cell: sorting moves the rows.
+constexpr int kRowIndexRole = Qt::UserRole + 1;
+constexpr int kSortRole = Qt::UserRole;
+
+// Sorts by its number when it has one, else by its text.
+class SortedItem : public QTableWidgetItem {
+ public:
+  using QTableWidgetItem::QTableWidgetItem;
+  bool operator<(const QTableWidgetItem& other) const override {
+    const QVariant a = data(kSortRole), b = other.data(kSortRole);
+    if (a.isValid() && b.isValid()) return a.toDouble() < b.toDouble();
+    return text() < other.text();
+  }
+};
+
+QTableWidgetItem* Cell(const QString& text) {
+  auto* item = new SortedItem(text);
   item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-  if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return item;
 }
+
+QTableWidgetItem* Cell(const QString& text, double number) {
+  QTableWidgetItem* item = Cell(text);
+  item->setData(kSortRole, number);
+  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+// Points without a nearest element: no judgement colour, they are neither over nor under.
+const QColor kNoElementColour(170, 170, 170);
 
 QPushButton* Button(const char* name, const QString& text, const QString& tip = {}) {
   auto* b = new QPushButton(text);
@@ -95,12 +130,16 @@ ResultsWindow::ResultsWindow(ResultsData results, QWidget* parent)
   auto* splitter = new QSplitter(Qt::Horizontal);
   splitter->addWidget(BuildSceneArea());
   splitter->addWidget(BuildSidePanel());
-  splitter->setStretchFactor(0, 3);
-  splitter->setStretchFactor(1, 2);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
-  layout->addWidget(splitter);
-  resize(1200, 720);
+  layout->addWidget(BuildHeader());
+  layout->addWidget(splitter, 1);
+  resize(1280, 800);
+  // The table gets the width its columns need (up to 60 %), the view the rest.
+  const int tableWidth = table_->horizontalHeader()->length() + table_->frameWidth() * 2 +
+                         table_->verticalScrollBar()->sizeHint().width() + 24;
+  const int side = std::min(std::max(tableWidth, 480), width() * 6 / 10);
+  splitter->setSizes({width() - side, side});
 }
 
 QWidget* ResultsWindow::BuildSceneArea() {
@@ -126,6 +165,10 @@ QWidget* ResultsWindow::BuildSceneArea() {
   viewMessage_->setStyleSheet("background: #212630; color: #d0d6e0; padding: 20px;");
   sceneArea_->addWidget(viewMessage_);
   layout->addWidget(sceneArea_, 1);
+  pointInfo_ = new QLabel("点をクリックするか表の行を選ぶと、その点の値をここに表示します。");
+  pointInfo_->setObjectName("pointInfo");
+  pointInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(pointInfo_);
 
   QString why;
   if (!data_.scene) {
@@ -159,6 +202,34 @@ QWidget* ResultsWindow::BuildSceneArea() {
   return area;
 }
 
+QWidget* ResultsWindow::BuildHeader() {
+  auto* box = new QWidget;
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 4);
+  const auto grid = [](const std::vector<HeaderLine>& lines, int perRow) {
+    QString html = "<table cellspacing='0' cellpadding='1'>";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i % perRow == 0) html += "<tr>";
+      html += QString("<td style='color:#555'>%1&nbsp;:&nbsp;</td><td>%2&nbsp;&nbsp;&nbsp;</td>")
+                  .arg(Q(lines[i].caption).toHtmlEscaped(), Q(lines[i].value).toHtmlEscaped());
+      if (i % perRow == static_cast<std::size_t>(perRow - 1)) html += "</tr>";
+    }
+    return html + "</table>";
+  };
+  auto* header = new QLabel(grid(ResultsHeaderLines(data_), 4));
+  header->setObjectName("header");
+  header->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(header);
+  const std::vector<HeaderLine> fit = FitHeaderLines(data_);
+  if (!fit.empty()) {
+    auto* fitLabel = new QLabel("<b>軸自動補正</b>" + grid(fit, 3));
+    fitLabel->setObjectName("fitHeader");
+    fitLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(fitLabel);
+  }
+  return box;
+}
+
 QWidget* ResultsWindow::BuildSidePanel() {
   auto* panel = new QWidget;
   auto* layout = new QVBoxLayout(panel);
@@ -171,41 +242,102 @@ QWidget* ResultsWindow::BuildSidePanel() {
   summary->setObjectName("summary");
   summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
   summary->setWordWrap(true);
+  const auto html = [](const std::string& text) {
+    return Q(text).toHtmlEscaped().replace("\r", "<br>").replace("\n", "<br>");
+  };
+  QString text;
   if (data_.sheet) {
-    const QString title = Q(data_.sheet->title);
-    const QString line = data_.sheet->summary.empty()
-                             ? QString("集計行はありません (照合は途中で止まりました)。")
-                             : Q(data_.sheet->summary);
-    QString text = QString("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), line.toHtmlEscaped());
-    if (!data_.sideFindings.empty()) {
-      text += "<br>" + Q(SideFindingCounts(data_.sideFindings) + " (偏差の欄に印)").toHtmlEscaped();
-    }
-    summary->setText(text);
+    text = QString("<b>%1</b>").arg(Q(data_.sheet->title).toHtmlEscaped());
+    if (!data_.sheet->summary.empty()) text += "<br>" + html(data_.sheet->summary);
   } else {
-    summary->setText(Q(data_.sheetProblem).toHtmlEscaped().replace("\n", "<br>"));
+    text = html(data_.sheetProblem);
   }
+  if (data_.run.stopped) {
+    text += "<br><span style='color:#b00000'><b>照合は途中で止まりました。</b> 止まった理由: " +
+            html(data_.run.stopReason) + "</span>";
+  } else if (data_.sheet && data_.sheet->summary.empty()) {
+    text += "<br>集計行はありません (照合は途中で止まりました)。";
+  }
+  if (!data_.run.sideFindings.empty()) {
+    text += "<br>" + html(SideFindingCounts(data_.run.sideFindings) + " (偏差の欄に印)");
+  }
+  summary->setText(text);
   layout->addWidget(summary);
 
+  const bool offsets = data_.sheet && data_.sheet->hasOffsets;
   const JudgeCounts counts = CountJudgements(rows);
   auto* legend = new QLabel;
   legend->setObjectName("legend");
   QString legendText;
+  const auto swatch = [](const QColor& colour, const QString& caption, int count) {
+    return QString(
+               "<span style='background:%1'>&nbsp;&nbsp;&nbsp;&nbsp;</span> %2 %3"
+               "&nbsp;&nbsp;&nbsp;")
+        .arg(colour.name(), caption)
+        .arg(count);
+  };
   for (const auto& [judge, count] :
        {std::pair{JudgeClass::pass, counts.pass}, std::pair{JudgeClass::over, counts.over},
         std::pair{JudgeClass::under, counts.under}}) {
-    legendText += QString(
-                      "<span style='background:%1'>&nbsp;&nbsp;&nbsp;&nbsp;</span> %2 %3"
-                      "&nbsp;&nbsp;&nbsp;")
-                      .arg(JudgeColour(judge).name(), JudgeCaption(judge))
-                      .arg(count);
+    legendText += swatch(JudgeColour(judge), JudgeCaption(judge), count);
+  }
+  if (counts.none > 0) {
+    legendText += swatch(kNoElementColour, offsets ? "直線なし" : "面なし", counts.none);
   }
   legend->setText(legendText);
   layout->addWidget(legend);
+
+  auto* tabs = new QTabWidget;
+  tabs->setObjectName("tabs");
+  tabs->addTab(BuildTablePage(rows), "照合結果");
+  tabs->addTab(BuildStatisticsPage(rows), "統計");
+  layout->addWidget(tabs, 1);
+
+  std::vector<double> deviations;
+  deviations.reserve(rows.size());
+  for (const ResultRow& r : rows) deviations.push_back(r.deviation);
+  layout->addWidget(new DeviationHistogram(
+      deviations, data_.sheet ? data_.sheet->limitMin : std::nullopt,
+      data_.sheet ? data_.sheet->limitMax : std::nullopt, UnitDecimals(data_)));
+
+  auto* buttons = new QHBoxLayout;
+  QPushButton* workbook = Button("openWorkbook", "照合結果リストを開く", Q(data_.workbookPath));
+  QPushButton* folder = Button("openFolder", "フォルダを開く");
+  QPushButton* picture = Button("savePicture", "画像を保存");
+  QPushButton* report = Button("exportReport", "レポート出力", "PDF のレポートを保存します。");
+  QPushButton* print = Button("printReport", "印刷");
+  workbook->setEnabled(!data_.workbookPath.empty());
+  picture->setEnabled(view_ != nullptr);
+  for (QPushButton* b : {workbook, folder, picture, report, print}) buttons->addWidget(b);
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  connect(workbook, &QPushButton::clicked, this, &ResultsWindow::OpenWorkbook);
+  connect(folder, &QPushButton::clicked, this, &ResultsWindow::OpenFolder);
+  connect(picture, &QPushButton::clicked, this, &ResultsWindow::SavePicture);
+  connect(report, &QPushButton::clicked, this, &ResultsWindow::ChooseAndExportReport);
+  connect(print, &QPushButton::clicked, this, &ResultsWindow::PrintReport);
+  return panel;
+}
+
+QWidget* ResultsWindow::BuildTablePage(const std::vector<ResultRow>& rows) {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(2, 2, 2, 2);
+  auto* tools = new QHBoxLayout;
+  failOnly_ = new QCheckBox("× のみ表示");
+  failOnly_->setObjectName("failOnly");
+  QPushButton* copy = Button("copyRows", "選択行をコピー",
+                             "選択した行を見出し付きのタブ区切りでコピーします (Ctrl+C)。");
+  tools->addWidget(failOnly_);
+  tools->addWidget(copy);
+  tools->addStretch();
+  layout->addLayout(tools);
 
   const QString elementCaption = data_.sheet && !data_.sheet->elementCaption.empty()
                                      ? Q(data_.sheet->elementCaption)
                                      : QString("サーフェス名");
   const bool offsets = data_.sheet && data_.sheet->hasOffsets;
+  const bool design = data_.sheet && data_.sheet->hasDesign;
   QStringList captions = {"No.", "X", "Y", "Z"};
   if (offsets)
     captions << "偏差X"
@@ -214,30 +346,37 @@ QWidget* ResultsWindow::BuildSidePanel() {
   captions << "誤差"
            << "判定"
            << "点名" << elementCaption;
+  if (design)
+    captions << "設計X"
+             << "設計Y"
+             << "設計Z";
   table_ = new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(captions.size()));
   table_->setObjectName("resultTable");
   table_->setHorizontalHeaderLabels(captions);
   table_->verticalHeader()->setVisible(false);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setUpdatesEnabled(false);
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const ResultRow& row = rows[static_cast<std::size_t>(r)];
-    // Numbers as the workbook shows them, in the run's unit.
+    // Numbers as the workbook shows them, in the run's unit; sorted by their value.
     const auto number = [&row](double v) {
       return Cell(
-          Q(ShownNumber(v, row.numberFormat.empty() ? kMillimetreFormat : row.numberFormat)), true);
+          Q(ShownNumber(v, row.numberFormat.empty() ? kMillimetreFormat : row.numberFormat)), v);
     };
     int column = 0;
-    table_->setItem(r, column++, Cell(Q(row.number), false));
+    QTableWidgetItem* first = Cell(Q(row.number), QString::fromStdString(row.number).toDouble());
+    first->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    first->setData(kRowIndexRole, r);
+    table_->setItem(r, column++, first);
     for (double v : {row.x, row.y, row.z}) table_->setItem(r, column++, number(v));
     if (offsets) {
       for (double v : {row.offsetX, row.offsetY, row.offsetZ})
         table_->setItem(r, column++, number(v));
     }
     QTableWidgetItem* deviation = number(row.deviation);
-    if (const SideFinding* finding = FindingOf(data_.sideFindings, row.number)) {
+    if (const SideFinding* finding = FindingOf(data_.run.sideFindings, row.number)) {
       deviation->setBackground(kFindingColour);
       deviation->setForeground(Qt::black);
       deviation->setToolTip(finding->inside
@@ -246,42 +385,124 @@ QWidget* ResultsWindow::BuildSidePanel() {
                                   "偏差に符号はありません。");
     }
     table_->setItem(r, column++, deviation);
-    QTableWidgetItem* mark = Cell(Q(row.mark), false);
+    QTableWidgetItem* mark = Cell(Q(row.mark));
     mark->setTextAlignment(Qt::AlignCenter);
-    mark->setBackground(JudgeColour(row.judgeClass));
+    mark->setBackground(row.deviation == kSurfaceSentinel && row.judgeClass != JudgeClass::pass
+                            ? kNoElementColour
+                            : JudgeColour(row.judgeClass));
     mark->setForeground(Qt::black);
     table_->setItem(r, column++, mark);
-    table_->setItem(r, column++, Cell(Q(row.pointName), false));
-    table_->setItem(r, column++, Cell(Q(row.elementName), false));
+    table_->setItem(r, column++, Cell(Q(row.pointName)));
+    table_->setItem(r, column++, Cell(Q(row.elementName)));
+    if (design) {
+      for (const std::optional<double>& v : {row.designX, row.designY, row.designZ}) {
+        table_->setItem(r, column++, v ? number(*v) : Cell(QString()));
+      }
+    }
   }
   table_->setUpdatesEnabled(true);
+  table_->setSortingEnabled(true);
+  table_->sortByColumn(0, Qt::AscendingOrder);
   table_->resizeColumnsToContents();
-  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->horizontalHeader()->setStretchLastSection(false);
   connect(table_, &QTableWidget::currentCellChanged, this,
           [this](int row, int, int, int) { RowChosen(row); });
+  connect(failOnly_, &QCheckBox::toggled, this, &ResultsWindow::SetFailOnly);
+  connect(copy, &QPushButton::clicked, this, [this] { CopySelectedRows(); });
+  auto* shortcut = new QShortcut(QKeySequence::Copy, table_);
+  shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(shortcut, &QShortcut::activated, this, [this] { CopySelectedRows(); });
   layout->addWidget(table_, 1);
+  return page;
+}
 
-  std::vector<double> deviations;
-  deviations.reserve(rows.size());
-  for (const ResultRow& r : rows) deviations.push_back(r.deviation);
-  const int decimals = rows.empty() ? -1 : DecimalsOf(rows.front().numberFormat);
-  layout->addWidget(new DeviationHistogram(
-      deviations, data_.sheet ? data_.sheet->limitMin : std::nullopt,
-      data_.sheet ? data_.sheet->limitMax : std::nullopt, decimals >= 0 ? decimals : 3));
+QWidget* ResultsWindow::BuildStatisticsPage(const std::vector<ResultRow>& rows) {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(2, 2, 2, 2);
+  const ResultStatistics stats = ComputeStatistics(rows);
+  const bool offsets = data_.sheet && data_.sheet->hasOffsets;
+  const int decimals = UnitDecimals(data_);
+  const QStringList captions = {
+      offsets ? "直線" : "サーフェス", "点数", "平均", "標準偏差", "最小", "最大", "合格率 (%)"};
+  statistics_ = new QTableWidget(0, static_cast<int>(captions.size()));
+  statistics_->setObjectName("statistics");
+  statistics_->setHorizontalHeaderLabels(captions);
+  statistics_->verticalHeader()->setVisible(false);
+  statistics_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  const auto add = [&](const QString& name, const DeviationStatistics& s) {
+    const int r = statistics_->rowCount();
+    statistics_->insertRow(r);
+    const auto fixed = [&](double v) {
+      return Cell(s.count > 0 ? QString::number(v, 'f', decimals) : QString("-"), v);
+    };
+    statistics_->setItem(r, 0, Cell(name));
+    statistics_->setItem(r, 1, Cell(QString::number(s.count), s.count));
+    statistics_->setItem(r, 2, fixed(s.mean));
+    statistics_->setItem(r, 3, fixed(s.stdDev));
+    statistics_->setItem(r, 4, fixed(s.min));
+    statistics_->setItem(r, 5, fixed(s.max));
+    statistics_->setItem(
+        r, 6, Cell(s.count > 0 ? QString::number(s.passRate, 'f', 1) : QString("-"), s.passRate));
+  };
+  add("全体", stats.all);
+  for (const DeviationStatistics& s : stats.perElement) add(Q(s.name), s);
+  statistics_->resizeColumnsToContents();
+  layout->addWidget(statistics_, 1);
+  QString note = QString("全 %1 点、合格率 %2 %")
+                     .arg(stats.pointCount)
+                     .arg(QString::number(stats.passRateOfAll, 'f', 1));
+  if (stats.withoutElement > 0) {
+    note += QString("。%1のない点 %2 点は誤差がないため統計に含めていません。")
+                .arg(offsets ? "直線" : "面")
+                .arg(stats.withoutElement);
+  }
+  auto* label = new QLabel(note);
+  label->setObjectName("statisticsNote");
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  return page;
+}
 
-  auto* buttons = new QHBoxLayout;
-  QPushButton* workbook = Button("openWorkbook", "照合結果リストを開く", Q(data_.workbookPath));
-  QPushButton* folder = Button("openFolder", "フォルダを開く");
-  QPushButton* picture = Button("savePicture", "画像を保存");
-  workbook->setEnabled(!data_.workbookPath.empty());
-  picture->setEnabled(view_ != nullptr);
-  for (QPushButton* b : {workbook, folder, picture}) buttons->addWidget(b);
-  buttons->addStretch();
-  layout->addLayout(buttons);
-  connect(workbook, &QPushButton::clicked, this, &ResultsWindow::OpenWorkbook);
-  connect(folder, &QPushButton::clicked, this, &ResultsWindow::OpenFolder);
-  connect(picture, &QPushButton::clicked, this, &ResultsWindow::SavePicture);
-  return panel;
+void ResultsWindow::SetFailOnly(bool on) {
+  for (int r = 0; r < table_->rowCount(); ++r) {
+    const ResultRow& row = RowAt(r);
+    table_->setRowHidden(r, on && row.judgeClass == JudgeClass::pass);
+  }
+}
+
+const ResultRow& ResultsWindow::RowAt(int tableRow) const {
+  const int index = table_->item(tableRow, 0)->data(kRowIndexRole).toInt();
+  return data_.sheet->rows[static_cast<std::size_t>(index)];
+}
+
+int ResultsWindow::RowIndexAt(int tableRow) const {
+  if (tableRow < 0 || tableRow >= table_->rowCount()) return -1;
+  return table_->item(tableRow, 0)->data(kRowIndexRole).toInt();
+}
+
+QString ResultsWindow::CopySelectedRows() {
+  std::vector<int> chosen;
+  for (const QModelIndex& index : table_->selectionModel()->selectedRows()) {
+    if (!table_->isRowHidden(index.row())) chosen.push_back(index.row());
+  }
+  if (chosen.empty()) return {};
+  std::sort(chosen.begin(), chosen.end());
+  QStringList lines;
+  QStringList cells;
+  for (int c = 0; c < table_->columnCount(); ++c) cells << table_->horizontalHeaderItem(c)->text();
+  lines << cells.join('\t');
+  for (int r : chosen) {
+    cells.clear();
+    for (int c = 0; c < table_->columnCount(); ++c) {
+      const QTableWidgetItem* item = table_->item(r, c);
+      cells << (item != nullptr ? item->text() : QString());
+    }
+    lines << cells.join('\t');
+  }
+  const QString text = lines.join('\n') + '\n';
+  QApplication::clipboard()->setText(text);
+  return text;
 }
 
 void ResultsWindow::ShowViewMessage(const QString& text) {
@@ -307,39 +528,56 @@ QImage ResultsWindow::ViewPicture() {
 }
 
 void ResultsWindow::RowChosen(int row) {
+  const int index = RowIndexAt(row);
+  if (index >= 0) {
+    // The chosen point's values, as its row shows them.
+    QStringList parts;
+    for (int c = 0; c < table_->columnCount(); ++c) {
+      const QTableWidgetItem* item = table_->item(row, c);
+      if (item != nullptr && !item->text().isEmpty()) {
+        parts << table_->horizontalHeaderItem(c)->text() + " " + item->text();
+      }
+    }
+    pointInfo_->setText(parts.join("   "));
+  }
   if (view_ == nullptr) return;
-  const int point = row >= 0 && row < static_cast<int>(data_.rowPoints.size())
-                        ? data_.rowPoints[static_cast<std::size_t>(row)]
+  const int point = index >= 0 && index < static_cast<int>(data_.rowPoints.size())
+                        ? data_.rowPoints[static_cast<std::size_t>(index)]
                         : -1;
   view_->Highlight(point);
 }
 
 void ResultsWindow::PointPicked(int index) {
   for (std::size_t r = 0; r < data_.rowPoints.size(); ++r) {
-    if (data_.rowPoints[r] == index) {
-      table_->setCurrentCell(static_cast<int>(r), 0);
-      table_->scrollToItem(table_->item(static_cast<int>(r), 0));
+    if (data_.rowPoints[r] != index) continue;
+    for (int t = 0; t < table_->rowCount(); ++t) {
+      if (RowIndexAt(t) != static_cast<int>(r)) continue;
+      if (table_->isRowHidden(t)) failOnly_->setChecked(false);
+      table_->setCurrentCell(t, 0);
+      table_->scrollToItem(table_->item(t, 0));
       return;
     }
   }
 }
 
 void ResultsWindow::OpenWorkbook() {
-  const QString path = Q(data_.workbookPath);
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-    QMessageBox::warning(this, kTitle,
-                         "照合結果リストを開くアプリケーションが見つかりません。\n" + path);
-  }
+  const QString problem = OpenWithDesktop(Q(data_.workbookPath), "照合結果リスト");
+  if (!problem.isEmpty()) Tell(problem);
 }
 
 void ResultsWindow::OpenFolder() {
   const QString folder =
       QFileInfo(Q(data_.workbookPath.empty() ? data_.modelPath : data_.workbookPath))
           .absolutePath();
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
-    QMessageBox::warning(this, kTitle,
-                         "フォルダを開くアプリケーションが見つかりません。\n" + folder);
-  }
+  const QString problem = OpenWithDesktop(folder, "フォルダ");
+  if (!problem.isEmpty()) Tell(problem);
+}
+
+void ResultsWindow::Tell(const QString& text) {
+  QMessageBox box(QMessageBox::Warning, kTitle, text, QMessageBox::Ok, this);
+  box.setObjectName("resultsMessage");
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  box.exec();
 }
 
 void ResultsWindow::SavePicture() {
@@ -352,6 +590,30 @@ void ResultsWindow::SavePicture() {
   if (!picture.save(path, "PNG")) {
     QMessageBox::warning(this, kTitle, "画像を保存できません。\n" + path);
   }
+}
+
+QString ResultsWindow::ExportReport(const QString& path) {
+  return WriteResultsReport(data_, ViewPicture(), path);
+}
+
+void ResultsWindow::ChooseAndExportReport() {
+  const QString suggested = QFileInfo(Q(data_.modelPath)).absolutePath() + "/" +
+                            QFileInfo(Q(data_.modelPath)).completeBaseName() + "-report.pdf";
+  const QString path = QFileDialog::getSaveFileName(this, "レポート出力", suggested, "PDF (*.pdf)");
+  if (path.isEmpty()) return;
+  const QString problem = ExportReport(path);
+  if (!problem.isEmpty()) Tell(problem);
+}
+
+void ResultsWindow::PrintReport() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageMargins(QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter);
+  printer.setDocName("照合結果レポート");
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle("印刷");
+  if (dialog.exec() != QDialog::Accepted) return;
+  PaintResultsReport(printer, data_, ViewPicture());
 }
 
 }  // namespace verolin

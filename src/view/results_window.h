@@ -7,6 +7,7 @@
 
 #include "view/results_data.h"
 
+class QCheckBox;
 class QLabel;
 class QStackedWidget;
 class QTableWidget;
@@ -26,6 +27,14 @@ class ResultsWindow : public QWidget {
   // The 3-D view, or null when there is none (no scene, or no OpenGL).
   SceneView* View() const;
   QTableWidget* Table() const { return table_; }
+  QTableWidget* StatisticsTable() const { return statistics_; }
+  // Shows only the rows judged "×" (on), or every row.
+  void SetFailOnly(bool on);
+  // Copies the selected rows that are shown, in table order, as tab-separated text with the
+  // column captions first; returns the text (empty when no row is selected).
+  QString CopySelectedRows();
+  // Writes the PDF report; empty when written, else why not.
+  QString ExportReport(const QString& path);
   // Why the view area is empty; empty while the view is shown.
   QString ViewMessage() const;
   // The view as a picture (null when there is no view).
@@ -33,7 +42,15 @@ class ResultsWindow : public QWidget {
 
  private:
   QWidget* BuildSceneArea();
+  QWidget* BuildHeader();
   QWidget* BuildSidePanel();
+  QWidget* BuildTablePage(const std::vector<ResultRow>& rows);
+  QWidget* BuildStatisticsPage(const std::vector<ResultRow>& rows);
+  const ResultRow& RowAt(int tableRow) const;
+  int RowIndexAt(int tableRow) const;  // the row of data_.sheet->rows, or -1
+  void Tell(const QString& text);
+  void ChooseAndExportReport();
+  void PrintReport();
   void ShowViewMessage(const QString& text);
   void RowChosen(int row);
   void PointPicked(int index);
@@ -46,6 +63,9 @@ class ResultsWindow : public QWidget {
   QLabel* viewMessage_ = nullptr;
   QPointer<SceneView> view_;
   QTableWidget* table_ = nullptr;
+  QTableWidget* statistics_ = nullptr;
+  QCheckBox* failOnly_ = nullptr;
+  QLabel* pointInfo_ = nullptr;  // the chosen point's values
 };
 
 // Whether a 3-D view can be tried in this session: an X11 (xcb) session with an OpenGL context,

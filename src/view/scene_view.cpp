@@ -14,6 +14,7 @@
 #include <QOpenGLContext>
 #include <QWheelEvent>
 
+#include "view/scene_bounds.h"
 #include "view/scene_presentation.h"
 
 namespace verolin {
@@ -158,7 +159,7 @@ void SceneView::paintGL() {
     view_->Invalidate();
   }
   if (fitPending_) {
-    view_->FitAll(0.05, false);
+    FitView();
     fitPending_ = false;
   }
   view_->InvalidateImmediate();
@@ -180,14 +181,30 @@ void SceneView::Highlight(int index) {
     highlight_->SetZLayer(Graphic3d_ZLayerId_Topmost);
     context_->Display(highlight_, 0, -1, false);
     view_->Camera()->SetCenter(at);
+    // Zoomed in on the point, never out.
+    const double height = PointZoomHeight(SceneFitBox(scene_));
+    if (view_->Camera()->Scale() > height) view_->Camera()->SetScale(height);
     view_->Invalidate();
   }
   update();
 }
 
+void SceneView::FitView() {
+  const Bnd_Box box = SceneFitBox(scene_);
+  if (box.IsVoid()) {
+    view_->FitAll(0.05, false);
+  } else {
+    view_->FitAll(box, 0.05, false);
+  }
+}
+
+double SceneView::VisibleHeight() const {
+  return ready_ ? view_->Camera()->Scale() : 0.0;
+}
+
 void SceneView::FitAll() {
   if (!ready_) return;
-  view_->FitAll(0.05, false);
+  FitView();
   view_->Invalidate();
   update();
 }
@@ -195,7 +212,7 @@ void SceneView::FitAll() {
 void SceneView::SetStandardView(V3d_TypeOfOrientation orientation) {
   if (!ready_) return;
   view_->SetProj(orientation);
-  view_->FitAll(0.05, false);
+  FitView();
   view_->Invalidate();
   update();
 }

@@ -30,7 +30,10 @@ class SceneView : public QOpenGLWidget, public AIS_ViewController {
   // Highlights and centres scene.points[index]; -1 takes the highlight away.
   void Highlight(int index);
   int Highlighted() const { return highlighted_; }
+  // Fits the part and the points (not the magnified deviation lines).
   void FitAll();
+  // The height of the world the view shows, model units (0 before the view is ready).
+  double VisibleHeight() const;
   void SetStandardView(V3d_TypeOfOrientation orientation);
   // Where scene.points[index] is drawn, in widget pixels (false when not drawn).
   bool ScreenPosition(int index, QPoint& at) const;
@@ -57,6 +60,7 @@ class SceneView : public QOpenGLWidget, public AIS_ViewController {
   // A mouse position in the view's frame-buffer pixels.
   Graphic3d_Vec2i PixelOf(const QPointF& at) const;
   void Settle();
+  void FitView();
 
   ResultScene scene_;
   Handle(V3d_Viewer) viewer_;

@@ -153,6 +153,32 @@ TEST_F(SurfaceBestFitTest, AppliesTheAlignmentItScoredAndStep7MeasuresThroughIt)
   }
   EXPECT_EQ(lines[lines.size() - 4].rfind("axisVecX=", 0), 0U);
   EXPECT_EQ(lines.back().rfind("axisOrigin=", 0), 0U);
+
+  // The report of the fit: what it applied, and how far the points lay from their targets (the
+  // foot on the nearest surface, one probe radius out) before and after it. Point 15 of the
+  // sphere is nearer the plane z = 0, whose target it takes.
+  ASSERT_TRUE(ctx.fit.has_value());
+  const FitReport& fit = *ctx.fit;
+  EXPECT_EQ(fit.mode, kHoseiAccuracy);
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(fit.params.at(k), logged.at(k), 1e-6) << k;
+  EXPECT_EQ(fit.pointsUsed, static_cast<int>(designPoints.size()));
+  double squares = 0.0, largest = 0.0;
+  for (const Vec3& m : ctx.points.ptData) {
+    // Signed along each surface's normal; the nearest surface is the least distant.
+    Vec3 dir;
+    double nearest = m.Z;
+    for (const double v : {-m.Y, -m.X, getPtDirVec(m, {200, 30, 0}, dir).dist - 25.0}) {
+      if (std::abs(v) < std::abs(nearest)) nearest = v;
+    }
+    const double d = std::abs(nearest - 0.5);
+    squares += d * d;
+    largest = std::max(largest, d);
+  }
+  ASSERT_TRUE(fit.rmsBefore && fit.maxBefore && fit.rmsAfter && fit.maxAfter);
+  EXPECT_NEAR(*fit.rmsBefore, std::sqrt(squares / static_cast<double>(designPoints.size())), 1e-9);
+  EXPECT_NEAR(*fit.maxBefore, largest, 1e-9);
+  EXPECT_LT(*fit.rmsAfter, *fit.rmsBefore);
+  EXPECT_LE(*fit.rmsAfter, *fit.maxAfter);
 }
 
 TEST_F(SurfaceBestFitTest, CancelYesInTheMiddleOfASweepCreatesNothing) {
@@ -221,6 +247,10 @@ TEST_F(SurfaceBestFitTest, NoPointReachingASurfaceGivesZerosAndTheRunGoesOn) {
             lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "PT投影(2-2)error"), lines.end());
   EXPECT_EQ(cad.axisSystems().size(), 2U);
+  // No distance to report.
+  ASSERT_TRUE(ctx.fit.has_value());
+  EXPECT_EQ(ctx.fit->pointsUsed, 0);
+  EXPECT_FALSE(ctx.fit->rmsBefore || ctx.fit->rmsAfter || ctx.fit->maxBefore || ctx.fit->maxAfter);
 }
 
 TEST_F(SurfaceBestFitTest, NoProbeRadiusMakesBothTriesEqualAndKeepsTheSecond) {

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -446,10 +447,34 @@ TEST_F(CliBestFitTest, AlignsTheExampleAndMeasuresThroughTheNewAxisSystem) {
   // Measured with this example: 0.182 mm without the fit, 0.118 mm with it.
   EXPECT_LT(Rms(fitted), 0.7 * Rms(plain)) << Rms(fitted) << " vs " << Rms(plain);
 
+  // The console tells the fit: its mode, move and rotation, the points it used and how far they
+  // lay from their design points before and after.
+  EXPECT_NE(r.out.find("軸自動補正: 精度優先\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  移動 X "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  回転 X "), std::string::npos) << r.out;
+  double rmsBefore = 0, rmsAfter = 0, maxBefore = 0, maxAfter = 0;
+  int used = 0;
+  const std::size_t at = r.out.find("  使用点数 ");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  ASSERT_EQ(
+      std::sscanf(r.out.c_str() + at,
+                  "  使用点数 %d\n  目標までの距離 RMS %lf → %lf\n  目標までの距離 最大 %lf → %lf",
+                  &used, &rmsBefore, &rmsAfter, &maxBefore, &maxAfter),
+      5)
+      << r.out;
+  EXPECT_EQ(used, 340);
+  // Before the fit the targets are the unmoved points' feet, one probe radius out: their distance
+  // is the deviation of the run without the fit.
+  EXPECT_NEAR(rmsBefore, Rms(plain), 1e-3);
+  EXPECT_LT(rmsAfter, rmsBefore);
+  EXPECT_LE(rmsAfter, maxAfter);
+  EXPECT_LE(rmsBefore, maxBefore);
+
   const std::string log = ReadAll(home_ / "verolin.log");
   EXPECT_NE(log.find("\r\nhoseiFlag=1\r\ntransFlag=1,1,1,1,1,1\r\n"), std::string::npos);
   EXPECT_NE(log.find("\r\nBESTFIT VALUE : ROTATION(ANG)  X="), std::string::npos);
   EXPECT_NE(log.find("\r\naxisOrigin="), std::string::npos);
+  EXPECT_EQ(RunExample("自動補正しない", "plain").out.find("軸自動補正"), std::string::npos);
 
   // The result model has the new axis system current; the rows were measured through it.
   auto cad = verolin::MakeOcctCadHost();
@@ -474,6 +499,45 @@ TEST_F(CliBestFitTest, AlignsTheExampleAndMeasuresThroughTheNewAxisSystem) {
     const verolin::Vec3 p = verolin::localToGlobal(frame, {x, y, z});
     EXPECT_NEAR(fitted[static_cast<std::size_t>(i)], std::abs(p.Z - 20.0) - 0.5, 1e-9) << i;
   }
+}
+
+// Text of a PDF as pdftotext lays it out.
+std::string PdfText(const fs::path& pdf, const fs::path& scratch) {
+  const std::string cmd = "pdftotext -layout '" + pdf.string() + "' '" + scratch.string() + "'";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  return ReadAll(scratch);
+}
+
+// --report: an A4 PDF with the header block and one table row per point; a stopped run's report
+// says why it stopped and has no earlier run's rows.
+TEST_F(CliRunTest, ReportHasTheHeaderAndOneTableRowPerPoint) {
+  const fs::path pdf = home_ / "out" / "report.pdf";
+  ProcessResult r = RunSample("--report=" + pdf.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string text = PdfText(pdf, home_ / "report.txt");
+  for (const char* s :
+       {"照合結果レポート", "図番", "VR-1", "検査者", "検査", "公差", "-0.1 ～ 0.1", "プローブ半径",
+        "単位", "mm", "verolin-sample-points.txt", "統計", "全体"}) {
+    EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+  }
+  for (int point = 1; point <= 24; ++point) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%04d", point);
+    const std::regex row("(^|\\n) *" + std::string(number) + " [^\\n]* PT" + std::to_string(point) +
+                         " ");
+    EXPECT_EQ(
+        std::distance(std::sregex_iterator(text.begin(), text.end(), row), std::sregex_iterator()),
+        1)
+        << point;
+  }
+
+  std::ofstream(home_ / "bad.txt") << "1,2,3\n4,5\n";
+  r = Run("--tPointFile=" + (home_ / "bad.txt").string() + " --report=" + pdf.string());
+  EXPECT_EQ(r.status, 1) << r.err;
+  text = PdfText(pdf, home_ / "report.txt");
+  EXPECT_NE(text.find("照合は途中で止まりました。"), std::string::npos) << text;
+  EXPECT_NE(text.find("点群ファイル読み込み時にエラーが発生しました。"), std::string::npos) << text;
+  EXPECT_EQ(text.find(" PT1 "), std::string::npos) << text;
 }
 
 // Exit statuses: 0 completed, 1 stopped, 2 input error, 3 completed with a result not saved.

@@ -73,6 +73,15 @@ TEST_F(LineBestFitStepTest, FoundTranslationBecomesTheWorkingFrame) {
     const Vec3 g = localToGlobal(ctx.workingFrame, p);
     EXPECT_EQ(std::fmod(g.X, 20.0), 0.0);
   }
+  // The report: every point 0.25 from its line before, on it after.
+  ASSERT_TRUE(ctx.fit.has_value());
+  EXPECT_EQ(ctx.fit->mode, ctx.settings.cHoseiMode);
+  EXPECT_EQ(ctx.fit->params.moveX, -0.25);
+  EXPECT_EQ(ctx.fit->pointsUsed, 3);
+  EXPECT_EQ(ctx.fit->rmsBefore, std::optional<double>(0.25));
+  EXPECT_EQ(ctx.fit->maxBefore, std::optional<double>(0.25));
+  EXPECT_EQ(ctx.fit->rmsAfter, std::optional<double>(0.0));
+  EXPECT_EQ(ctx.fit->maxAfter, std::optional<double>(0.0));
 }
 
 // Pass priority in a hole-position run comes from the same list as in shape measurement.

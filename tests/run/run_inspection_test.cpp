@@ -128,7 +128,7 @@ TEST_F(RunInspectionTest, CompletedShapeRunWalksEveryStep) {
                                                "saveModel", "closeModel", "showWorkbook"}));
   EXPECT_EQ(ui_.progressTexts,
             (std::vector<std::string>{"[ Step 1 ]  照合結果Excel作成",
-                                      "[ Step 2 ]  点群ファイル読み込み", "[ Step 3 ]  CATIA接続",
+                                      "[ Step 2 ]  点群ファイル読み込み", "[ Step 3 ]  モデル接続",
                                       "[ Step 4 ]  モデルOPEN", "[ Step 5 ]  サーフェス取得",
                                       "[ Step 7 ]  照合中", "[ Step 8 ]  照合結果モデル保存"}));
   EXPECT_EQ(ui_.progressValues, (std::vector<float>{2, 4, 6, 8, 10, 100}));
@@ -408,7 +408,8 @@ TEST_F(RunInspectionTest, OnlyARunWithRowsSavesItsWorkbook) {
     ui_ = ScriptedUi{};
     called_.clear();
     c.arrange(*this);
-    app_.lastRun = {"/earlier/result.xlsx", "/earlier/model.step"};
+    app_.lastRun.workbook = "/earlier/result.xlsx";
+    app_.lastRun.model = "/earlier/model.step";
     EXPECT_EQ(Run(), c.outcome);
     EXPECT_EQ(std::count(called_.begin(), called_.end(), "saveWorkbook"), c.workbookSaved ? 1 : 0);
     EXPECT_EQ(app_.lastRun.workbook, c.workbookSaved ? workbook : "");
@@ -549,6 +550,62 @@ TEST(MatchingProgress, TextAndValue) {
   EXPECT_EQ(PointProgressText(-3).For(100000), "[ Step 7 ]  照合中   ( 100000 / -3 )");
   EXPECT_EQ(MatchingProgressValue(3, 3), 90.0F);
   EXPECT_EQ(MatchingProgressValue(1, 3), static_cast<float>(1.0 / 3 * 90));
+}
+
+// The front ends show why a run stopped beside what it left: the message that stopped it, or the
+// cancel the user confirmed; a completed run has no reason.
+TEST_F(RunInspectionTest, LastRunTellsWhyTheRunStopped) {
+  struct Case {
+    const char* name;
+    std::function<void(RunInspectionTest&)> arrange;
+    bool stopped;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"no point in the file",
+       [](RunInspectionTest& t) { std::ofstream(t.pointFile_, std::ios::trunc) << "\n"; }, true,
+       "点群座標がありません。処理を中断しました。"},
+      {"a step's own stop message",
+       [](RunInspectionTest& t) {
+         t.steps_.gatherSurfaces = [](RunContext& ctx) {
+           ctx.ui.ShowMessage("Surface", "サーフェスが見つかりません。処理を中断しました。",
+                              MessageButtons::Ok, MessageIcon::None);
+           return StepResult::EndRun;
+         };
+       },
+       true, "サーフェスが見つかりません。処理を中断しました。"},
+      {"cancel confirmed after a message that did not stop the run",
+       [](RunInspectionTest& t) {
+         t.steps_.surfaceBestFit = [&t](RunContext& ctx) {
+           ctx.ui.ShowMessage("Axis", "補正できません。", MessageButtons::Ok, MessageIcon::None);
+           t.app_.cancelRequest = kCancelOn;
+           return StepResult::Continue;
+         };
+         t.settings_.cBestfit = kBestfitOn;
+         t.steps_.matchSurfacePoints = [](RunContext& ctx) {
+           return CheckCancel(ctx) ? StepResult::EndRun : StepResult::Continue;
+         };
+       },
+       true, "キャンセルにより処理を中断しました。"},
+      {"a failure no step names",
+       [](RunInspectionTest& t) {
+         t.steps_.gatherSurfaces = [](RunContext&) -> StepResult { throw HostError("broken", 5); };
+       },
+       true, "処理中にエラーが発生しました。処理を中断しました。 broken\rErrCode : 5"},
+      {"completed", [](RunInspectionTest&) {}, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ui_ = ScriptedUi{};
+    c.arrange(*this);
+    app_.lastRun.stopped = !c.stopped;
+    app_.lastRun.stopReason = "an earlier run's";
+    Run();
+    EXPECT_EQ(app_.lastRun.stopped, c.stopped);
+    EXPECT_EQ(app_.lastRun.stopReason, c.reason);
+  }
 }
 
 }  // namespace

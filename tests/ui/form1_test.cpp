@@ -137,7 +137,10 @@ TEST_F(Form1Test, FreshFolderStartsEmptyWithListsAtTheirStartEntries) {
   EXPECT_EQ(w.objectName(), "Form1");
   EXPECT_TRUE(w.windowTitle().contains("Verolin"));
   EXPECT_TRUE(w.windowTitle().contains(VEROLIN_TEST_VERSION));
-  EXPECT_TRUE(w.windowTitle().contains("For CATIA-V5"));
+  // The caption names no CAD system we do not use; the window has the program's icon.
+  EXPECT_EQ(w.windowTitle(), QString("Verolin  Ver %1").arg(VEROLIN_TEST_VERSION));
+  EXPECT_FALSE(w.windowIcon().isNull());
+  EXPECT_TRUE(w.findChild<QLineEdit*>("tPointFile")->toolTip().contains("2000 点まで"));
   EXPECT_EQ(w.size(), QSize(702, 615));
   EXPECT_EQ(w.minimumSize(), w.maximumSize());
 

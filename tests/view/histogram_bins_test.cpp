@@ -15,7 +15,7 @@ TEST(HistogramBinsTest, RangeCoversValuesAndLimitsWithEqualBins) {
   EXPECT_EQ(b.counts, (std::vector<int>{1, 1, 2, 1}));
 }
 
-TEST(HistogramBinsTest, FarOffValuesCountInTheEndBins) {
+TEST(HistogramBinsTest, FarOffValuesCountInOverflowBinsWithTheirFurthest) {
   // 98 values spread over 0.0005 .. 0.0975, one far above and one far below.
   std::vector<double> v;
   for (int i = 0; i < 98; ++i) v.push_back(0.0005 + 0.001 * i);
@@ -25,7 +25,16 @@ TEST(HistogramBinsTest, FarOffValuesCountInTheEndBins) {
   // One band (0.2) beyond each limit: [-0.3,-0.15) [-0.15,0) [0,0.15) [0.15,0.3]
   EXPECT_DOUBLE_EQ(b.low, -0.3);
   EXPECT_NEAR(b.high(), 0.3, 1e-12);
-  EXPECT_EQ(b.counts, (std::vector<int>{1, 0, 98, 1}));
+  EXPECT_EQ(b.counts, (std::vector<int>{0, 0, 98, 0}));
+  EXPECT_EQ(b.below, 1);
+  EXPECT_EQ(b.above, 1);
+  EXPECT_EQ(b.lowest, -5.0);
+  EXPECT_EQ(b.highest, 20.0);
+  // Two above: the furthest is told.
+  v.push_back(0.5);
+  const HistogramBins two = BinDeviations(v, -0.1, 0.1, 4);
+  EXPECT_EQ(two.above, 2);
+  EXPECT_EQ(two.highest, 20.0);
 }
 
 TEST(HistogramBinsTest, SentinelAndNonFiniteDeviationsAreLeftOut) {

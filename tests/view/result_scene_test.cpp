@@ -7,6 +7,7 @@
 #include "hosts/host_error.h"
 #include "hosts/occt/engine_error.h"
 #include "hosts/occt/model_builder.h"
+#include "view/scene_bounds.h"
 
 namespace verolin {
 namespace {
@@ -97,6 +98,25 @@ TEST(ResultSceneTest, RowsFindTheirPointsByNoteElseByOrderSkippingLineEnds) {
   // With notes, the note's anchor decides.
   scene.notes = {{gp_Pnt(4, 0, 0), "PT1", kPass}, {gp_Pnt(0, 0, 0), "PT2", kPass}};
   EXPECT_EQ(PointsOfRows(scene, {Row("PT1"), Row("PT2")}), (std::vector<int>{4, 0}));
+}
+
+// "Fit all" frames the part and the points: a deviation line magnified to a metre does not
+// count, and zooming to a point shows a tenth of that box.
+TEST(ResultSceneTest, TheFitBoxHoldsShapesAndPointsButNotTheMagnifiedLines) {
+  ResultScene scene;
+  scene.shapes.push_back({BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(100, 0, 0)).Edge(), {}});
+  scene.points.push_back(Point(50, kOver));
+  scene.points.back().at.SetZ(20);
+  scene.lines.push_back({gp_Pnt(50, 0, 20), gp_Pnt(50, 0, 1020), kOver, 1});
+  const Bnd_Box box = SceneFitBox(scene);
+  double x0, y0, z0, x1, y1, z1;
+  box.Get(x0, y0, z0, x1, y1, z1);
+  EXPECT_NEAR(x0, 0, 1e-6);
+  EXPECT_NEAR(x1, 100, 1e-6);
+  EXPECT_NEAR(z1, 20, 1e-6);
+  EXPECT_NEAR(PointZoomHeight(box), std::sqrt(100.0 * 100 + 20 * 20) / 10, 1e-6);
+  EXPECT_TRUE(SceneFitBox(ResultScene{}).IsVoid());
+  EXPECT_EQ(PointZoomHeight(Bnd_Box()), 5.0);
 }
 
 }  // namespace

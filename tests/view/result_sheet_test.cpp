@@ -88,6 +88,14 @@ TEST(ResultSheetTest, ReadsRowsHeaderAndSummaryOfTheLayoutWithoutDesignValues) {
   EXPECT_EQ(r.elementName, "Surface.1");
   EXPECT_EQ(s.rows[3].elementName, "");
   EXPECT_EQ(s.summary, "合格数  (率)   ：   1  (25.0 % )");
+  // The header block, captions with their values, for a results window of a saved result.
+  ASSERT_EQ(s.header.size(), 2u);
+  EXPECT_EQ(s.header[0].caption, "公差");
+  EXPECT_EQ(s.header[0].value, "-0.1  <==>  0.1");
+  EXPECT_EQ(s.header[1].caption, "照合結果モデル");
+  EXPECT_EQ(s.header[1].value, "/data/part-Verolin.step");
+  EXPECT_FALSE(s.hasDesign);
+  EXPECT_FALSE(s.rows[0].designX.has_value());
 }
 
 TEST(ResultSheetTest, JudgementClassFollowsTheMarkAndTheLimits) {
@@ -97,8 +105,10 @@ TEST(ResultSheetTest, JudgementClassFollowsTheMarkAndTheLimits) {
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(s.rows[i].judgeClass, expected[i]) << i;
   const JudgeCounts c = CountJudgements(s.rows);
   EXPECT_EQ(c.pass, 1);
-  EXPECT_EQ(c.over, 2);
+  // The point without a surface has no deviation: it is neither over nor under.
+  EXPECT_EQ(c.over, 1);
   EXPECT_EQ(c.under, 1);
+  EXPECT_EQ(c.none, 1);
 }
 
 TEST(ResultSheetTest, AFailingPositiveDeviationBelowAPositiveLowerLimitIsUnder) {
@@ -140,6 +150,9 @@ TEST(ResultSheetTest, DesignValueLayoutTakesTheMeasuredColumns) {
   EXPECT_DOUBLE_EQ(s.rows[0].z, 3.0);
   EXPECT_DOUBLE_EQ(s.rows[0].deviation, -0.02);
   EXPECT_EQ(s.rows[0].elementName, "ｻｰﾌｪｽ.6");
+  EXPECT_TRUE(s.hasDesign);
+  EXPECT_EQ(s.rows[0].designX, std::optional<double>(9.0));
+  EXPECT_EQ(s.rows[0].designZ, std::optional<double>(9.0));
   EXPECT_EQ(s.summary, "");  // a stopped run has none
   EXPECT_FALSE(s.limitMin.has_value());
 }

@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -17,8 +23,11 @@
 #include <sstream>
 
 #include "app/engines.h"
+#include "fakes/scripted_ui.h"
+#include "run/run_log.h"
 #include "ui/dialog_robot.h"
 #include "view/completed_run.h"
+#include "view/deviation_histogram.h"
 #include "view/open_results.h"
 #include "view/results_data.h"
 #include "view/results_window.h"
@@ -270,8 +279,16 @@ TEST_F(ResultsWindowGuiTest, ChoosingARowMovesTheHighlightToItsPoint) {
   ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
   ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
   Drawn(*w);
+  // The whole part fills the view; choosing a row zooms in to a tenth of it around its point.
+  const double whole = w->View()->VisibleHeight();
+  EXPECT_GT(whole, 100.0);
   for (int row : {5, 20}) {
     w->Table()->setCurrentCell(row, 0);
+    EXPECT_LT(w->View()->VisibleHeight(), whole / 3) << row;
+    // Its values stand below the view.
+    const QString info = w->findChild<QLabel*>("pointInfo")->text();
+    EXPECT_TRUE(info.contains("点名 PT" + QString::number(row + 1))) << info.toStdString();
+    EXPECT_TRUE(info.contains("誤差 " + w->Table()->item(row, 4)->text())) << info.toStdString();
     const int index = w->Data().rowPoints.at(static_cast<std::size_t>(row));
     EXPECT_EQ(w->View()->Highlighted(), index);
     const QImage image = Drawn(*w);
@@ -292,7 +309,7 @@ TEST_F(ResultsWindowGuiTest, FilesTheRunDidNotWriteAreNotShownAsItsResults) {
   ASSERT_EQ(app_.lastRun.model, settings_.tUpModelName);
   ASSERT_TRUE(fs::exists(app_.lastRun.workbook));
   Engines fresh = MakeEngines({});  // has opened no model
-  const ResultsData none = ResultsOfRun(settings_, RunFiles{}, *fresh.cad);
+  const ResultsData none = ResultsOfRun(settings_, RunReport{}, *fresh.cad);
   EXPECT_FALSE(none.scene);
   EXPECT_FALSE(none.sheet);
   EXPECT_TRUE(none.workbookPath.empty());
@@ -300,7 +317,7 @@ TEST_F(ResultsWindowGuiTest, FilesTheRunDidNotWriteAreNotShownAsItsResults) {
             "照合結果モデルはこの照合では保存されていません。\n" + settings_.tUpModelName);
   EXPECT_EQ(none.sheetProblem,
             "照合結果リストはこの照合では保存されていません。\n" + settings_.tResultFile + ".xlsx");
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, RunFiles{}, *fresh.cad);
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, RunReport{}, *fresh.cad);
   auto* open = w->findChild<QPushButton*>("openWorkbook");
   ASSERT_NE(open, nullptr);
   EXPECT_FALSE(open->isEnabled());
@@ -312,6 +329,176 @@ TEST_F(ResultsWindowGuiTest, FilesTheRunDidNotWriteAreNotShownAsItsResults) {
   EXPECT_TRUE(saved.scene) << saved.modelProblem;
   ASSERT_TRUE(saved.sheet) << saved.sheetProblem;
   EXPECT_EQ(saved.sheet->rows.size(), 24U);
+}
+
+// What the inspector reads first: who inspected what, when, against which band, and how the
+// deviations spread overall and per surface; the point without a surface apart, never as over.
+TEST_F(ResultsWindowGuiTest, HeaderStatisticsAndHistogramTellTheWholeRun) {
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  const QString header = w->findChild<QLabel*>("header")->text();
+  for (const char* text : {"VR-0001", "検査 太郎", "形状測定", "-0.1 ～ 0.1", "プローブ半径",
+                           "verolin-sample-points.txt", "verolin-sample.step", "単位", "mm"}) {
+    EXPECT_TRUE(header.contains(QString::fromUtf8(text))) << text;
+  }
+  EXPECT_TRUE(header.contains(QString::fromStdString(app_.lastRun.startedAt)));
+  EXPECT_EQ(w->findChild<QLabel*>("fitHeader"), nullptr);  // no fit in this run
+
+  const QString legend = w->findChild<QLabel*>("legend")->text();
+  EXPECT_TRUE(legend.contains("面なし 1")) << legend.toStdString();
+
+  const std::vector<Truth> truth = ReadTruth();
+  QTableWidget* stats = w->StatisticsTable();
+  ASSERT_NE(stats, nullptr);
+  EXPECT_EQ(stats->item(0, 0)->text(), "全体");
+  int withSurface = 0;
+  double largest = -1e9;
+  for (const Truth& t : truth) {
+    if (t.surface.empty()) continue;
+    ++withSurface;
+    largest = std::max(largest, t.deviation);
+  }
+  EXPECT_EQ(stats->item(0, 1)->text().toInt(), withSurface);
+  EXPECT_NEAR(stats->item(0, 5)->text().toDouble(), largest, 0.0006);
+  EXPECT_EQ(stats->item(1, 0)->text(), "Surface.1");
+  EXPECT_TRUE(w->findChild<QLabel*>("statisticsNote")->text().contains("面のない点 1 点"));
+
+  // The 20 mm outlier lies beyond the histogram's range: its overflow bin says so.
+  auto* histogram = w->findChild<DeviationHistogram*>("histogram");
+  ASSERT_NE(histogram, nullptr);
+  EXPECT_EQ(histogram->Bins().above, 1);
+  EXPECT_TRUE(histogram->OverflowText().contains("＞ 1 点 (最大 20.050)"))
+      << histogram->OverflowText().toStdString();
+  w->close();
+}
+
+// The table sorts by any column, shows only the failures on request, and copies the chosen rows
+// as tab-separated text with the captions; the design values have their columns.
+TEST_F(ResultsWindowGuiTest, TableSortsFiltersCopiesAndShowsDesignValues) {
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  QTableWidget* t = w->Table();
+  const int columns = t->columnCount();
+  ASSERT_EQ(t->horizontalHeaderItem(columns - 3)->text(), "設計X");
+  EXPECT_EQ(t->horizontalHeaderItem(columns - 1)->text(), "設計Z");
+  // Point 1 lies on the top face z = 20.5 - 0.5 probe: its design Z is 20.5.
+  EXPECT_NEAR(t->item(0, columns - 1)->text().toDouble(), 20.5, 0.0006);
+
+  t->sortByColumn(4, Qt::DescendingOrder);  // 誤差
+  EXPECT_EQ(t->item(0, 4)->text(), "9999.000");
+  EXPECT_EQ(t->item(1, 4)->text(), "20.050");
+  for (int r = 2; r < t->rowCount(); ++r) {
+    EXPECT_GE(t->item(r - 1, 4)->text().toDouble(), t->item(r, 4)->text().toDouble()) << r;
+  }
+  // A chosen row still finds its own point after the sort.
+  t->sortByColumn(4, Qt::AscendingOrder);
+  const QString firstName = t->item(0, 6)->text();
+
+  w->SetFailOnly(true);
+  int shown = 0;
+  for (int r = 0; r < t->rowCount(); ++r) {
+    if (t->isRowHidden(r)) continue;
+    ++shown;
+    EXPECT_EQ(t->item(r, 5)->text(), "×") << r;
+  }
+  int fails = 0;
+  for (const Truth& truth : ReadTruth()) {
+    if (truth.surface.empty() || std::abs(truth.deviation) > 0.1) ++fails;
+  }
+  EXPECT_EQ(shown, fails);
+  w->SetFailOnly(false);
+
+  t->clearSelection();
+  t->selectRow(0);
+  t->setSelectionMode(QAbstractItemView::MultiSelection);
+  t->selectRow(2);
+  const QString copied = w->CopySelectedRows();
+  EXPECT_EQ(QApplication::clipboard()->text(), copied);
+  const QStringList lines = copied.trimmed().split('\n');
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[0].startsWith("No.\tX\tY\tZ\t誤差\t判定\t点名\t")) << lines[0].toStdString();
+  EXPECT_EQ(lines[1].split('\t').size(), columns);
+  EXPECT_EQ(lines[1].split('\t')[6], firstName);
+  EXPECT_EQ(lines[2].split('\t')[6], t->item(2, 6)->text());
+  // Every column is as wide as its contents.
+  for (int c = 0; c < columns; ++c) {
+    EXPECT_GE(t->columnWidth(c), t->horizontalHeader()->sectionSizeHint(c) - 1) << c;
+  }
+  w->close();
+}
+
+// Without an application registered for the workbook or the folder, the buttons say so and show
+// the path instead of doing nothing.
+TEST_F(ResultsWindowGuiTest, OpeningWithoutARegisteredApplicationSaysSoWithThePath) {
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  const QByteArray path = qgetenv("PATH");
+  const fs::path empty = home_ / "no-programs";
+  fs::create_directories(empty);
+  qputenv("PATH", QByteArray::fromStdString(empty.string()));
+  for (const char* button : {"openWorkbook", "openFolder"}) {
+    testing::DialogRobot robot;
+    QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
+    ASSERT_EQ(robot.seen.size(), 1u) << button;
+    EXPECT_TRUE(robot.seen[0].text.contains("アプリケーションが登録されていません")) << button;
+  }
+  qputenv("PATH", path);
+  w->close();
+}
+
+// The report: A4 pages whose text holds the header and one table row per point.
+TEST_F(ResultsWindowGuiTest, ReportHasTheHeaderAndOneRowPerPoint) {
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  const fs::path pdf = home_ / "report.pdf";
+  EXPECT_TRUE(w->ExportReport(QString::fromStdString(pdf.string())).isEmpty());
+  w->close();
+  QProcess text;
+  text.start("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString out = QString::fromUtf8(text.readAllStandardOutput());
+  for (const char* s :
+       {"照合結果レポート", "VR-0001", "検査 太郎", "-0.1 ～ 0.1", "統計", "全体"}) {
+    EXPECT_TRUE(out.contains(QString::fromUtf8(s))) << s;
+  }
+  QProcess pages;
+  pages.start("pdfinfo", {QString::fromStdString(pdf.string())});
+  ASSERT_TRUE(pages.waitForFinished(30000));
+  EXPECT_TRUE(QString::fromUtf8(pages.readAllStandardOutput()).contains("A4"));
+  for (int point = 1; point <= 24; ++point) {
+    const QRegularExpression row(
+        QString("(^|\\n)\\s*%1\\s.*\\sPT%2\\s").arg(point, 4, 10, QChar('0')).arg(point));
+    EXPECT_EQ(out.count(row), 1) << point;
+  }
+}
+
+// A run that stops at a bad point-file line, with the engine still holding the model of the run
+// before (as it does until the window has shown it): none of that run's points are shown as this
+// run's, and the window says why this one stopped.
+TEST_F(ResultsWindowGuiTest, AStopBeforeTheFirstRowShowsNoEarlierPointsAndItsReason) {
+  const fs::path bad = home_ / "bad-points.txt";
+  std::ofstream(bad) << "1,2,3\n4,5\n";
+  RunSettings settings = settings_;
+  settings.tPointFile = bad.string();
+  AppState app;
+  app.paths = app_.paths;
+  testing::ScriptedUi ui;
+  RunLog log;
+  ASSERT_EQ(
+      RunInspection(settings, app, ui, *engines_->cad, *engines_->sheet, log, DefaultRunSteps()),
+      RunOutcome::Stopped);
+  ASSERT_TRUE(app.lastRun.stopped);
+  EXPECT_EQ(app.lastRun.stopReason,
+            "点群ファイル読み込み時にエラーが発生しました。処理を中断しました。");
+
+  const ResultsData data = ResultsOfRun(settings, app.lastRun, *engines_->cad);
+  EXPECT_FALSE(data.scene);
+  EXPECT_FALSE(data.sheet);
+  ResultsWindow* w = ShowResultsOfRun(nullptr, settings, app.lastRun, *engines_->cad);
+  EXPECT_EQ(w->Table()->rowCount(), 0);
+  EXPECT_EQ(w->View(), nullptr);
+  auto* summary = w->findChild<QLabel*>("summary");
+  ASSERT_NE(summary, nullptr);
+  EXPECT_TRUE(summary->text().contains("照合は途中で止まりました。"));
+  EXPECT_TRUE(summary->text().contains("点群ファイル読み込み時にエラーが発生しました。"));
+  w->close();
 }
 
 TEST_F(ResultsWindowGuiTest, SavedResultModelOpensWithTheWorkbookThatNamesIt) {

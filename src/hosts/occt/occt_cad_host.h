@@ -26,7 +26,7 @@ class OcctCadHost final : public CadHost, public ReferenceGeometry, public BodyF
   // The model behind a document, and an element's record (for tools and tests).
   Model& ModelOf(DocumentHandle doc);
   const ElementRecord& RecordOf(ElementHandle element) const;
-  // The open document read last from `path`, or null (for the results view).
+  // The open document read last from `path`, or null.
   const Model* LatestOpenModel(const std::string& path) const;
 
   // --- Application and document
