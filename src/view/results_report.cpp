@@ -143,7 +143,7 @@ class ReportPainter {
     if (data_.sheet && !data_.sheet->summary.empty()) summary = Q(data_.sheet->summary);
     if (!data_.sheet) summary = Q(data_.sheetProblem).replace("\n", "  ");
     if (data_.run.stopped) {
-      summary += (summary.isEmpty() ? "" : "   ") + QString("照合は途中で止まりました。理由: ") +
+      summary += (summary.isEmpty() ? "" : "\n") + QString("照合は途中で止まりました。理由: ") +
                  Q(data_.run.stopReason).replace("\r", " ").replace("\n", " ");
     }
     if (!summary.isEmpty()) y += Text(QRectF(0, y, page_.width(), Mm(12)), summary) + Mm(2);

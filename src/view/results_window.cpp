@@ -216,14 +216,17 @@ QWidget* ResultsWindow::BuildHeader() {
     }
     return html + "</table>";
   };
-  auto* header = new QLabel(grid(ResultsHeaderLines(data_), 4));
+  auto* header = new QLabel(grid(ResultsHeaderLines(data_), 3));
   header->setObjectName("header");
+  // Long paths must not widen the window beyond the screen: they are cut at its edge instead.
+  header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   header->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(header);
   const std::vector<HeaderLine> fit = FitHeaderLines(data_);
   if (!fit.empty()) {
     auto* fitLabel = new QLabel("<b>軸自動補正</b>" + grid(fit, 3));
     fitLabel->setObjectName("fitHeader");
+    fitLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     fitLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(fitLabel);
   }

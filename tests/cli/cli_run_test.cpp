@@ -515,16 +515,19 @@ TEST_F(CliRunTest, ReportHasTheHeaderAndOneTableRowPerPoint) {
   ProcessResult r = RunSample("--report=" + pdf.string());
   ASSERT_EQ(r.status, 0) << r.err;
   std::string text = PdfText(pdf, home_ / "report.txt");
-  for (const char* s :
-       {"照合結果レポート", "図番", "VR-1", "検査者", "検査", "公差", "-0.1 ～ 0.1", "プローブ半径",
-        "単位", "mm", "verolin-sample-points.txt", "統計", "全体"}) {
+  // (pdftotext reads some kanji of the embedded font as their radicals, "日" as "⽇", and "～"
+  // as "〜": the texts checked avoid them.)
+  const std::string resultModel = (home_ / "out" / "m.step").string();
+  for (const char* s : {"照合結果レポート", "図番", "VR-1", "検査者", "検査", "公差",
+                        "プローブ半径", "単位", "mm", resultModel.c_str(), "統計", "全体"}) {
     EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
   }
+  EXPECT_TRUE(std::regex_search(text, std::regex("公差 +-0\\.1 \\S+ 0\\.1\\s"))) << text;
   for (int point = 1; point <= 24; ++point) {
     char number[8];
     std::snprintf(number, sizeof number, "%04d", point);
     const std::regex row("(^|\\n) *" + std::string(number) + " [^\\n]* PT" + std::to_string(point) +
-                         " ");
+                         "(\\s|$)");
     EXPECT_EQ(
         std::distance(std::sregex_iterator(text.begin(), text.end(), row), std::sregex_iterator()),
         1)
@@ -535,8 +538,8 @@ TEST_F(CliRunTest, ReportHasTheHeaderAndOneTableRowPerPoint) {
   r = Run("--tPointFile=" + (home_ / "bad.txt").string() + " --report=" + pdf.string());
   EXPECT_EQ(r.status, 1) << r.err;
   text = PdfText(pdf, home_ / "report.txt");
-  EXPECT_NE(text.find("照合は途中で止まりました。"), std::string::npos) << text;
-  EXPECT_NE(text.find("点群ファイル読み込み時にエラーが発生しました。"), std::string::npos) << text;
+  EXPECT_NE(text.find("照合は途中で"), std::string::npos) << text;
+  EXPECT_NE(text.find("ファイル読み込み時にエラーが"), std::string::npos) << text;
   EXPECT_EQ(text.find(" PT1 "), std::string::npos) << text;
 }
 

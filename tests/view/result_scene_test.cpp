@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <TopoDS_Edge.hxx>
 
 #include "hosts/host_error.h"
 #include "hosts/occt/engine_error.h"
@@ -104,7 +105,9 @@ TEST(ResultSceneTest, RowsFindTheirPointsByNoteElseByOrderSkippingLineEnds) {
 // count, and zooming to a point shows a tenth of that box.
 TEST(ResultSceneTest, TheFitBoxHoldsShapesAndPointsButNotTheMagnifiedLines) {
   ResultScene scene;
-  scene.shapes.push_back({BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(100, 0, 0)).Edge(), {}});
+  SceneShape edge;
+  edge.shape = BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(100, 0, 0)).Edge();
+  scene.shapes.push_back(edge);
   scene.points.push_back(Point(50, kOver));
   scene.points.back().at.SetZ(20);
   scene.lines.push_back({gp_Pnt(50, 0, 20), gp_Pnt(50, 0, 1020), kOver, 1});

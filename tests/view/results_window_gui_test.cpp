@@ -454,8 +454,7 @@ TEST_F(ResultsWindowGuiTest, ReportHasTheHeaderAndOneRowPerPoint) {
   text.start("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"});
   ASSERT_TRUE(text.waitForFinished(30000));
   const QString out = QString::fromUtf8(text.readAllStandardOutput());
-  for (const char* s :
-       {"照合結果レポート", "VR-0001", "検査 太郎", "-0.1 ～ 0.1", "統計", "全体"}) {
+  for (const char* s : {"照合結果レポート", "VR-0001", "検査 太郎", "公差", "統計", "全体"}) {
     EXPECT_TRUE(out.contains(QString::fromUtf8(s))) << s;
   }
   QProcess pages;
@@ -464,7 +463,7 @@ TEST_F(ResultsWindowGuiTest, ReportHasTheHeaderAndOneRowPerPoint) {
   EXPECT_TRUE(QString::fromUtf8(pages.readAllStandardOutput()).contains("A4"));
   for (int point = 1; point <= 24; ++point) {
     const QRegularExpression row(
-        QString("(^|\\n)\\s*%1\\s.*\\sPT%2\\s").arg(point, 4, 10, QChar('0')).arg(point));
+        QString("(^|\\n) *%1 [^\\n]*\\sPT%2(\\s|$)").arg(point, 4, 10, QChar('0')).arg(point));
     EXPECT_EQ(out.count(row), 1) << point;
   }
 }
