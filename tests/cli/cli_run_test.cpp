@@ -780,10 +780,13 @@ TEST_F(CliRunTest, AnEndSignalStopsTheRunKeepingItsRows) {
     EXPECT_EQ(err.find("キャンセルが押されました"), std::string::npos) << err;
     EXPECT_EQ(ReadAll(home_ / "out.txt"), "");
     EXPECT_EQ(ReadWorkbook(home_ / "out" / "result.xlsx", home_ / "cells.txt").at("A15"), "0001");
+    // The stop is logged where it happened; what the points matched until then found may follow
+    // it, and the log ends as every run's log does.
     const std::string log = ReadAll(home_ / "verolin.log");
-    EXPECT_NE(log.find("\r\n終了要求を受けたため処理を中断しました。\r\nEND TIME:"),
-              std::string::npos)
+    EXPECT_NE(log.find("\r\n終了要求を受けたため処理を中断しました。\r\n"), std::string::npos)
         << log;
+    const std::size_t lastLine = log.rfind("\r\n", log.size() - 3);
+    EXPECT_EQ(log.compare(lastLine, 11, "\r\nEND TIME:"), 0) << log;
     EXPECT_FALSE(fs::exists(home_ / "out" / "m.step"));
   }
 }
