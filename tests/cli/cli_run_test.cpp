@@ -511,6 +511,9 @@ std::string PdfText(const fs::path& pdf, const fs::path& scratch) {
 // --report: an A4 PDF with the header block and one table row per point; a stopped run's report
 // says why it stopped and has no earlier run's rows.
 TEST_F(CliRunTest, ReportHasTheHeaderAndOneTableRowPerPoint) {
+#ifndef VEROLIN_CLI_HAS_VIEW
+  GTEST_SKIP() << "this build has no results view to draw a report with";
+#endif
   const fs::path pdf = home_ / "out" / "report.pdf";
   ProcessResult r = RunSample("--report=" + pdf.string());
   ASSERT_EQ(r.status, 0) << r.err;
