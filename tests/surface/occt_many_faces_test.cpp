@@ -10,15 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "fakes/fake_sheet_host.h"
-#include "fakes/scripted_ui.h"
-#include "hosts/occt/occt_cad_host.h"
-#include "model/attach_cad.h"
 #include "model/gather_surfaces.h"
-#include "model/open_inspection_model.h"
 #include "run/app_state.h"
 #include "run/point_file.h"
-#include "run/run_log.h"
+#include "support/occt_run.h"
 #include "surface/find_nearest_surface.h"
 #include "surface/match_surface_points.h"
 
@@ -64,21 +59,17 @@ struct ManyFacesRun {
     s.cGosahojyo = kGosahojyoOn;
     s.cDispUpdate = kDispUpdateOff;
     int ier = 0;
-    getPtData(s.tPointFile, ctx.points, ier, ui);
+    getPtData(s.tPointFile, ctx.points, ier, run.ui);
     if (ier != 0) throw std::runtime_error("the point file was not read");
-    AttachCad(ctx);
-    if (OpenInspectionModel(ctx) != StepResult::Continue ||
+    if (run.Open(s.tModelName, s.tUpModelName) != StepResult::Continue ||
         GatherSurfaces(ctx) != StepResult::Continue) {
       throw std::runtime_error("the many-face example did not open");
     }
   }
 
-  occt::OcctCadHost host{"Millimeter"};
-  FakeSheetHost sheet;
-  ScriptedUi ui;
-  RunLog log;
-  AppState app;
-  RunContext ctx{host, sheet, ui, log, app};
+  OcctRun run;
+  RunContext& ctx = run.ctx;
+  occt::OcctCadHost& host = run.host;
 };
 
 TEST(OcctManyFaces, DeviationsMatchTheTruth) {
