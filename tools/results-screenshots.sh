@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the results window after a completed, an aligned, a hole-position and a stopped
-# run of the examples, and the pages of the completed run's PDF report, under a virtual X server
-# with a window manager; written to docs/screenshots/.
+# run of the examples, with the colour map, with a point's values under the mouse, after a run of
+# 2,000 points (the many-face example), and the pages of the completed run's PDF report (the
+# second time with the colour map), under a virtual X server with a window manager; written to
+# docs/screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${VEROLIN_BUILD_DIR:-build}
@@ -10,7 +12,8 @@ if [ -z "${VEROLIN_SCREENSHOT_INNER:-}" ]; then
   for tool in xvfb-run pdftoppm; do
     command -v "$tool" >/dev/null || { echo "results-screenshots.sh needs $tool" >&2; exit 1; }
   done
-  cmake --build "$build" --target verolin-results-screenshots verolin-cli verolin_templates -j2
+  cmake --build "$build" --target verolin-results-screenshots verolin-cli verolin_templates \
+    many_faces_example -j2
   home=${TMPDIR:-/tmp}/verolin-results-screenshots
   rm -rf "$home"
   trap 'rm -rf "$home"' EXIT
@@ -24,7 +27,8 @@ if command -v openbox >/dev/null; then
   openbox >/dev/null 2>&1 &
   sleep 1
 fi
-"$build/bin/verolin-results-screenshots" "$HOME_FOLDER" "$(pwd)/examples" "$out"
+"$build/bin/verolin-results-screenshots" "$HOME_FOLDER" "$(pwd)/examples" "$out" \
+  "$build/examples-many-faces"
 # The report of the completed run, its pages as pictures.
 "$build/bin/verolin-cli" --tKensa="検査 太郎" --tPartsNo=VR-0001 \
   --tPointFile="$(pwd)/examples/verolin-sample-points.txt" \
@@ -34,4 +38,6 @@ fi
   --cKitaiti=出力する --cGosahojyo=表示する --tThickness=2 --tScale=10 --cDispUpdate=更新する \
   --report="$HOME_FOLDER/out/report.pdf" </dev/null
 pdftoppm -r 60 -png "$HOME_FOLDER/out/report.pdf" "$out/report-page"
+pdftoppm -r 60 -png -f 1 -l 1 -singlefile "$HOME_FOLDER/out/report-colour-map.pdf" \
+  "$out/report-colour-map-page-1"
 ls "$out"

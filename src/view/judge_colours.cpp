@@ -9,6 +9,10 @@ QColor JudgeColour(JudgeClass judge) {
   return QColor(c.red, c.green, c.blue);
 }
 
+QColor NoElementColour() {
+  return QColor(170, 170, 170);
+}
+
 QString JudgeCaption(JudgeClass judge) {
   switch (judge) {
     case JudgeClass::pass:

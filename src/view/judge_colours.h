@@ -9,6 +9,8 @@
 namespace verolin {
 
 QColor JudgeColour(JudgeClass judge);
+// Points without a nearest element: grey, they are neither over nor under.
+QColor NoElementColour();
 // "合格", "上限超え", "下限未満"
 QString JudgeCaption(JudgeClass judge);
 

@@ -219,7 +219,9 @@ void NoteLayer::Draw(const Graphic3d_Camera& camera, int width, int height, unsi
   const float sy = 2.0F / static_cast<float>(height);
   vertices_.clear();
   vertices_.reserve(labels_.size() * 24);
-  for (const Label& l : labels_) {
+  for (std::size_t i = 0; i < labels_.size(); ++i) {
+    if (i < shown_.size() && !shown_[i]) continue;
+    const Label& l = labels_[i];
     const gp_Pnt p = camera.Project(l.at);
     if (!(std::abs(p.Z()) <= 1.0 && std::abs(p.X()) <= 1.5 && std::abs(p.Y()) <= 1.5)) continue;
     const float left = static_cast<float>(p.X()) + kShift * sx;

@@ -26,6 +26,8 @@ class NoteLayer {
   // Draws over the frame buffer `fbo` of width x height pixels, as the camera sees the anchors.
   // Leaves the OpenGL state as it found it (OCCT keeps its own record of it).
   void Draw(const Graphic3d_Camera& camera, int width, int height, unsigned fbo);
+  // Per note (in the order Init had them), whether it is drawn; notes beyond the list are.
+  void SetShown(const std::vector<bool>& shown) { shown_ = shown; }
   // Frees the OpenGL objects; the context must be current.
   void Release();
   bool Ready() const { return program_ != 0; }
@@ -40,6 +42,7 @@ class NoteLayer {
   QOpenGLExtraFunctions gl_;
   std::vector<Label> labels_;
   std::vector<float> vertices_;
+  std::vector<bool> shown_;
   unsigned program_ = 0;
   unsigned vao_ = 0;
   unsigned buffer_ = 0;

@@ -64,10 +64,14 @@ JudgeClass Classify(const std::string& mark, double deviation, const ResultSheet
 
 }  // namespace
 
+bool WithoutElement(const ResultRow& row) {
+  return row.deviation == kSurfaceSentinel && row.judgeClass != JudgeClass::pass;
+}
+
 JudgeCounts CountJudgements(const std::vector<ResultRow>& rows) {
   JudgeCounts counts;
   for (const ResultRow& r : rows) {
-    if (r.deviation == kSurfaceSentinel && r.judgeClass != JudgeClass::pass) {
+    if (WithoutElement(r)) {
       ++counts.none;
       continue;
     }

@@ -51,6 +51,9 @@ struct ResultSheet {
   std::string summary;  // the summary line; empty for a run that stopped before it
 };
 
+// A row whose point found no nearest element: it is neither over nor under.
+bool WithoutElement(const ResultRow& row);
+
 // How many rows have each judgement; a row without a nearest element counts as none.
 struct JudgeCounts {
   int pass = 0;

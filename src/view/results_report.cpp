@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 
+#include "view/colour_bar.h"
 #include "view/deviation_histogram.h"
 #include "view/judge_colours.h"
 #include "view/number_text.h"
@@ -65,8 +66,8 @@ TableText ResultTable(const ResultsData& data) {
 
 class ReportPainter {
  public:
-  ReportPainter(QPagedPaintDevice& device, const ResultsData& data)
-      : device_(device), data_(data), painter_(&device) {
+  ReportPainter(QPagedPaintDevice& device, const ResultsData& data, bool colourMap)
+      : device_(device), data_(data), painter_(&device), colourMap_(colourMap) {
     page_ = QRectF(0, 0, device.width(), device.height());
     unit_ = device.logicalDpiY() / 25.4;  // device units per millimetre
   }
@@ -162,7 +163,19 @@ class ReportPainter {
       Text(QRectF(0, y, page_.width(), Mm(20)), "3D 表示の画像はありません。", Qt::AlignCenter);
       y += Mm(21);
     }
-    y = Legend(y) + Mm(2);
+    if (colourMap_ && data_.sheet && data_.sheet->limitMin && data_.sheet->limitMax) {
+      SetFont(8);
+      ColourBarText bar{*data_.sheet->limitMin, *data_.sheet->limitMax, UnitDecimals(data_), {}};
+      if (CountJudgements(data_.sheet->rows).none > 0)
+        bar.noneCaption = data_.sheet->hasOffsets ? "直線なし" : "面なし";
+      const double width = std::min(page_.width(), Mm(150));
+      PaintColourBar(painter_, QRectF((page_.width() - width) / 2, y, width, Mm(9)), bar,
+                     Qt::Horizontal);
+      y += Mm(9);
+      y = Legend(y, false) + Mm(2);
+    } else {
+      y = Legend(y, true) + Mm(2);
+    }
 
     // The histogram as the window draws it.
     if (data_.sheet) {
@@ -197,17 +210,21 @@ class ReportPainter {
     return y + line * static_cast<double>((lines.size() + perRow - 1) / perRow) + Mm(1.5);
   }
 
-  double Legend(double y) {
+  // The count of each judgement, with a swatch of its colour when the picture shows them.
+  double Legend(double y, bool swatches) {
     SetFont(8.5);
     const JudgeCounts counts =
         CountJudgements(data_.sheet ? data_.sheet->rows : std::vector<ResultRow>{});
     double x = 0;
     const auto item = [&](const QColor& colour, const QString& text) {
-      painter_.fillRect(QRectF(x, y + Mm(0.8), Mm(4), Mm(3)), colour);
-      painter_.drawRect(QRectF(x, y + Mm(0.8), Mm(4), Mm(3)));
+      if (swatches) {
+        painter_.fillRect(QRectF(x, y + Mm(0.8), Mm(4), Mm(3)), colour);
+        painter_.drawRect(QRectF(x, y + Mm(0.8), Mm(4), Mm(3)));
+        x += Mm(5);
+      }
       const double w = painter_.fontMetrics().horizontalAdvance(text);
-      painter_.drawText(QRectF(x + Mm(5), y, w + Mm(2), Mm(5)), Qt::AlignLeft, text);
-      x += Mm(5) + w + Mm(6);
+      painter_.drawText(QRectF(x, y, w + Mm(2), Mm(5)), Qt::AlignLeft, text);
+      x += w + Mm(6);
     };
     for (const auto& [judge, count] :
          {std::pair{JudgeClass::pass, counts.pass}, std::pair{JudgeClass::over, counts.over},
@@ -216,8 +233,7 @@ class ReportPainter {
     }
     if (counts.none > 0) {
       const bool lines = data_.sheet && data_.sheet->hasOffsets;
-      item(QColor(170, 170, 170),
-           QString("%1 %2").arg(lines ? "直線なし" : "面なし").arg(counts.none));
+      item(NoElementColour(), QString("%1 %2").arg(lines ? "直線なし" : "面なし").arg(counts.none));
     }
     return y + Mm(5);
   }
@@ -306,17 +322,20 @@ class ReportPainter {
   QPainter painter_;
   QRectF page_;
   double unit_ = 1.0;
+  bool colourMap_ = false;
   int pageNumber_ = 1;
   int totalPages_ = 1;
 };
 
 }  // namespace
 
-void PaintResultsReport(QPagedPaintDevice& device, const ResultsData& data, const QImage& picture) {
-  ReportPainter(device, data).Paint(picture);
+void PaintResultsReport(QPagedPaintDevice& device, const ResultsData& data, const QImage& picture,
+                        bool colourMap) {
+  ReportPainter(device, data, colourMap).Paint(picture);
 }
 
-QString WriteResultsReport(const ResultsData& data, const QImage& picture, const QString& path) {
+QString WriteResultsReport(const ResultsData& data, const QImage& picture, const QString& path,
+                           bool colourMap) {
   const QString temporary = path + ".part";
   {
     QPdfWriter writer(temporary);
@@ -325,7 +344,7 @@ QString WriteResultsReport(const ResultsData& data, const QImage& picture, const
     writer.setResolution(300);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
-    PaintResultsReport(writer, data, picture);
+    PaintResultsReport(writer, data, picture, colourMap);
   }
   QFile::remove(path);
   if (!QFileInfo(temporary).exists() || !QFile::rename(temporary, path)) {

@@ -22,13 +22,19 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "view/colour_bar.h"
+#include "view/colour_mapped_scene.h"
 #include "view/desktop_open.h"
+#include "view/deviation_colour_map.h"
 #include "view/deviation_histogram.h"
 #include "view/judge_colours.h"
+#include "view/note_choice.h"
 #include "view/number_text.h"
+#include "view/point_values.h"
 #include "view/result_statistics.h"
 #include "view/results_header.h"
 #include "view/results_report.h"
@@ -73,9 +79,6 @@ QTableWidgetItem* Cell(const QString& text, double number) {
   item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return item;
 }
-
-// Points without a nearest element: no judgement colour, they are neither over nor under.
-const QColor kNoElementColour(170, 170, 170);
 
 QPushButton* Button(const char* name, const QString& text, const QString& tip = {}) {
   auto* b = new QPushButton(text);
@@ -155,6 +158,32 @@ QWidget* ResultsWindow::BuildSceneArea() {
   QPushButton* iso = Button("viewIso", "等角 (0)");
   for (QPushButton* b : {fit, front, top, side, iso}) buttons->addWidget(b);
   buttons->addStretch();
+  double lower = 0.0, upper = 0.0;
+  bool mappable = false;
+  if (data_.sheet && data_.sheet->limitMin && data_.sheet->limitMax) {
+    lower = *data_.sheet->limitMin;
+    upper = *data_.sheet->limitMax;
+    mappable = ColourMapBandUsable(lower, upper);
+  }
+  colourMap_ = new QCheckBox("偏差カラーマップ");
+  colourMap_->setObjectName("colourMap");
+  colourMap_->setFocusPolicy(Qt::NoFocus);
+  colourMap_->setEnabled(mappable);
+  colourMap_->setToolTip(mappable ? "点を判定の色ではなく誤差の連続した色で表示します。"
+                                    "色の両端は公差の下限と上限です。"
+                                  : "公差の下限と上限が読めないため、カラーマップは使えません。");
+  buttons->addWidget(colourMap_);
+  const std::size_t noteCount = data_.scene ? data_.scene->notes.size() : 0;
+  allNotes_ = new QCheckBox("全ての注記を表示");
+  allNotes_->setObjectName("allNotes");
+  allNotes_->setFocusPolicy(Qt::NoFocus);
+  allNotes_->setToolTip(
+      QString("注記が %1 を超えるため、選んだ点と × の点の注記だけを表示しています"
+              " (全 %2)。")
+          .arg(kNoteLimit)
+          .arg(noteCount));
+  allNotes_->setVisible(noteCount > kNoteLimit);
+  buttons->addWidget(allNotes_);
   layout->addLayout(buttons);
 
   sceneArea_ = new QStackedWidget;
@@ -164,10 +193,24 @@ QWidget* ResultsWindow::BuildSceneArea() {
   viewMessage_->setWordWrap(true);
   viewMessage_->setStyleSheet("background: #212630; color: #d0d6e0; padding: 20px;");
   sceneArea_->addWidget(viewMessage_);
-  layout->addWidget(sceneArea_, 1);
+  auto* sceneRow = new QHBoxLayout;
+  sceneRow->setContentsMargins(0, 0, 0, 0);
+  sceneRow->addWidget(sceneArea_, 1);
+  if (mappable) {
+    const std::vector<ResultRow>& rows = data_.sheet->rows;
+    const bool none = CountJudgements(rows).none > 0;
+    colourBar_ = new ColourBar(
+        {lower, upper, UnitDecimals(data_),
+         none ? QString(data_.sheet->hasOffsets ? "直線なし" : "面なし") : QString()});
+    colourBar_->hide();
+    sceneRow->addWidget(colourBar_);
+  }
+  layout->addLayout(sceneRow, 1);
   pointInfo_ = new QLabel("点をクリックするか表の行を選ぶと、その点の値をここに表示します。");
   pointInfo_->setObjectName("pointInfo");
   pointInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A long row must not widen the view at the table's cost: it is cut at the view's edge.
+  pointInfo_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   layout->addWidget(pointInfo_);
 
   QString why;
@@ -182,6 +225,9 @@ QWidget* ResultsWindow::BuildSceneArea() {
     sceneArea_->setCurrentWidget(view_);
     connect(view_, &SceneView::Failed, this, &ResultsWindow::ShowViewMessage);
     connect(view_, &SceneView::PointPicked, this, &ResultsWindow::PointPicked);
+    connect(view_, &SceneView::PointHovered, this, &ResultsWindow::PointHovered);
+    if (data_.sheet) noteRows_ = RowsOfNotes(*data_.scene, data_.sheet->rows, data_.rowPoints);
+    UpdateNotes();
   } else {
     ShowViewMessage(why);
   }
@@ -199,6 +245,8 @@ QWidget* ResultsWindow::BuildSceneArea() {
           onView([](SceneView& v) { v.SetStandardView(V3d_Xpos); }));
   connect(iso, &QPushButton::clicked, this,
           onView([](SceneView& v) { v.SetStandardView(V3d_XposYnegZpos); }));
+  connect(colourMap_, &QCheckBox::toggled, this, &ResultsWindow::SetColourMap);
+  connect(allNotes_, &QCheckBox::toggled, this, &ResultsWindow::SetAllNotes);
   return area;
 }
 
@@ -285,7 +333,7 @@ QWidget* ResultsWindow::BuildSidePanel() {
     legendText += swatch(JudgeColour(judge), JudgeCaption(judge), count);
   }
   if (counts.none > 0) {
-    legendText += swatch(kNoElementColour, offsets ? "直線なし" : "面なし", counts.none);
+    legendText += swatch(NoElementColour(), offsets ? "直線なし" : "面なし", counts.none);
   }
   legend->setText(legendText);
   layout->addWidget(legend);
@@ -390,9 +438,7 @@ QWidget* ResultsWindow::BuildTablePage(const std::vector<ResultRow>& rows) {
     table_->setItem(r, column++, deviation);
     QTableWidgetItem* mark = Cell(Q(row.mark));
     mark->setTextAlignment(Qt::AlignCenter);
-    mark->setBackground(row.deviation == kSurfaceSentinel && row.judgeClass != JudgeClass::pass
-                            ? kNoElementColour
-                            : JudgeColour(row.judgeClass));
+    mark->setBackground(WithoutElement(row) ? NoElementColour() : JudgeColour(row.judgeClass));
     mark->setForeground(Qt::black);
     table_->setItem(r, column++, mark);
     table_->setItem(r, column++, Cell(Q(row.pointName)));
@@ -530,8 +576,45 @@ QImage ResultsWindow::ViewPicture() {
   return view_ != nullptr ? view_->grabFramebuffer() : QImage();
 }
 
+void ResultsWindow::SetColourMap(bool on) {
+  if (on && !colourMap_->isEnabled()) return;
+  if (colourMap_->isChecked() != on) {
+    colourMap_->setChecked(on);  // comes back here through its signal
+    return;
+  }
+  if (colourBar_ != nullptr) colourBar_->setVisible(on);
+  if (view_ == nullptr || !data_.scene) return;
+  if (on) {
+    view_->ShowMarks(ColourMappedScene(*data_.scene, data_.sheet->rows, data_.rowPoints,
+                                       *data_.sheet->limitMin, *data_.sheet->limitMax));
+  } else {
+    view_->ShowMarks(*data_.scene);
+  }
+}
+
+bool ResultsWindow::ColourMapOn() const {
+  return colourMap_->isChecked();
+}
+
+void ResultsWindow::SetAllNotes(bool on) {
+  if (allNotes_->isChecked() != on) {
+    allNotes_->setChecked(on);  // comes back here through its signal
+    return;
+  }
+  UpdateNotes();
+}
+
+void ResultsWindow::UpdateNotes() {
+  if (view_ == nullptr) return;
+  const std::vector<ResultRow> noRows;
+  view_->SetNotesShown(ShownNotes(noteRows_, data_.sheet ? data_.sheet->rows : noRows, chosenRow_,
+                                  allNotes_->isChecked()));
+}
+
 void ResultsWindow::RowChosen(int row) {
   const int index = RowIndexAt(row);
+  chosenRow_ = index;
+  UpdateNotes();
   if (index >= 0) {
     // The chosen point's values, as its row shows them.
     QStringList parts;
@@ -551,16 +634,26 @@ void ResultsWindow::RowChosen(int row) {
 }
 
 void ResultsWindow::PointPicked(int index) {
-  for (std::size_t r = 0; r < data_.rowPoints.size(); ++r) {
-    if (data_.rowPoints[r] != index) continue;
-    for (int t = 0; t < table_->rowCount(); ++t) {
-      if (RowIndexAt(t) != static_cast<int>(r)) continue;
-      if (table_->isRowHidden(t)) failOnly_->setChecked(false);
-      table_->setCurrentCell(t, 0);
-      table_->scrollToItem(table_->item(t, 0));
-      return;
-    }
+  const int r = RowOfPoint(data_.rowPoints, index);
+  if (r < 0) return;
+  for (int t = 0; t < table_->rowCount(); ++t) {
+    if (RowIndexAt(t) != r) continue;
+    if (table_->isRowHidden(t)) failOnly_->setChecked(false);
+    table_->setCurrentCell(t, 0);
+    table_->scrollToItem(table_->item(t, 0));
+    return;
   }
+}
+
+void ResultsWindow::PointHovered(int index, const QPoint& at) {
+  const int r = RowOfPoint(data_.rowPoints, index);
+  if (r < 0 || !data_.sheet || r >= static_cast<int>(data_.sheet->rows.size())) {
+    QToolTip::hideText();
+    return;
+  }
+  const QString text =
+      PointValuesText(data_.sheet->rows[static_cast<std::size_t>(r)], data_.sheet->hasOffsets);
+  QToolTip::showText(view_->mapToGlobal(at), text, view_);
 }
 
 void ResultsWindow::OpenWorkbook() {
@@ -596,7 +689,7 @@ void ResultsWindow::SavePicture() {
 }
 
 QString ResultsWindow::ExportReport(const QString& path) {
-  return WriteResultsReport(data_, ViewPicture(), path);
+  return WriteResultsReport(data_, ViewPicture(), path, ColourMapOn());
 }
 
 void ResultsWindow::ChooseAndExportReport() {
@@ -616,7 +709,7 @@ void ResultsWindow::PrintReport() {
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle("印刷");
   if (dialog.exec() != QDialog::Accepted) return;
-  PaintResultsReport(printer, data_, ViewPicture());
+  PaintResultsReport(printer, data_, ViewPicture(), ColourMapOn());
 }
 
 }  // namespace verolin

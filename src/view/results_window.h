@@ -8,6 +8,7 @@
 #include "view/results_data.h"
 
 class QCheckBox;
+class QPoint;
 class QLabel;
 class QStackedWidget;
 class QTableWidget;
@@ -39,6 +40,11 @@ class ResultsWindow : public QWidget {
   QString ViewMessage() const;
   // The view as a picture (null when there is no view).
   QImage ViewPicture();
+  // Colours the rows' points by the deviation colour map (on) or by their judgement.
+  void SetColourMap(bool on);
+  bool ColourMapOn() const;
+  // Shows every note even when there are more than the limit.
+  void SetAllNotes(bool on);
 
  private:
   QWidget* BuildSceneArea();
@@ -54,6 +60,8 @@ class ResultsWindow : public QWidget {
   void ShowViewMessage(const QString& text);
   void RowChosen(int row);
   void PointPicked(int index);
+  void PointHovered(int index, const QPoint& at);
+  void UpdateNotes();
   void OpenWorkbook();
   void OpenFolder();
   void SavePicture();
@@ -66,6 +74,11 @@ class ResultsWindow : public QWidget {
   QTableWidget* statistics_ = nullptr;
   QCheckBox* failOnly_ = nullptr;
   QLabel* pointInfo_ = nullptr;  // the chosen point's values
+  QCheckBox* colourMap_ = nullptr;
+  QCheckBox* allNotes_ = nullptr;
+  QWidget* colourBar_ = nullptr;
+  std::vector<int> noteRows_;  // per note of the scene, its row or -1
+  int chosenRow_ = -1;         // of data_.sheet->rows
 };
 
 // Whether a 3-D view can be tried in this session: an X11 (xcb) session with an OpenGL context,

@@ -64,6 +64,15 @@ class MarkSet : public AIS_InteractiveObject {
     for (const gp_Pnt& p : at) array->AddVertex(p);
     items_.push_back(Item{aspect, array, {}});
   }
+  // Points of one marker, each in its own colour (a colour map gives every point another).
+  // Vertex colours go to OpenGL as they are: sRGB bytes, as the view writes every colour out.
+  void AddColouredPoints(const Handle(Graphic3d_AspectMarker3d) & aspect,
+                         const std::vector<std::pair<gp_Pnt, Graphic3d_Vec4ub>>& at) {
+    Handle(Graphic3d_ArrayOfPoints) array =
+        new Graphic3d_ArrayOfPoints(static_cast<int>(at.size()), true);
+    for (const auto& [p, colour] : at) array->AddVertex(p, colour);
+    items_.push_back(Item{aspect, array, {}});
+  }
   void AddSegments(const Handle(Graphic3d_AspectLine3d) & aspect,
                    const std::vector<std::pair<gp_Pnt, gp_Pnt>>& segments) {
     Handle(Graphic3d_ArrayOfSegments) array =
@@ -106,13 +115,17 @@ Quantity_Color ColourOf(const RgbKey& k) {
 
 Handle(MarkSet) MarksOf(const ResultScene& scene, bool withNotes) {
   Handle(MarkSet) marks = new MarkSet();
-  std::map<std::pair<RgbKey, int>, std::vector<gp_Pnt>> points;
+  std::map<int, std::vector<std::pair<gp_Pnt, Graphic3d_Vec4ub>>> points;
   for (const ScenePoint& p : scene.points) {
-    points[{KeyOf(p.colour, kDefaultMark), p.symbol}].push_back(p.at);
+    const occt::Rgb c = p.colour.value_or(kDefaultMark);
+    points[p.symbol].emplace_back(
+        p.at, Graphic3d_Vec4ub(static_cast<Standard_Byte>(c.r), static_cast<Standard_Byte>(c.g),
+                               static_cast<Standard_Byte>(c.b), 255));
   }
-  for (const auto& [key, at] : points) {
-    marks->AddPoints(new Graphic3d_AspectMarker3d(MarkerOf(key.second), ColourOf(key.first), 2.0),
-                     at);
+  for (const auto& [symbol, at] : points) {
+    marks->AddColouredPoints(
+        new Graphic3d_AspectMarker3d(MarkerOf(symbol), Colour(std::nullopt, kDefaultMark), 2.0),
+        at);
   }
   std::map<std::pair<RgbKey, int>, std::vector<std::pair<gp_Pnt, gp_Pnt>>> lines;
   for (const SceneLine& l : scene.lines) {
@@ -151,13 +164,21 @@ double SceneSize(const ResultScene& scene) {
 
 void DisplayScene(const Handle(AIS_InteractiveContext) & context, const ResultScene& scene,
                   bool withNotes) {
+  DisplayShapes(context, scene);
+  context->Display(MarksOf(scene, withNotes), 0, -1, false);
+}
+
+Handle(AIS_InteractiveObject) MakeMarks(const ResultScene& scene, bool withNotes) {
+  return MarksOf(scene, withNotes);
+}
+
+void DisplayShapes(const Handle(AIS_InteractiveContext) & context, const ResultScene& scene) {
   for (const SceneShape& s : scene.shapes) {
     Handle(AIS_Shape) shape = new AIS_Shape(s.shape);
     shape->SetColor(Colour(s.colour, kDefaultSurface));
     shape->SetTransparency(kSurfaceTransparency);
     context->Display(shape, AIS_Shaded, -1, false);
   }
-  context->Display(MarksOf(scene, withNotes), 0, -1, false);
   if (scene.axis) {
     const SceneAxis& a = *scene.axis;
     Handle(AIS_Trihedron) trihedron =

@@ -13,6 +13,12 @@ namespace verolin {
 void DisplayScene(const Handle(AIS_InteractiveContext) & context, const ResultScene& scene,
                   bool withNotes = true);
 
+// Displays the reference shapes and the axis system, without the marks.
+void DisplayShapes(const Handle(AIS_InteractiveContext) & context, const ResultScene& scene);
+
+// The points, lines and (when asked for) notes as one object, to display or replace.
+Handle(AIS_InteractiveObject) MakeMarks(const ResultScene& scene, bool withNotes);
+
 // The marker drawn around a highlighted point.
 Handle(AIS_InteractiveObject) MakeHighlight(const gp_Pnt& at);
 

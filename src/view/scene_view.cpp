@@ -126,8 +126,10 @@ void SceneView::initializeGL() {
     makeCurrent();  // back to the widget's frame buffer
 
     // The notes are drawn by the view itself when the context allows it, else by OCCT.
-    const bool ownNotes = notes_.Init(scene_.notes, devicePixelRatioF());
-    DisplayScene(context_, scene_, !ownNotes);
+    ownNotes_ = notes_.Init(scene_.notes, devicePixelRatioF());
+    notes_.SetShown(notesShown_);
+    DisplayShapes(context_, scene_);
+    DisplayMarks();
     view_->SetProj(V3d_XposYnegZpos);
     ready_ = true;
   } catch (const Standard_Failure& e) {
@@ -167,6 +169,43 @@ void SceneView::paintGL() {
   // Filling two thousand labels costs as much as the rest of a frame in software OpenGL.
   if (!moving_)
     notes_.Draw(*view_->Camera(), fbo->GetVPSizeX(), fbo->GetVPSizeY(), defaultFramebufferObject());
+}
+
+void SceneView::DisplayMarks() {
+  if (!marks_.IsNull()) context_->Remove(marks_, false);
+  if (ownNotes_) {
+    marks_ = MakeMarks(scene_, false);
+  } else {
+    // OCCT draws the notes: only those shown go into the marks.
+    ResultScene shown = scene_;
+    shown.notes.clear();
+    for (std::size_t i = 0; i < scene_.notes.size(); ++i) {
+      if (i >= notesShown_.size() || notesShown_[i]) shown.notes.push_back(scene_.notes[i]);
+    }
+    marks_ = MakeMarks(shown, true);
+  }
+  context_->Display(marks_, 0, -1, false);
+}
+
+void SceneView::ShowMarks(const ResultScene& scene) {
+  scene_.points = scene.points;
+  scene_.lines = scene.lines;
+  if (!ready_) return;
+  DisplayMarks();
+  view_->Invalidate();
+  update();
+}
+
+void SceneView::SetNotesShown(const std::vector<bool>& shown) {
+  if (shown == notesShown_) return;
+  notesShown_ = shown;
+  notes_.SetShown(notesShown_);
+  if (!ready_) return;
+  if (!ownNotes_) {
+    DisplayMarks();
+    view_->Invalidate();
+  }
+  update();
 }
 
 void SceneView::Highlight(int index) {
@@ -284,7 +323,14 @@ void SceneView::mouseMoveEvent(QMouseEvent* event) {
   QOpenGLWidget::mouseMoveEvent(event);
   if (!ready_) return;
   // A release can go missing (a dialog taking the mouse mid-drag): a hover ends the drag too.
-  if (event->buttons() == Qt::NoButton) Settle();
+  if (event->buttons() == Qt::NoButton) {
+    Settle();
+    const int near = NearestPoint(event->position().toPoint());
+    if (near != hovered_) {
+      hovered_ = near;
+      emit PointHovered(near, event->position().toPoint());
+    }
+  }
   const Graphic3d_Vec2i at = PixelOf(event->position());
   if (UpdateMousePosition(at, ButtonsOf(event->buttons()), FlagsOf(event->modifiers()), false)) {
     if (event->buttons() != Qt::NoButton) moving_ = true;
@@ -301,6 +347,13 @@ void SceneView::wheelEvent(QWheelEvent* event) {
     settle_.start();
     update();
   }
+}
+
+void SceneView::leaveEvent(QEvent* event) {
+  QOpenGLWidget::leaveEvent(event);
+  if (hovered_ < 0) return;
+  hovered_ = -1;
+  emit PointHovered(-1, QPoint());
 }
 
 void SceneView::keyPressEvent(QKeyEvent* event) {

@@ -39,9 +39,17 @@ class SceneView : public QOpenGLWidget, public AIS_ViewController {
   bool ScreenPosition(int index, QPoint& at) const;
   // Whether the view is being turned, moved or zoomed right now (frames without notes).
   bool Moving() const { return moving_; }
+  // Draws the marks of `scene` instead: the same points at the same places, in other colours
+  // (the colour map, or the judgement colours again).
+  void ShowMarks(const ResultScene& scene);
+  // Per note of the scene, whether it is drawn.
+  void SetNotesShown(const std::vector<bool>& shown);
+  const std::vector<bool>& NotesShown() const { return notesShown_; }
 
  signals:
   void PointPicked(int index);
+  // The mouse rests over scene.points[index] (-1: over none) at `at`, widget pixels.
+  void PointHovered(int index, const QPoint& at);
   // No OpenGL context could be had or wrapped; the text says why.
   void Failed(const QString& why);
 
@@ -53,6 +61,7 @@ class SceneView : public QOpenGLWidget, public AIS_ViewController {
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   void Fail(const QString& why);
@@ -61,14 +70,19 @@ class SceneView : public QOpenGLWidget, public AIS_ViewController {
   Graphic3d_Vec2i PixelOf(const QPointF& at) const;
   void Settle();
   void FitView();
+  void DisplayMarks();
 
   ResultScene scene_;
   Handle(V3d_Viewer) viewer_;
   Handle(V3d_View) view_;
   Handle(AIS_InteractiveContext) context_;
   Handle(AIS_InteractiveObject) highlight_;
+  Handle(AIS_InteractiveObject) marks_;
   NoteLayer notes_;
+  bool ownNotes_ = false;
+  std::vector<bool> notesShown_;
   int highlighted_ = -1;
+  int hovered_ = -1;
   bool ready_ = false;
   bool failed_ = false;
   bool fitPending_ = true;

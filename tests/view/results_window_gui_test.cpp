@@ -29,6 +29,7 @@
 #include "view/completed_run.h"
 #include "view/deviation_histogram.h"
 #include "view/open_results.h"
+#include "view/picture_checks.h"
 #include "view/results_data.h"
 #include "view/results_window.h"
 #include "view/scene_view.h"
@@ -37,6 +38,10 @@ namespace verolin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ColourIn;
+using testing::ColourNear;
+using testing::Near;
+using testing::SendMouse;
 
 const fs::path kSource = VEROLIN_SOURCE_DIR;
 
@@ -56,32 +61,6 @@ std::vector<Truth> ReadTruth() {
     rows.push_back({line.substr(a + 1, b - a - 1), std::stod(line.substr(b + 1))});
   }
   return rows;
-}
-
-bool Near(QRgb p, int r, int g, int b, int tolerance) {
-  return std::abs(qRed(p) - r) <= tolerance && std::abs(qGreen(p) - g) <= tolerance &&
-         std::abs(qBlue(p) - b) <= tolerance;
-}
-
-// Whether a pixel of that colour lies within `radius` pixels of `at`.
-bool ColourNear(const QImage& image, QPoint at, int radius, int r, int g, int b) {
-  for (int y = at.y() - radius; y <= at.y() + radius; ++y) {
-    for (int x = at.x() - radius; x <= at.x() + radius; ++x) {
-      if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
-      if (Near(image.pixel(x, y), r, g, b, 12)) return true;
-    }
-  }
-  return false;
-}
-
-// Whether a pixel of that colour lies in the rectangle.
-bool ColourIn(const QImage& image, const QRect& area, int r, int g, int b) {
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    for (int x = area.left(); x <= area.right(); ++x) {
-      if (image.rect().contains(x, y) && Near(image.pixel(x, y), r, g, b, 12)) return true;
-    }
-  }
-  return false;
 }
 
 class ResultsWindowGuiTest : public ::testing::Test {
@@ -210,12 +189,6 @@ QRect NoteArea(ResultsWindow& w, int row) {
   QPoint at;
   EXPECT_TRUE(w.View()->ScreenPosition(w.Data().rowPoints.at(static_cast<std::size_t>(row)), at));
   return QRect(at.x() + 8, at.y() - 22, 40, 16);
-}
-
-void SendMouse(QWidget* to, QEvent::Type type, QPointF at, Qt::MouseButton button,
-               Qt::MouseButtons buttons) {
-  QMouseEvent event(type, at, to->mapToGlobal(at), button, buttons, Qt::NoModifier);
-  QApplication::sendEvent(to, &event);
 }
 
 TEST_F(ResultsWindowGuiTest, NotesLeaveTheFramesOfADragAndComeBackWhenItEnds) {

@@ -1,14 +1,18 @@
 // Screenshots of the results window after four runs of the examples (completed, aligned, hole
-// position, stopped), taken from the screen with the window manager's frame. For
-// tools/results-screenshots.sh, which runs it under a virtual X server with a window manager.
-// Usage: verolin-results-screenshots APP_FOLDER EXAMPLES_FOLDER OUT_FOLDER
+// position, stopped), of its colour map and of a point's values under the mouse, and of a run of
+// 2,000 points with the notes past their limit, taken from the screen with the window manager's
+// frame. For tools/results-screenshots.sh, which runs it under a virtual X server with a window
+// manager.
+// Usage: verolin-results-screenshots APP_FOLDER EXAMPLES_FOLDER OUT_FOLDER MANY_FACES_FOLDER
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/engines.h"
@@ -19,6 +23,7 @@
 #include "ui/app_setup.h"
 #include "view/open_results.h"
 #include "view/results_window.h"
+#include "view/scene_view.h"
 
 namespace {
 
@@ -30,7 +35,26 @@ void Wait(int milliseconds) {
   while (timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-int Shoot(AppState& app, RunSettings settings, const std::string& png) {
+// Moves the mouse over (or clicks) the point of `row` in the window's view.
+void Mouse(ResultsWindow& w, int row, bool click) {
+  SceneView* view = w.View();
+  QPoint at;
+  if (view == nullptr || !view->ScreenPosition(w.Data().rowPoints.at(row), at)) return;
+  const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+  };
+  if (click) {
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+  } else {
+    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+  }
+}
+
+int Shoot(AppState& app, RunSettings settings, const std::string& png,
+          const std::function<void(ResultsWindow&)>& before = {}) {
   ConsoleUi ui(app);
   if (!ValidateRunSettings(settings, app.paths, ui)) return 1;
   Engines engines = MakeEngines({});
@@ -39,6 +63,10 @@ int Shoot(AppState& app, RunSettings settings, const std::string& png) {
   ResultsWindow* w = ShowResultsOfRun(nullptr, settings, app.lastRun, *engines.cad);
   w->move(20, 20);
   Wait(2500);
+  if (before) {
+    before(*w);
+    Wait(1000);
+  }
   const QRect frame = w->frameGeometry();
   const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(),
                                                                     frame.width(), frame.height());
@@ -52,14 +80,15 @@ int Shoot(AppState& app, RunSettings settings, const std::string& png) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s APP_FOLDER EXAMPLES_FOLDER OUT_FOLDER\n", argv[0]);
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s APP_FOLDER EXAMPLES_FOLDER OUT_FOLDER MANY_FACES_FOLDER\n",
+                 argv[0]);
     return 2;
   }
   QApplication application(argc, argv);
   SetUpApplication(application);
   const std::string home = argv[1], examples = std::string(argv[2]) + "/",
-                    out = std::string(argv[3]) + "/";
+                    out = std::string(argv[3]) + "/", manyFaces = std::string(argv[4]) + "/";
   AppState app;
   app.paths = MakeAppPaths(home);
 
@@ -79,6 +108,20 @@ int main(int argc, char** argv) {
   s.tScale = "10";
   s.cDispUpdate = kDispUpdateOn;
   int failures = Shoot(app, s, out + "results-completed.png");
+  // With the colour map on, and its report (tools/results-screenshots.sh shows its first page).
+  failures += Shoot(app, s, out + "results-colour-map.png", [&home](ResultsWindow& w) {
+    w.SetColourMap(true);
+    Wait(1000);
+    const QString problem =
+        w.ExportReport(QString::fromStdString(home + "/out/report-colour-map.pdf"));
+    if (!problem.isEmpty()) std::fprintf(stderr, "%s\n", problem.toStdString().c_str());
+  });
+  // Point 7 clicked (its row chosen, the view zoomed to it), then the mouse resting on it.
+  failures += Shoot(app, s, out + "results-point-values.png", [](ResultsWindow& w) {
+    Mouse(w, 6, true);
+    Wait(500);
+    Mouse(w, 6, false);
+  });
 
   RunSettings aligned = s;
   aligned.tPointFile = examples + "verolin-sample-bestfit-points.txt";
@@ -107,5 +150,19 @@ int main(int argc, char** argv) {
   stopped.tPointFile = home + "/bad-points.txt";
   std::ofstream(stopped.tPointFile) << "12.5,10.25,20.5\n37.75,44.5\n";
   failures += Shoot(app, stopped, out + "results-stopped.png");
+
+  // 2,000 points on a part of 1,126 faces: only the failing points keep their notes.
+  RunSettings large = s;
+  large.tPointFile = manyFaces + "verolin-many-faces-points.txt";
+  large.tModelName = manyFaces + "verolin-many-faces.step";
+  large.tUpModelName = home + "/out/verolin-many-faces-Verolin.step";
+  large.tResultFile = home + "/out/verolin-many-faces-result";
+  large.cKitaiti = kKitaitiOff;
+  // A third of the example's deviations lie beyond ±0.1 by design; a wider band leaves a sixth.
+  large.tLimitMin = "-0.15";
+  large.tLimitMax = "0.15";
+  failures += Shoot(app, large, out + "results-many-notes.png");
+  failures += Shoot(app, large, out + "results-many-colour-map.png",
+                    [](ResultsWindow& w) { w.SetColourMap(true); });
   return failures == 0 ? 0 : 1;
 }
