@@ -215,6 +215,12 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
       r.options.picture = value;
     } else if (name == "report") {
       r.options.report = value;
+    } else if (name == "colour-map") {
+      if (value != "on" && value != "off") {
+        r.error = "--colour-map は on または off です。";
+        return r;
+      }
+      r.options.colourMap = value == "on";
     } else if (const Field* f = FindField(name)) {
       r.options.settings.emplace_back(f->name, value);
     } else {
@@ -300,6 +306,9 @@ std::string CliUsage() {
       "                                 xvfb-run -a verolin-cli ... で実行)\n"
       "  --report=FILE.pdf              照合後、レポート (ヘッダー、3D 表示、ヒストグラム、統計、\n"
       "                                 照合結果の表) を A4 の PDF に保存します\n"
+      "  --colour-map=on|off            画像とレポートの点を、判定の色ではなく誤差の連続した色\n"
+      "                                 (下限 青、中央 緑、上限 赤) で表示します。レポートには\n"
+      "                                 カラーバーが付きます。省略時は off\n"
       "  --help, -h                     この説明を表示します\n"
       "  --version                      版を表示します\n\n"
       "終了コード:\n";

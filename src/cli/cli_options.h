@@ -17,6 +17,8 @@ struct CliOptions {
   std::string lengthUnit;  // "", "Millimeter" or "Inch"
   std::string picture;     // PNG file for the 3-D view of the result; empty: none
   std::string report;      // PDF file for the report of the result; empty: none
+  // --colour-map=on: the picture and the report colour the points by their deviation.
+  bool colourMap = false;
   // --outside: "normal" (loose faces' normals point out of the material), "unknown", or empty to
   // keep the desktop program's setting.
   std::string outside;

@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
     }
     if (!parsed.options.picture.empty() && outcome != RunOutcome::Refused &&
         outcome != RunOutcome::Busy) {
-      const std::string problem =
-          WriteResultPicture(settings, app.lastRun, *engines.cad, parsed.options.picture);
+      const std::string problem = WriteResultPicture(
+          settings, app.lastRun, *engines.cad, parsed.options.picture, parsed.options.colourMap);
       if (!problem.empty()) {
         std::cerr << "[Picture] " << problem << std::endl;
         return kExitStopped;
@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
     }
     if (!parsed.options.report.empty() && outcome != RunOutcome::Refused &&
         outcome != RunOutcome::Busy) {
-      const std::string problem =
-          WriteResultReport(settings, app.lastRun, *engines.cad, parsed.options.report);
+      const std::string problem = WriteResultReport(
+          settings, app.lastRun, *engines.cad, parsed.options.report, parsed.options.colourMap);
       if (!problem.empty()) {
         std::cerr << "[Report] " << problem << std::endl;
         return kExitStopped;

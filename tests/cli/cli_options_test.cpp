@@ -32,6 +32,9 @@ TEST(CliOptions, ParsesBothOptionFormsInOrder) {
   EXPECT_EQ(ParseCliArguments({"--outside=normal"}).options.outside, "normal");
   EXPECT_EQ(ParseCliArguments({"--outside", "unknown"}).options.outside, "unknown");
   EXPECT_EQ(ParseCliArguments({}).options.outside, "");
+  EXPECT_TRUE(ParseCliArguments({"--colour-map=on"}).options.colourMap);
+  EXPECT_FALSE(ParseCliArguments({"--colour-map", "off"}).options.colourMap);
+  EXPECT_FALSE(ParseCliArguments({}).options.colourMap);
   // An explicitly empty value clears an entry restored from the parameter file.
   EXPECT_EQ(ParseCliArguments({"--tProbe="}).options.settings[0].second, "");
 }
@@ -46,6 +49,7 @@ TEST(CliOptions, RejectsWhatTheWindowWouldNotAccept) {
       {{"stray"}, "不明な引数です: stray"},
       {{"--length-unit=cm"}, "--length-unit は Millimeter または Inch です。"},
       {{"--outside=yes"}, "--outside は normal または unknown です。"},
+      {{"--colour-map=yes"}, "--colour-map は on または off です。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);

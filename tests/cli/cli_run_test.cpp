@@ -526,6 +526,8 @@ TEST_F(CliRunTest, ReportHasTheHeaderAndOneTableRowPerPoint) {
     EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
   }
   EXPECT_TRUE(std::regex_search(text, std::regex("公差 +-0\\.1 \\S+ 0\\.1\\s"))) << text;
+  // Without --colour-map the picture keeps its judgement colours and has no colour bar.
+  EXPECT_EQ(text.find("(上限)"), std::string::npos) << text;
   for (int point = 1; point <= 24; ++point) {
     char number[8];
     std::snprintf(number, sizeof number, "%04d", point);
@@ -544,6 +546,20 @@ TEST_F(CliRunTest, ReportHasTheHeaderAndOneTableRowPerPoint) {
   EXPECT_NE(text.find("照合は途中で"), std::string::npos) << text;
   EXPECT_NE(text.find("ファイル読み込み時にエラーが"), std::string::npos) << text;
   EXPECT_EQ(text.find(" PT1 "), std::string::npos) << text;
+}
+
+// --colour-map=on: the report's picture is in the colour map, with its colour bar below it.
+TEST_F(CliRunTest, ReportWithTheColourMapHasItsColourBar) {
+#ifndef VEROLIN_CLI_HAS_VIEW
+  GTEST_SKIP() << "this build has no results view to draw a report with";
+#endif
+  const fs::path pdf = home_ / "out" / "report-map.pdf";
+  const ProcessResult r = RunSample("--colour-map=on --report=" + pdf.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string text = PdfText(pdf, home_ / "report-map.txt");
+  for (const char* s : {"-0.100 (下限)", "0.000", "0.100 (上限)", "下限未満", "上限超え"}) {
+    EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+  }
 }
 
 // Exit statuses: 0 completed, 1 stopped, 2 input error, 3 completed with a result not saved.
