@@ -100,7 +100,8 @@ void LineBestFit(benchmark::State& state) {
   FitParams fit;
   for (auto _ : state) {
     fit = runLineBestFit(problem, 1.0, 1, {true, true, true, true, true, true}, log,
-                         [&texts](const std::string&) { ++texts; });
+                         [&texts](const std::string&) { ++texts; })
+              .fitResult;
     benchmark::DoNotOptimize(fit);
   }
   state.counters["start"] = offsetSmallPosLine(problem, FitParams{}).score;

@@ -1,14 +1,53 @@
 #include "bestfit/iterative_correction.h"
 
+#include "bestfit/fit_point_need.h"
 #include "run/progress.h"
 #include "run/run_log.h"
 #include "run/user_interface.h"
 
 namespace verolin {
 
+namespace {
+
+bool Stopped(const IterativeFitResult& r) {
+  return r.stop == FitStop::cancelled || r.stop == FitStop::noPoints ||
+         r.stop == FitStop::tooFewPoints;
+}
+
+}  // namespace
+
+IterativeFitResult leastSquaresOptimum(
+    const std::vector<Vec3>& points, const IterativeFitSettings& settings,
+    const IterativeFitHooks& hooks,
+    const std::function<std::vector<FitAlternative>()>& alternatives, const FitParams& start) {
+  IterativeFitResult result = leastSquaresFit(points, settings, hooks, start);
+  if (!alternatives || Stopped(result)) return result;
+  // One choice may only pay once another has been made: passes until none is taken.
+  const std::vector<FitAlternative> choices = alternatives();
+  bool changed = true;
+  for (int pass = 0; pass < 4 && changed; ++pass) {
+    changed = false;
+    for (const FitAlternative& a : choices) {
+      a.toggle();
+      hooks.log("LSQ " + a.name + "を反転して再計算");
+      IterativeFitResult other = leastSquaresFit(points, settings, hooks, result.fit);
+      if (other.stop == FitStop::cancelled) return other;
+      if (!Stopped(other) && other.used >= result.used && other.rms < result.rms * (1 - 1e-9)) {
+        hooks.log("LSQ " + a.name + "を反転して採用");
+        result = other;
+        changed = true;
+      } else {
+        hooks.log("LSQ " + a.name + "は元のまま");
+        a.toggle();
+      }
+    }
+  }
+  return result;
+}
+
 IterativeCorrection runIterativeCorrection(
     RunContext& ctx, const FitSwitches& switches, RotationOrder order,
-    const std::vector<Vec3>& points, const FootOracle& feet,
+    const std::vector<Vec3>& points, const FootOracle& feet, const std::string& reference,
     const std::function<std::vector<FitAlternative>()>& alternatives) {
   ctx.log.WriteLine("hoseiFlag=" + std::to_string(switches.hoseiFlag));
   std::string flags = "transFlag=";
@@ -29,35 +68,8 @@ IterativeCorrection runIterativeCorrection(
   hooks.cancelConfirmed = [&ctx] { return CheckCancel(ctx); };
 
   IterativeCorrection out;
-  IterativeFitResult result = leastSquaresFit(points, settings, hooks);
-  if (alternatives && result.stop != FitStop::cancelled && result.stop != FitStop::noPoints) {
-    // One choice may only pay once another has been made: passes until none is taken.
-    const std::vector<FitAlternative> choices = alternatives();
-    bool changed = true;
-    for (int pass = 0; pass < 4 && changed && result.stop != FitStop::cancelled; ++pass) {
-      changed = false;
-      for (const FitAlternative& a : choices) {
-        a.toggle();
-        ctx.log.WriteLine("LSQ " + a.name + "を反転して再計算");
-        IterativeFitResult other = leastSquaresFit(points, settings, hooks, result.fit);
-        if (other.stop == FitStop::cancelled) {
-          result = other;
-          break;
-        }
-        if (other.stop != FitStop::noPoints && other.used >= result.used &&
-            other.rms < result.rms * (1 - 1e-9)) {
-          ctx.log.WriteLine("LSQ " + a.name + "を反転して採用");
-          result = other;
-          changed = true;
-        } else {
-          ctx.log.WriteLine("LSQ " + a.name + "は元のまま");
-          a.toggle();
-        }
-      }
-    }
-  }
-  if (result.stop != FitStop::cancelled && result.stop != FitStop::noPoints &&
-      switches.hoseiFlag == kHoseiFlagMinimax) {
+  IterativeFitResult result = leastSquaresOptimum(points, settings, hooks, alternatives);
+  if (!Stopped(result) && switches.hoseiFlag == kHoseiFlagMinimax) {
     settings.label = "MINIMAX";
     result = minimaxFit(points, settings, hooks, result.fit);
   }
@@ -66,12 +78,10 @@ IterativeCorrection runIterativeCorrection(
     out.outcome = IterativeCorrection::Outcome::cancelled;
     return out;
   }
-  if (result.stop == FitStop::noPoints) {
-    const std::string text =
-        "軸自動補正に使える点がありません。軸自動補正を行わずに照合を続けます。";
-    ctx.log.WriteLine(text);
-    ctx.ui.ShowMessage("Axis", text, MessageButtons::Ok, MessageIcon::Warning);
-    out.outcome = IterativeCorrection::Outcome::noPoints;
+  if (result.stop == FitStop::noPoints || result.stop == FitStop::tooFewPoints) {
+    const int needed = result.stop == FitStop::noPoints ? 1 : result.needed;
+    stopForTooFewPoints(ctx, result.used, needed, switches.transFlag, reference);
+    out.outcome = IterativeCorrection::Outcome::stopped;
     return out;
   }
   out.fit = result.fit;

@@ -17,7 +17,7 @@ struct IterativeCorrection {
   enum class Outcome {
     fitted,     // fit holds the result
     cancelled,  // the user confirmed a cancel; "BSETFIT Cancel End" is logged
-    noPoints,   // no point reached a reference: the message was shown, nothing is to be applied
+    stopped,    // too few usable points: the message was shown, the run is to end
   } outcome = Outcome::fitted;
   FitParams fit;
 };
@@ -29,12 +29,19 @@ struct FitAlternative {
   std::function<void()> toggle;
 };
 
-// `points` are the measured points in frame coordinates; `feet` answers them moved. After the
-// first least-squares fit, each of `alternatives()` is tried in turn from the pose reached and
-// kept when it lowers the sum of squares.
+// The least-squares fit from `start`; then each of `alternatives()` is tried in turn from the
+// pose reached and kept when it lowers the sum of squares. Logs through hooks.log.
+IterativeFitResult leastSquaresOptimum(
+    const std::vector<Vec3>& points, const IterativeFitSettings& settings,
+    const IterativeFitHooks& hooks,
+    const std::function<std::vector<FitAlternative>()>& alternatives = {},
+    const FitParams& start = {});
+
+// `points` are the measured points in frame coordinates; `feet` answers them moved; `reference`
+// names what a usable point reaches, for the stop message ("参照面", "参照直線").
 IterativeCorrection runIterativeCorrection(
     RunContext& ctx, const FitSwitches& switches, RotationOrder order,
-    const std::vector<Vec3>& points, const FootOracle& feet,
+    const std::vector<Vec3>& points, const FootOracle& feet, const std::string& reference,
     const std::function<std::vector<FitAlternative>()>& alternatives = {});
 
 }  // namespace verolin

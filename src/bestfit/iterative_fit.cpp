@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bestfit/fit_point_need.h"
 #include "bestfit/minimax_lp.h"
 #include "bestfit/thin_svd.h"
 #include "run/number_text.h"
@@ -285,6 +286,7 @@ class Fit {
                    " で終了 (収束していません)");
         break;
       case FitStop::noPoints:
+      case FitStop::tooFewPoints:
       case FitStop::cancelled:
         break;
     }
@@ -300,10 +302,42 @@ class Fit {
     return r;
   }
 
+  // The points the free values need, by the equations a used point gives.
+  int Needed(const Evaluation& e) const {
+    int perPoint = 1;
+    for (const FootAnswer& a : e.answers) {
+      if (a.found) perPoint = std::max(perPoint, a.residualCount);
+    }
+    return pointsNeeded(settings_.transFlag, perPoint);
+  }
+
+  IterativeFitResult TooFewPoints(const Evaluation& e, int needed) const {
+    hooks_.log(settings_.label + " 補正に使える点が足りません (" + std::to_string(e.used) +
+               " 点, 必要 " + std::to_string(needed) + " 点)");
+    LogLeftOut(e);
+    IterativeFitResult r;
+    r.stop = FitStop::tooFewPoints;
+    r.used = e.used;
+    r.needed = needed;
+    return r;
+  }
+
+  IterativeFitResult Measure(const FitParams& fit) const {
+    const Evaluation e = Evaluate(poseFromFit(fit));
+    IterativeFitResult r;
+    r.fit = fit;
+    r.rms = Rms(e);
+    r.largest = e.largest;
+    r.largestBand = e.largestBand;
+    r.used = e.used;
+    return r;
+  }
+
   IterativeFitResult LeastSquares(const FitParams& start) const {
     Evaluation e = Evaluate(poseFromFit(start));
     LogIteration(0, e);
     if (e.used == 0) return NoPoints(e);
+    if (const int needed = Needed(e); e.used < needed) return TooFewPoints(e, needed);
     const Basis basis = Determine(e);
     LogUndetermined(basis);
     const double tol = settings_.relativeTolerance;
@@ -337,6 +371,7 @@ class Fit {
     Evaluation e = Evaluate(poseFromFit(start));
     LogIteration(0, e);
     if (e.used == 0) return NoPoints(e);
+    if (const int needed = Needed(e); e.used < needed) return TooFewPoints(e, needed);
     const Basis basis = Determine(e);
     const std::size_t r = basis.b.size();
     const double tol = settings_.relativeTolerance;
@@ -466,6 +501,11 @@ IterativeFitResult leastSquaresFit(const std::vector<Vec3>& points,
                                    const IterativeFitSettings& settings,
                                    const IterativeFitHooks& hooks, const FitParams& start) {
   return Fit(points, settings, hooks).LeastSquares(start);
+}
+
+IterativeFitResult measureFit(const std::vector<Vec3>& points, const IterativeFitSettings& settings,
+                              const IterativeFitHooks& hooks, const FitParams& fit) {
+  return Fit(points, settings, hooks).Measure(fit);
 }
 
 IterativeFitResult minimaxFit(const std::vector<Vec3>& points, const IterativeFitSettings& settings,

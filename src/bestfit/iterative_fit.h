@@ -58,6 +58,7 @@ enum class FitStop {
   converged,       // the relative change fell below the tolerance
   iterationLimit,  // maxIterations reached
   noPoints,        // no point reached a reference at the start
+  tooFewPoints,    // fewer reached one at the start than the free values need (pointsNeeded)
   cancelled,
 };
 
@@ -69,12 +70,14 @@ struct IterativeFitResult {
   double largest = 0.0;                   // largest |deviation|
   double largestBand = 0.0;               // largest |deviation - band middle| / half-width
   int used = 0;                           // points that reached a reference at the result
+  int needed = 0;                         // tooFewPoints: the points the free values need
   std::vector<std::string> undetermined;  // motions the points cannot fix, held at zero
 };
 
 // Gauss-Newton on the residuals from `start`, with the step halved while the sum of squares
-// does not fall. Logs the motions held at zero, every iteration (number, RMS, largest
-// deviation), how it stopped and the points left out at the end; shows a progress text and
+// does not fall. Stops before the first step when no point, or too few for the free values,
+// reached a reference at `start`. Logs the motions held at zero, every iteration (number, RMS,
+// largest deviation), how it stopped and the points left out at the end; shows a progress text and
 // asks the cancel rule once per iteration.
 IterativeFitResult leastSquaresFit(const std::vector<Vec3>& points,
                                    const IterativeFitSettings& settings,
@@ -82,9 +85,14 @@ IterativeFitResult leastSquaresFit(const std::vector<Vec3>& points,
 
 // Minimises the largest |deviation - band middle| / half-width from `start` (the least-squares
 // result), over the motions the least-squares fit found determined, by linear programmes within
-// a trust region. The same locks, log lines and cancel point.
+// a trust region. The same locks, log lines, cancel point and stops for too few points.
 IterativeFitResult minimaxFit(const std::vector<Vec3>& points, const IterativeFitSettings& settings,
                               const IterativeFitHooks& hooks, const FitParams& start);
+
+// The deviations at `fit` itself: rms, largest, largestBand and used; nothing is logged and no
+// step is taken.
+IterativeFitResult measureFit(const std::vector<Vec3>& points, const IterativeFitSettings& settings,
+                              const IterativeFitHooks& hooks, const FitParams& fit);
 
 // How a motion of the six FitParams (translations, then rotations in radians about the frame's
 // axes through its origin, to first order) is named in the log.

@@ -4,11 +4,14 @@
 
 #include "bestfit/apply_fit_result.h"
 #include "bestfit/fit_measurement.h"
-#include "bestfit/iterative_correction.h"
-#include "bestfit/surface_feet.h"
+#include "bestfit/fit_point_need.h"
 #include "bestfit/fit_spread.h"
+#include "bestfit/iterative_correction.h"
+#include "bestfit/least_squares_comparison.h"
+#include "bestfit/surface_feet.h"
 #include "bestfit/surface_fit_search.h"
 #include "geometry/vector_ops.h"
+#include "run/number_text.h"
 #include "run/progress.h"
 #include "run/run_log.h"
 #include "run/user_interface.h"
@@ -30,28 +33,41 @@ AxisFrame surfaceFitFrame(const AxisFrame& base, const FitParams& fit, const Tra
 
 namespace {
 
+// What a usable point of shape measurement reached, for the stop message.
+const std::string kSurfaceReference = "参照面";
+
+std::vector<Vec3> MeasuredPointsOf(const RunContext& ctx) {
+  return std::vector<Vec3>(
+      ctx.points.ptData.begin(),
+      ctx.points.ptData.begin() + static_cast<std::ptrdiff_t>(ctx.points.ptCnt));
+}
+
+FootOracle FeetOf(SurfaceFeet& feet) {
+  return [&feet](const std::vector<Vec3>& moved, std::vector<FootAnswer>& answers) {
+    feet(moved, answers);
+  };
+}
+
+// The surfaces whose outer side was a guess, each to be tried the other way.
+std::function<std::vector<FitAlternative>()> SideFlips(RunContext& ctx, SurfaceFeet& feet) {
+  return [&feet, &ctx] {
+    std::vector<FitAlternative> flips;
+    for (const std::size_t s : feet.doubtfulSides()) {
+      flips.push_back(
+          {"面 " + ctx.surfaces[s].name + " の外側の向き", [&feet, s] { feet.flipSide(s); }});
+    }
+    return flips;
+  };
+}
+
 // "最小二乗法" and "ミニマックス": the feet measured again at every step, the result applied as the
 // map the fit scored (fitMovePt's).
 StepResult IterativeSurfaceFit(RunContext& ctx, const FitSwitches& switches) {
-  const std::vector<Vec3> points(
-      ctx.points.ptData.begin(),
-      ctx.points.ptData.begin() + static_cast<std::ptrdiff_t>(ctx.points.ptCnt));
   SurfaceFeet feet(ctx);
-  const IterativeCorrection c = runIterativeCorrection(
-      ctx, switches, RotationOrder::fixedAxes, points,
-      [&feet](const std::vector<Vec3>& moved, std::vector<FootAnswer>& answers) {
-        feet(moved, answers);
-      },
-      [&feet, &ctx] {
-        std::vector<FitAlternative> flips;
-        for (const std::size_t s : feet.doubtfulSides()) {
-          flips.push_back(
-              {"面 " + ctx.surfaces[s].name + " の外側の向き", [&feet, s] { feet.flipSide(s); }});
-        }
-        return flips;
-      });
-  if (c.outcome == IterativeCorrection::Outcome::cancelled) return StepResult::EndRun;
-  if (c.outcome == IterativeCorrection::Outcome::noPoints) return StepResult::Continue;
+  const IterativeCorrection c =
+      runIterativeCorrection(ctx, switches, RotationOrder::fixedAxes, MeasuredPointsOf(ctx),
+                             FeetOf(feet), kSurfaceReference, SideFlips(ctx, feet));
+  if (c.outcome != IterativeCorrection::Outcome::fitted) return StepResult::EndRun;
   logSurfaceFitValue([&ctx](const std::string& line) { ctx.log.WriteLine(line); }, c.fit);
   applyFitResult(ctx, surfaceFitFrame(ctx.workingFrame, c.fit, switches.transFlag));
   // Its targets move with every step: the report has its result, not fixed-target distances.
@@ -84,6 +100,21 @@ StepResult surfaceBestFitStep(RunContext& ctx) {
   const SurfaceFitResult result =
       runSurfaceBestFit({switches.transFlag, switches.hoseiFlag, ctx.unitScale}, hooks);
   if (result.cancelled) return StepResult::EndRun;
+  if (result.tooFewPoints) {
+    return stopForTooFewPoints(ctx, result.fitPtCnt, result.pointsNeeded, switches.transFlag,
+                               kSurfaceReference);
+  }
+  // Measured from the frame the search started in, so before the result replaces it.
+  SurfaceFeet feet(ctx);
+  const LeastSquaresComparison comparison =
+      compareWithLeastSquares(ctx, switches, RotationOrder::fixedAxes, MeasuredPointsOf(ctx),
+                              FeetOf(feet), result.fitResult, SideFlips(ctx, feet));
+  if (comparison.cancelled) {
+    ctx.log.WriteLine("BSETFIT Cancel End");
+    return StepResult::EndRun;
+  }
+  // Beside the result lines, before the new axis system's.
+  ctx.log.WriteLine(leastSquaresComparisonLine(comparison, ctx.unitFlag, FormatFixed6));
   applyFitResult(ctx, surfaceFitFrame(ctx.workingFrame, result.fitResult, switches.transFlag));
   ctx.fit = SurfaceFitReport(targets, result.fitResult, switches.transFlag, s.probe, s.cHoseiMode);
   return StepResult::Continue;

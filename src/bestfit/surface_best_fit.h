@@ -13,8 +13,10 @@ namespace verolin {
 // and would place points up to 0.02 mm away from where they were scored.)
 AxisFrame surfaceFitFrame(const AxisFrame& base, const FitParams& fit, const TransFlag& flags);
 
-// Reads the switches, measures the targets, searches and applies the result. EndRun when the
-// user confirmed a cancel inside the search (nothing is created then).
+// Reads the switches, measures the targets, searches and applies the result; a written mode's
+// search is followed by the least-squares comparison line. EndRun when the user confirmed a
+// cancel inside the search or the comparison, or when too few points are usable for the
+// switched-on motions (nothing is created then).
 StepResult surfaceBestFitStep(RunContext& ctx);
 
 }  // namespace verolin

@@ -1,5 +1,6 @@
 #include "bestfit/surface_fit_search.h"
 
+#include "bestfit/fit_point_need.h"
 #include "run/number_text.h"
 
 namespace verolin {
@@ -37,6 +38,15 @@ class Search {
     LogSwitches();
     if (hooks_.cancelConfirmed()) return Cancelled();
     fitPtCnt_ = hooks_.prepareTargets();
+    // One equation per target, along its normal.
+    const int needed = pointsNeeded(settings_.transFlag, 1);
+    if (fitPtCnt_ < needed) {
+      SurfaceFitResult tooFew;
+      tooFew.tooFewPoints = true;
+      tooFew.fitPtCnt = fitPtCnt_;
+      tooFew.pointsNeeded = needed;
+      return tooFew;
+    }
 
     Outcome outcome = Try(+1);
     if (outcome == Outcome::cancelled) return Cancelled();
@@ -52,7 +62,10 @@ class Search {
       }
     }
     logSurfaceFitValue(hooks_.log, bestOffset_);
-    return {bestOffset_, false};
+    SurfaceFitResult result;
+    result.fitResult = bestOffset_;
+    result.fitPtCnt = fitPtCnt_;
+    return result;
   }
 
  private:
@@ -67,14 +80,22 @@ class Search {
 
   SurfaceFitResult Cancelled() {
     hooks_.log("BSETFIT Cancel End");
-    return {FitParams{}, true};
+    SurfaceFitResult result;
+    result.cancelled = true;
+    return result;
   }
 
   Outcome Try(int sign) {
     hooks_.orientTargets(sign);
     fitOffset_ = FitParams{};
     bestOffset_ = FitParams{};
-    bestScore_ = hooks_.score(fitOffset_).diatAll;
+    const FitScore unmoved = hooks_.score(fitOffset_);
+    bestScore_ = unmoved.diatAll;
+    // Points that already pass where they are are not moved.
+    if (settings_.hoseiFlag == 2 && unmoved.okPtCnt == fitPtCnt_) {
+      hooks_.log(" ALL OK");
+      return Outcome::allOk;
+    }
     double rotationEnd = 0.0;
     for (int pass = 1; pass <= 2; ++pass) {
       hooks_.log(" AXIS rotation" + std::to_string(pass));

@@ -36,6 +36,10 @@ struct SurfaceFitHooks {
 struct SurfaceFitResult {
   FitParams fitResult;
   bool cancelled = false;  // fitResult is then meaningless
+  // Fewer targets than the free values need (pointsNeeded): nothing was searched.
+  bool tooFewPoints = false;
+  int fitPtCnt = 0;
+  int pointsNeeded = 0;
 };
 
 // The result lines of the surface correction: "BESTFIT VALUE : ROTATION(ANG)  X=..." and the
@@ -43,8 +47,10 @@ struct SurfaceFitResult {
 void logSurfaceFitValue(const std::function<void(const std::string&)>& log, const FitParams& b);
 
 // Rotations first, then translations, each by stepping one value while the score improves; two
-// passes per try, a second try with reversed normals, the better try wins. In pass priority the
-// first candidate with every target within the band ends the search.
+// passes per try, a second try with reversed normals, the better try wins. In pass priority a
+// try whose unmoved position has every target within the band ends the search with no motion,
+// and otherwise the first candidate with every target within the band ends it. Too few targets
+// for the free values end it before any candidate is scored.
 SurfaceFitResult runSurfaceBestFit(const SurfaceFitSettings& settings,
                                    const SurfaceFitHooks& hooks);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "bestfit/fit_point_need.h"
 #include "geometry/vector_ops.h"
 #include "hole/reference_lines.h"
 #include "run/number_text.h"
@@ -35,20 +36,34 @@ class Search {
         show_(showProgressText),
         ptCnt_(static_cast<int>(problem.ptData.size())) {}
 
-  FitParams Run(double unitScale) {
+  LineFitResult Run(double unitScale) {
     std::string flags;
     for (int k = 0; k < 6; ++k)
       flags += std::string(k == 0 ? "" : ",") + (transFlag_[k] ? "1" : "0");
     log_.WriteLine("hoseiFlag=" + std::to_string(hoseiFlag_));
     log_.WriteLine("transFlag=" + flags);
 
-    bestScore_ = offsetSmallPosLine(problem_, fitOffset_).score;
-    if (Phase("AXIS rotation", 3, 0.5, 0.0001, "ROTATION")) {
+    LineFitResult result;
+    result.usablePoints = usableLinePoints(problem_);
+    // Two equations per point, square to its line.
+    result.pointsNeeded = pointsNeeded(transFlag_, 2);
+    if (result.usablePoints < result.pointsNeeded) {
+      result.tooFewPoints = true;
+      return result;
+    }
+
+    const LineScore unmoved = offsetSmallPosLine(problem_, fitOffset_);
+    bestScore_ = unmoved.score;
+    if (hoseiFlag_ == kPassPriority && unmoved.count == ptCnt_) {
+      // Points that already pass where they are are not moved.
+      log_.WriteLine(" ALL OK");
+    } else if (Phase("AXIS rotation", 3, 0.5, 0.0001, "ROTATION")) {
       Phase("AXIS transration", 0, 0.5 / unitScale, 0.01 / unitScale, "TRANSRATION");
     }
 
     logLineFitValue(log_, bestOffset_);
-    return bestOffset_;
+    result.fitResult = bestOffset_;
+    return result;
   }
 
  private:
@@ -164,9 +179,19 @@ LineScore offsetSmallPosLine(const LineFitProblem& problem, const FitParams& fit
   return s;
 }
 
-FitParams runLineBestFit(const LineFitProblem& problem, double unitScale, std::int16_t hoseiFlag,
-                         const TransFlag& transFlag, RunLog& log,
-                         const std::function<void(const std::string&)>& showProgressText) {
+int usableLinePoints(const LineFitProblem& problem) {
+  int usable = 0;
+  for (const Vec3& p : problem.ptData) {
+    if (nearestLineDist(localToGlobal(problem.workingFrame, p), problem.lines) < lineSentinel) {
+      ++usable;
+    }
+  }
+  return usable;
+}
+
+LineFitResult runLineBestFit(const LineFitProblem& problem, double unitScale,
+                             std::int16_t hoseiFlag, const TransFlag& transFlag, RunLog& log,
+                             const std::function<void(const std::string&)>& showProgressText) {
   return Search(problem, hoseiFlag, transFlag, log, showProgressText).Run(unitScale);
 }
 

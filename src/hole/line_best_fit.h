@@ -46,12 +46,24 @@ LineScore offsetSmallPosLine(const LineFitProblem& problem, const FitParams& fit
 // translation line, numbers in the general form.
 void logLineFitValue(RunLog& log, const FitParams& b);
 
+// Points with a line nearer than lineSentinel: the ones a correction can use.
+int usableLinePoints(const LineFitProblem& problem);
+
+struct LineFitResult {
+  FitParams fitResult;
+  // Fewer usable points than the free values need (pointsNeeded): nothing was searched.
+  bool tooFewPoints = false;
+  int usablePoints = 0;
+  int pointsNeeded = 0;
+};
+
 // The coordinate search: rotations (step 0.5 degrees, halved after each sweep down to 0.0001),
-// then translations (0.5 mm halved down to 0.01 mm, in the run's unit). hoseiFlag 2 ends at the
-// first candidate with every point in the band (" ALL OK"). Writes its trace to the log and
-// shows a progress text for every parameter of every sweep.
-FitParams runLineBestFit(const LineFitProblem& problem, double unitScale, std::int16_t hoseiFlag,
-                         const TransFlag& transFlag, RunLog& log,
-                         const std::function<void(const std::string&)>& showProgressText);
+// then translations (0.5 mm halved down to 0.01 mm, in the run's unit). hoseiFlag 2 ends with no
+// motion when every point is in the band where it is, else at the first candidate with every
+// point in the band (" ALL OK"). Writes its trace to the log and shows a progress text for every
+// parameter of every sweep. Too few usable points end it before any candidate is scored.
+LineFitResult runLineBestFit(const LineFitProblem& problem, double unitScale,
+                             std::int16_t hoseiFlag, const TransFlag& transFlag, RunLog& log,
+                             const std::function<void(const std::string&)>& showProgressText);
 
 }  // namespace verolin

@@ -7,9 +7,10 @@
 
 namespace verolin {
 
-// The written modes always Continue: their search is never cancelled; the iterative modes end
-// the run on a confirmed cancel. A host failure while the new axis system is
-// made propagates (the pipeline stops the run).
+// EndRun, with nothing added to the model, when too few points are usable for the switched-on
+// motions, or on a cancel confirmed inside an iterative fit (the written search itself is never
+// cancelled; the least-squares comparison after it is). A host failure while the new axis system
+// is made propagates (the pipeline stops the run).
 StepResult lineBestFit(RunContext& ctx);
 
 }  // namespace verolin

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bestfit/fit_measurement.h"
 #include "fakes/fake_surfaces.h"
 #include "geometry/vector_ops.h"
@@ -232,7 +234,9 @@ TEST_F(SurfaceBestFitTest, AllSwitchesOffStillCreatesAnAxisSystemOnTheCurrentFra
   EXPECT_NE(std::find(lines.begin(), lines.end(), "transFlag=0,0,0,0,0,0"), lines.end());
 }
 
-TEST_F(SurfaceBestFitTest, NoPointReachingASurfaceGivesZerosAndTheRunGoesOn) {
+// No point reaching a surface: the correction stops the run with its message instead of applying
+// a result it could not determine; the failed projections are logged as before.
+TEST_F(SurfaceBestFitTest, NoPointReachingASurfaceStopsTheRunAndAddsNothing) {
   cad.SetAxisSystems({AxisSystem("Absolute Axis System", true)});
   cad.AddSurface("Surface.1", Unreachable());
   ctx.surfaces = SurfacesNamed(cad, {"Surface.1"});
@@ -240,17 +244,227 @@ TEST_F(SurfaceBestFitTest, NoPointReachingASurfaceGivesZerosAndTheRunGoesOn) {
   ctx.points.ptData = {{1, 2, 3}, {4, 5, 6}};
   ctx.points.ptCnt = 2;
   ctx.settings.cHoseiMode = kHoseiAccuracy;
-  ASSERT_EQ(surfaceBestFitStep(ctx), StepResult::Continue);
+  ASSERT_EQ(surfaceBestFitStep(ctx), StepResult::EndRun);
   const std::vector<std::string> lines = LoggedLines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
+  EXPECT_EQ(std::find(lines.begin(), lines.end(),
                       "BESTFIT VALUE : ROTATION(ANG)  X=0.000000,Y=0.000000,Z=0.000000"),
             lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "PT投影(2-2)error"), lines.end());
-  EXPECT_EQ(cad.axisSystems().size(), 2U);
-  // No distance to report.
+  EXPECT_EQ(cad.axisSystems().size(), 1U);
+  EXPECT_FALSE(ctx.fit.has_value());
+  ASSERT_EQ(ui.messages.size(), 1U);
+  EXPECT_EQ(ui.messages[0].title, "Axis");
+}
+
+// The plane z = 20 in the absolute frame (material below), nine points lying exactly on it in the
+// given frame coordinates, probe 0, band -1..1.
+class TopFaceFit : public SurfaceBestFitTest {
+ protected:
+  void Build(const std::vector<Vec3>& points, const char* mode) {
+    cad.SetAxisSystems({AxisSystem("Absolute Axis System", true)});
+    cad.AddSurface("Surface.1", Plane({0, 0, 20}, {0, 0, 1}, 1));
+    ctx.surfaces = SurfacesNamed(cad, {"Surface.1"});
+    OpenModel();
+    ctx.settings.probe = 0.0;
+    ctx.settings.limitMin = -1.0;
+    ctx.settings.limitMax = 1.0;
+    ctx.settings.cBestfit = kBestfitOn;
+    ctx.settings.cHoseiMode = mode;
+    ctx.points.ptData = points;
+    ctx.points.ptCnt = static_cast<int>(points.size());
+  }
+  static std::vector<Vec3> NineOnTheTop() {
+    std::vector<Vec3> points;
+    for (const double x : {10.0, 50.0, 90.0}) {
+      for (const double y : {10.0, 30.0, 50.0}) points.push_back({x, y, 20.0});
+    }
+    return points;
+  }
+};
+
+// A fixture run inside another test, its parts reachable.
+template <class Fixture>
+struct Standalone : Fixture {
+  void TestBody() override {}
+  using Fixture::app;
+  using Fixture::Build;
+  using Fixture::cad;
+  using Fixture::ctx;
+  using Fixture::log;
+  using Fixture::LoggedLines;
+  using Fixture::LogText;
+  using Fixture::ui;
+};
+
+// Pass priority: nine points lying exactly on the top face all pass where they are, so nothing
+// moves (the search's first step, a turn of -0.5 degrees about X, also keeps them in the band and
+// used to be taken, leaving deviations down to -0.437).
+TEST_F(TopFaceFit, PassPriorityLeavesPointsThatPassWhereTheyAre) {
+  Build(NineOnTheTop(), kHoseiPass);
+  const AxisFrame before = ctx.workingFrame;
+  ASSERT_EQ(surfaceBestFitStep(ctx), StepResult::Continue);
+  EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisOrigin, before.axisOrigin, 0.0));
+  EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisVecX, before.axisVecX, 0.0));
+  EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisVecY, before.axisVecY, 0.0));
+  EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisVecZ, before.axisVecZ, 0.0));
+  for (const Vec3& p : ctx.points.ptData) EXPECT_EQ(localToGlobal(ctx.workingFrame, p).Z, 20.0);
+  // A zero result is applied as every zero result is: an axis system on the current frame.
+  ASSERT_EQ(cad.axisSystems().size(), 2U);
   ASSERT_TRUE(ctx.fit.has_value());
-  EXPECT_EQ(ctx.fit->pointsUsed, 0);
-  EXPECT_FALSE(ctx.fit->rmsBefore || ctx.fit->rmsAfter || ctx.fit->maxBefore || ctx.fit->maxAfter);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(ctx.fit->params.at(k), 0.0) << k;
+  EXPECT_TRUE(ui.messages.empty());
+  const std::string text = (log.Close(), LogText());
+  EXPECT_NE(text.find("\r\nhoseiFlag=2\r\ntransFlag=1,1,1,1,1,1\r\n ALL OK\r\n"
+                      "BESTFIT VALUE : ROTATION(ANG)  X=0.000000,Y=0.000000,Z=0.000000\r\n"
+                      "              : TRANSLATION    X=0.000000,Y=0.000000,Z=0.000000\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find(" AXIS rotation1"), std::string::npos);
+}
+
+// Too few usable points for the switched-on motions, in every mode: the correction stops the run
+// with a message naming what is missing, and nothing is added to the model or reported as a fit.
+// Points that reach no surface do not count.
+TEST(SurfaceFitPoints, TooFewUsablePointsStopTheRunInEveryMode) {
+  const std::string none =
+      "軸自動補正に使える点がありません。処理を中断しました。\r参照面に届いた点が 1 "
+      "点もありません。";
+  const std::string two =
+      "軸自動補正に使える点が足りません。処理を中断しました。\r補正する動き (X移動, Y移動, Z移動, "
+      "X回転, Y回転, Z回転) には参照面に届いた点が 6 点以上必要ですが、2 点です。";
+  const std::string tilts =
+      "軸自動補正に使える点が足りません。処理を中断しました。\r補正する動き (Z移動, X回転, Y回転) "
+      "には参照面に届いた点が 3 点以上必要ですが、2 点です。";
+  struct Case {
+    std::vector<Vec3> points;
+    bool moveAndTurnAboutZ;  // X, Y moves and the Z turn switched on
+    std::string message;
+  };
+  const Vec3 far{0, 0, 1e6};  // beyond the sentinel of every surface
+  const std::vector<Case> cases = {
+      {{}, true, none},
+      {{far, far}, true, none},
+      {{{10, 10, 20.3}, {50, 30, 19.9}, far}, true, two},
+      {{{10, 10, 20.3}, {50, 30, 19.9}, far}, false, tilts},
+  };
+  for (const char* mode : {kHoseiAccuracy, kHoseiPass, kHoseiLeastSquares, kHoseiMinimax}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(mode) + ", " + std::to_string(c.points.size()) + " points");
+      Standalone<TopFaceFit> run;
+      run.Build(c.points, mode);
+      if (!c.moveAndTurnAboutZ) {
+        run.ctx.settings.cTransX = run.ctx.settings.cTransY = kTransOff;
+        run.ctx.settings.cRotateZ = kRotateOff;
+      }
+      const AxisFrame before = run.ctx.workingFrame;
+      EXPECT_EQ(surfaceBestFitStep(run.ctx), StepResult::EndRun);
+      EXPECT_EQ(run.cad.axisSystems().size(), 1U);
+      EXPECT_TRUE(run.cad.InSet(FakeKind::Point).empty());
+      EXPECT_TRUE(Vec3Near(run.ctx.workingFrame.axisVecX, before.axisVecX, 0.0));
+      EXPECT_FALSE(run.ctx.fit.has_value());
+      ASSERT_EQ(run.ui.messages.size(), 1U);
+      EXPECT_EQ(run.ui.messages[0].title, "Axis");
+      EXPECT_EQ(run.ui.messages[0].text, c.message);
+      run.log.Close();
+      const std::string text = run.LogText();
+      std::string line = c.message;
+      std::replace(line.begin(), line.end(), '\r', ' ');
+      EXPECT_NE(text.find(line + "\r\n"), std::string::npos) << text;
+      EXPECT_EQ(text.find(" ALL OK"), std::string::npos);
+      EXPECT_EQ(text.find("BESTFIT VALUE"), std::string::npos);
+    }
+  }
+}
+
+// As many usable points as switched-on motions are enough: one point and the move along Z.
+TEST(SurfaceFitPoints, OnePointIsEnoughForOneMotion) {
+  for (const char* mode : {kHoseiAccuracy, kHoseiPass, kHoseiLeastSquares, kHoseiMinimax}) {
+    SCOPED_TRACE(mode);
+    Standalone<TopFaceFit> run;
+    run.Build({{30, 30, 20.25}}, mode);
+    run.ctx.settings.limitMin = -0.1;
+    run.ctx.settings.limitMax = 0.1;
+    RunSettings& s = run.ctx.settings;
+    s.cTransX = s.cTransY = kTransOff;
+    s.cRotateX = s.cRotateY = s.cRotateZ = kRotateOff;
+    EXPECT_EQ(surfaceBestFitStep(run.ctx), StepResult::Continue);
+    EXPECT_EQ(run.cad.axisSystems().size(), 2U);
+    EXPECT_TRUE(run.ui.messages.empty());
+    // Back onto the face, or into the band at least in pass priority.
+    EXPECT_LE(std::abs(localToGlobal(run.ctx.workingFrame, {30, 30, 20.25}).Z - 20.0), 0.1);
+  }
+}
+
+// Written modes: one more line sets the least-squares optimum's RMS (from the same start, same
+// locks, not applied) beside the written result's, both measured against the surfaces; it stands
+// between the result lines and the new axis system's. Checked against the analytic planes: the
+// points are probe centres on the three planes moved by a known motion, so the optimum is 0.
+TEST(SurfaceFitComparison, WrittenModesLogTheLeastSquaresOptimumBesideTheirRms) {
+  for (const char* mode : {kHoseiAccuracy, kHoseiPass}) {
+    SCOPED_TRACE(mode);
+    Standalone<SurfaceBestFitTest> run;
+    run.Build({0.2, -0.1, 0.15, 0.05, -0.04, 0.03});
+    // The planes' points only: one sphere point lies on the plane z = 0 as well.
+    run.ctx.points.ptData.resize(12);
+    run.ctx.points.ptCnt = 12;
+    run.ctx.settings.cHoseiMode = mode;
+    const AxisFrame base = run.ctx.workingFrame;
+    ASSERT_EQ(surfaceBestFitStep(run.ctx), StepResult::Continue);
+    const std::vector<std::string> lines = run.LoggedLines();
+    std::size_t at = 0;
+    for (; at < lines.size(); ++at) {
+      if (lines[at].rfind("最小二乗法との比較: ", 0) == 0) break;
+    }
+    ASSERT_LT(at, lines.size());
+    EXPECT_EQ(lines[at - 1].rfind("              : TRANSLATION    X=", 0), 0U);
+    EXPECT_EQ(lines[at + 1].rfind("axisVecX=", 0), 0U);
+    double written = -1, optimum = -1;
+    ASSERT_EQ(std::sscanf(lines[at].c_str(),
+                          "最小二乗法との比較: 今回の RMS=%lf mm, 最小二乗法の RMS=%lf mm",
+                          &written, &optimum),
+              2)
+        << lines[at];
+    EXPECT_NE(lines[at].find(" mm, 最小二乗法の RMS="), std::string::npos);
+    // The written result, measured independently: each point placed through the new frame, its
+    // signed distance from the nearest surface (out of the material) less the probe radius.
+    double squares = 0;
+    for (const Vec3& m : run.ctx.points.ptData) {
+      const Vec3 p = globalToLocal(base, localToGlobal(run.ctx.workingFrame, m));
+      double nearest = p.Z;
+      for (const double v : {-p.Y, -p.X}) {
+        if (std::abs(v) < std::abs(nearest)) nearest = v;
+      }
+      squares += (nearest - 0.5) * (nearest - 0.5);
+    }
+    const double independent = std::sqrt(squares / static_cast<double>(run.ctx.points.ptCnt));
+    EXPECT_NEAR(written, independent, 6e-7);
+    EXPECT_GT(written, 1e-4);  // the written search stops short of the optimum
+    EXPECT_LE(optimum, 1e-6);
+    EXPECT_LE(optimum, written);
+  }
+}
+
+// The comparison's fit is a cancel point: a cancel confirmed there ends the run before anything
+// is added to the model.
+TEST_F(SurfaceBestFitTest, ACancelConfirmedDuringTheComparisonCreatesNothing) {
+  Build({0.2, -0.1, 0.15, 0.05, -0.04, 0.03});
+  bool written = false;
+  ui.onProcessEvents = [&](int) {
+    // The written search has logged its result once the comparison runs.
+    if (!written && LogText().find("BESTFIT VALUE") != std::string::npos) {
+      written = true;
+      app.cancelRequest = kCancelOn;
+    }
+  };
+  ui.answers = {MessageAnswer::Yes};
+  EXPECT_EQ(surfaceBestFitStep(ctx), StepResult::EndRun);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(cad.axisSystems().size(), 1U);
+  EXPECT_TRUE(cad.InSet(FakeKind::Point).empty());
+  EXPECT_FALSE(ctx.fit.has_value());
+  const std::vector<std::string> lines = LoggedLines();
+  EXPECT_EQ(lines.back(), "BSETFIT Cancel End");
+  EXPECT_EQ(lines[lines.size() - 2].rfind("              : TRANSLATION    X=", 0), 0U);
 }
 
 TEST_F(SurfaceBestFitTest, NoProbeRadiusMakesBothTriesEqualAndKeepsTheSecond) {

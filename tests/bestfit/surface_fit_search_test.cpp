@@ -127,7 +127,7 @@ TEST(SurfaceFitSearch, InchRunsEightSecondPassTranslationSweeps) {
   Recorder r;
   SurfaceFitSettings s = Only({}, 1);
   s.unitScale = 25.4;
-  r.Run(s, 0, [](const FitParams&) { return FitScore{}; });
+  r.Run(s, 1, [](const FitParams&) { return FitScore{}; });
   EXPECT_EQ(Count(r.progress, "[ Step 6 ]  Y 軸自動補正(ROTATION)"), 2 * (81 + 1));
   EXPECT_EQ(Count(r.progress, "[ Step 6 ]  Y 軸自動補正(TRANSRATION)"), 2 * (59 + 8));
 }
@@ -250,32 +250,78 @@ TEST(SurfaceFitSearch, CancelConfirmedBeforeTheTargetsMeasuresNothing) {
                                              "BSETFIT Cancel End"}));
 }
 
-TEST(SurfaceFitSearch, NoTargets) {
-  // Accuracy: every score is 0, every step rejected, the result all zeros.
-  Recorder accuracy;
-  SurfaceFitResult result =
-      accuracy.Run(SurfaceFitSettings{}, 0, [](const FitParams&) { return FitScore{}; });
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(result.fitResult.at(i), 0.0);
-  EXPECT_EQ(std::count(accuracy.log.begin(), accuracy.log.end(), " ALL OK"), 0);
+// Too few targets for the free values, in either mode: nothing is scored, no result is logged,
+// and the result says how many there were and how many were needed.
+TEST(SurfaceFitSearch, TooFewTargetsEndBeforeAnyCandidate) {
+  struct Case {
+    std::initializer_list<int> free;
+    std::int16_t hoseiFlag;
+    int fitPtCnt, needed;
+  };
+  for (const Case& c :
+       {Case{{0, 1, 2, 3, 4, 5}, 1, 0, 6}, Case{{0, 1, 2, 3, 4, 5}, 2, 0, 6},
+        Case{{0, 1, 2, 3, 4, 5}, 2, 5, 6}, Case{{2, 3, 4}, 1, 2, 3}, Case{{}, 2, 0, 1}}) {
+    SCOPED_TRACE(std::to_string(c.fitPtCnt) + " targets, hoseiFlag " + std::to_string(c.hoseiFlag));
+    Recorder r;
+    const SurfaceFitResult result =
+        r.Run(Only(c.free, c.hoseiFlag), c.fitPtCnt, [](const FitParams&) { return FitScore{}; });
+    EXPECT_TRUE(result.tooFewPoints);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_EQ(result.fitPtCnt, c.fitPtCnt);
+    EXPECT_EQ(result.pointsNeeded, c.needed);
+    EXPECT_EQ(r.prepared, 1);
+    EXPECT_TRUE(r.scored.empty());
+    EXPECT_TRUE(r.orientations.empty());
+    ASSERT_EQ(r.log.size(), 2U);  // the switches only: no " ALL OK", no result lines
+    EXPECT_EQ(r.log[0], "hoseiFlag=" + std::to_string(c.hoseiFlag));
+  }
+  // Exactly as many targets as free values is enough.
+  Recorder enough;
+  EXPECT_FALSE(
+      enough.Run(Only({2, 3, 4}, 1), 3, [](const FitParams&) { return FitScore{}; }).tooFewPoints);
+  EXPECT_FALSE(enough.scored.empty());
+}
 
-  // Pass priority: the first candidate has all of its 0 targets in the band.
-  Recorder pass;
-  SurfaceFitSettings s;
-  s.hoseiFlag = 2;
-  result = pass.Run(s, 0, [](const FitParams&) { return FitScore{}; });
-  ASSERT_EQ(pass.log.size(), 7U);
-  EXPECT_EQ(pass.log[3], " ALL OK");
-  EXPECT_EQ(pass.log[4],
-            "(0.500000,3,-1,1) = 0,0,0,-0.5,0,0 (0.000000 -> 0.000000)(0) "
-            "=(0.000000,0.000000,0.000000,-0.500000,0.000000,0.000000)");
-  EXPECT_EQ(result.fitResult.rotX, -0.5);
+// Pass priority: where every target already lies within the band unmoved, the search ends there
+// with no motion, before any step; otherwise the first candidate with all in the band ends it.
+TEST(SurfaceFitSearch, PassPriorityKeepsTheUnmovedPositionWhenEverythingPassesThere) {
+  Recorder r;
+  // The target 0.3 away unmoved, band -0.5..0.5.
+  const SurfaceFitResult result =
+      r.Run(Only({3}, 2), 1, [&](const FitParams& p) { return OneTarget(p, 1, -0.5, 0.5); });
+  const std::vector<std::string> expected = {
+      "hoseiFlag=2",
+      "transFlag=0,0,0,1,0,0",
+      " ALL OK",
+      "BESTFIT VALUE : ROTATION(ANG)  X=0.000000,Y=0.000000,Z=0.000000",
+      "              : TRANSLATION    X=0.000000,Y=0.000000,Z=0.000000",
+  };
+  EXPECT_EQ(r.log, expected);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(result.fitResult.at(k), 0.0) << k;
+  EXPECT_EQ(r.scored.size(), 1U);  // the unmoved position only
+  EXPECT_TRUE(r.progress.empty());
+  EXPECT_EQ(r.orientations, std::vector<int>{1});
 
-  // Pass priority with nothing free scores no candidate: zeros.
-  Recorder none;
-  SurfaceFitSettings off = Only({}, 2);
-  result = none.Run(off, 0, [](const FitParams&) { return FitScore{}; });
-  EXPECT_EQ(result.fitResult.rotX, 0.0);
-  EXPECT_EQ(std::count(none.log.begin(), none.log.end(), " ALL OK"), 0);
+  // Only the reversed normals put it in the band unmoved (1.04 away, band -1.2..1.2), and a turn
+  // about X cannot move it: the second try ends at its unmoved position.
+  Recorder second;
+  int sign = 1;
+  SurfaceFitHooks hooks;
+  hooks.prepareTargets = [] { return 1; };
+  hooks.orientTargets = [&](int s) { sign = s; };
+  hooks.score = [&](const FitParams& p) {
+    return sign > 0 ? OneTarget(p, 1, -0.25, 0.25) : OneTarget(p, -1, -1.2, 1.2);
+  };
+  hooks.showProgressText = [](const std::string&) {};
+  hooks.processEvents = [] {};
+  hooks.cancelConfirmed = [] { return false; };
+  hooks.log = [&](const std::string& line) { second.log.push_back(line); };
+  const SurfaceFitResult fromSecond = runSurfaceBestFit(Only({3}, 2), hooks);
+  EXPECT_EQ(sign, -1);
+  EXPECT_EQ(fromSecond.fitResult.rotX, 0.0);
+  ASSERT_GE(second.log.size(), 4U);
+  EXPECT_EQ(second.log[second.log.size() - 3], " ALL OK");
+  EXPECT_EQ(second.log[second.log.size() - 4], "設計点(反転) 再try");
 }
 
 }  // namespace

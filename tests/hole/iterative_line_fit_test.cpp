@@ -177,15 +177,16 @@ TEST(IterativeLineFit, MinimaxNarrowsTheLargestBandDistance) {
   EXPECT_LT(OneRun().Band(kHoseiMinimax, points), ls);
 }
 
-// No point near any line: the correction stops with a message and adds no axis system.
+// No point near any line: the correction stops the run with a message and adds no axis system.
 TEST_F(IterativeLineFitTest, NoUsablePointAddsNoAxisSystem) {
   Prepare({{20000, 0, 0}});
-  ASSERT_EQ(lineBestFit(ctx), StepResult::Continue);
+  ASSERT_EQ(lineBestFit(ctx), StepResult::EndRun);
   EXPECT_EQ(cad.axisSystems().size(), 1U);
   ASSERT_EQ(ui.messages.size(), 1U);
   EXPECT_EQ(ui.messages[0].title, "Axis");
   EXPECT_EQ(ui.messages[0].text,
-            "軸自動補正に使える点がありません。軸自動補正を行わずに照合を続けます。");
+            "軸自動補正に使える点がありません。処理を中断しました。\r参照直線に届いた点が 1 "
+            "点もありません。");
   EXPECT_NE(Log().find("LSQ 補正対象外 PT1: 直線が見つかりません"), std::string::npos);
 }
 

@@ -32,7 +32,8 @@ class LineBestFitTest : public ::testing::Test {
   FitParams Fit(const LineFitProblem& problem, double unitScale, std::int16_t hoseiFlag,
                 const TransFlag& flags) {
     return runLineBestFit(problem, unitScale, hoseiFlag, flags, log,
-                          [this](const std::string& t) { progress.push_back(t); });
+                          [this](const std::string& t) { progress.push_back(t); })
+        .fitResult;
   }
 
   std::vector<std::string> LogLines() {
@@ -113,10 +114,22 @@ TEST_F(LineBestFitTest, AllSwitchesOffScoresNothingAndGivesZeros) {
   EXPECT_EQ(progress.size(), 57U);
 }
 
-// Every point within the band with no movement and after the first step: that first candidate
-// ends the search, although it scores worse than no movement.
-TEST_F(LineBestFitTest, PassPriorityEndsAtTheFirstCandidateWithAllInTheBand) {
+// Pass priority: every point within the band where it is ends the search there, with no motion
+// and no sweep; otherwise the first candidate with every point in the band ends it, although it
+// scores worse than no movement.
+TEST_F(LineBestFitTest, PassPriorityKeepsTheUnmovedPositionWhenEverythingPassesThere) {
   const LineFitProblem problem = Problem({{0.01, 0, 0}, {0, 0.02, 5}}, {kZAxis}, 0, 1);
+  const FitParams fit = Fit(problem, 1.0, 2, {true, true, true, false, false, false});
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(fit.at(k), 0.0) << k;
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{"hoseiFlag=2", "transFlag=1,1,1,0,0,0", " ALL OK",
+                                                  "BSETFIT VALUE : ROTATION(ANG)  X=0,Y=0,Z=0",
+                                                  "              : TRANSLATION    X=0,Y=0,Z=0"}));
+  EXPECT_TRUE(progress.empty());
+}
+
+TEST_F(LineBestFitTest, PassPriorityEndsAtTheFirstCandidateWithAllInTheBand) {
+  // 0.01 lies below the band 0.015..1 unmoved; after the first step both points are in it.
+  const LineFitProblem problem = Problem({{0.01, 0, 0}, {0, 0.02, 5}}, {kZAxis}, 0.015, 1);
   const FitParams fit = Fit(problem, 1.0, 2, {true, true, true, false, false, false});
   EXPECT_EQ(fit.moveX, -0.5);
   EXPECT_EQ(fit.moveY, 0.0);
@@ -126,6 +139,20 @@ TEST_F(LineBestFitTest, PassPriorityEndsAtTheFirstCandidateWithAllInTheBand) {
                                       "BSETFIT VALUE : ROTATION(ANG)  X=0,Y=0,Z=0",
                                       "              : TRANSLATION    X=-0.5,Y=0,Z=0"}));
   EXPECT_EQ(progress.size(), 40U);
+}
+
+// Fewer points with a line nearer than 9999 than the free values need (two equations a point):
+// nothing is searched or logged beyond the switches.
+TEST_F(LineBestFitTest, TooFewUsablePointsEndBeforeAnyCandidate) {
+  const LineFitProblem problem = Problem({{0.08, 0, 0}, {20000, 0, 0}}, {kZAxis}, 0, 0.05);
+  const LineFitResult r = runLineBestFit(problem, 1.0, 1, kAllOn, log,
+                                         [this](const std::string& t) { progress.push_back(t); });
+  EXPECT_TRUE(r.tooFewPoints);
+  EXPECT_EQ(r.usablePoints, 1);
+  EXPECT_EQ(r.pointsNeeded, 3);
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{"hoseiFlag=1", "transFlag=1,1,1,1,1,1"}));
+  EXPECT_TRUE(progress.empty());
+  EXPECT_EQ(usableLinePoints(problem), 1);
 }
 
 // In an inch run a point 0.1 inch from its line scores 0.01, and the translation steps start at
