@@ -211,6 +211,12 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& args) {
         return r;
       }
       r.options.outside = value;
+    } else if (name == "reference") {
+      if (value != "all-faces" && value != "named") {
+        r.error = "--reference は all-faces または named です。";
+        return r;
+      }
+      r.options.reference = value;
     } else if (name == "picture") {
       r.options.picture = value;
     } else if (name == "report") {
@@ -301,6 +307,9 @@ std::string CliUsage() {
       "  --length-unit=Millimeter|Inch  モデルエンジンの長さ単位\n"
       "  --outside=normal|unknown       面の法線方向を材料の外側とする (normal) か、しない\n"
       "                                 (unknown)。省略時は画面の設定メニューの設定のまま\n"
+      "  --reference=all-faces|named    基準サーフェス: 形状セット内の表示されたボディの全ての面\n"
+      "                                 (all-faces) か、名前に Surface を含む形状 (named)。\n"
+      "                                 省略時は画面の設定メニューの設定のまま\n"
       "  --picture=FILE.png             照合後、結果モデルの 3D 表示を画像に保存します\n"
       "                                 (X ディスプレイと OpenGL が必要: 画面のない環境では\n"
       "                                 xvfb-run -a verolin-cli ... で実行)\n"

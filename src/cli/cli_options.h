@@ -22,6 +22,9 @@ struct CliOptions {
   // --outside: "normal" (loose faces' normals point out of the material), "unknown", or empty to
   // keep the desktop program's setting.
   std::string outside;
+  // --reference: "all-faces" (every face of every shown body of the set), "named" (shapes named as
+  // surfaces), or empty to keep the desktop program's setting.
+  std::string reference;
   // (control name, value) in command-line order; applied after the parameter file. Aliases are
   // already turned into control names; values are as given.
   std::vector<std::pair<std::string, std::string>> settings;

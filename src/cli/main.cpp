@@ -11,9 +11,9 @@
 #include "cli/console_ui.h"
 #include "cli/exit_status.h"
 #include "cli/result_picture.h"
-#include "run/normals_setting.h"
 #include "run/parameter_file.h"
 #include "run/run_inspection.h"
+#include "run/setting_flag.h"
 #include "run/validate_run_settings.h"
 
 int main(int argc, char** argv) {
@@ -47,8 +47,11 @@ int main(int argc, char** argv) {
       ui.ShowMessage("Verolin", refusal, MessageButtons::Ok, MessageIcon::Warning);
     }
     settings.normalsOutward = parsed.options.outside.empty()
-                                  ? ReadNormalsOutward(app.paths.normalsFile)
+                                  ? ReadSettingFlag(app.paths.normalsFile)
                                   : parsed.options.outside == "normal";
+    settings.allFacesReference = parsed.options.reference.empty()
+                                     ? ReadSettingFlag(app.paths.allFacesFile)
+                                     : parsed.options.reference == "all-faces";
     for (const auto& [name, value] : parsed.options.settings) {
       if (const std::string error = ApplyCliSetting(name, value, settings, app.textAttributes);
           !error.empty()) {

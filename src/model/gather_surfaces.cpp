@@ -50,7 +50,24 @@ StepResult GatherSurfaces(RunContext& ctx) {
   ctx.surfaces.clear();
 
   const SetShapes set = ListSetShapes(cad, m);
+  auto* bodyFaces = dynamic_cast<BodyFaces*>(&cad);
+  std::size_t facedBodies = 0;
   for (const ElementHandle shape : set.shapes) {
+    if (ctx.settings.allFacesReference) {
+      // Named as the engine names the faces of a lone unnamed body, numbered on across bodies.
+      const std::vector<ElementHandle> faces =
+          bodyFaces != nullptr ? bodyFaces->FacesOf(shape) : std::vector<ElementHandle>{};
+      if (faces.empty() || !IsShown(cad, m, shape)) continue;
+      ++facedBodies;
+      for (const ElementHandle face : faces) {
+        ReferenceSurface surface;
+        surface.name = "Surface." + std::to_string(ctx.surfaces.size() + 1);
+        surface.element = face;
+        surface.materialSide = cad.MaterialSide(face);
+        ctx.surfaces.push_back(std::move(surface));
+      }
+      continue;
+    }
     std::string name = cad.NameOf(shape);
     if (!IsSurfaceName(name)) continue;
     if (!IsShown(cad, m, shape)) continue;
@@ -63,6 +80,10 @@ StepResult GatherSurfaces(RunContext& ctx) {
 
   ctx.log.WriteLine("形状セット(Verolin): サーフェス " + std::to_string(ctx.surfaces.size()) +
                     " 件");
+  if (ctx.settings.allFacesReference) {
+    ctx.log.WriteLine("基準サーフェス: セット内の全ての面 (面ごとに取り込んだボディ " +
+                      std::to_string(facedBodies) + " 件)");
+  }
   ctx.log.WriteLine("サーフェス取得");
   LogSubsets(ctx.log, set);
   std::vector<std::string> names;
@@ -72,7 +93,6 @@ StepResult GatherSurfaces(RunContext& ctx) {
   if (ctx.surfaces.empty()) {
     // Vendors' parts and grouped bodies name their bodies freely: say which were left out and
     // how to take them.
-    auto* bodyFaces = dynamic_cast<BodyFaces*>(&cad);
     const std::vector<std::string> bodies =
         bodyFaces != nullptr ? ShownBodies(cad, m, *bodyFaces, set) : std::vector<std::string>{};
     if (!bodies.empty()) {
@@ -83,7 +103,9 @@ StepResult GatherSurfaces(RunContext& ctx) {
                          JoinNames(bodies) +
                          " は名前に「Surface」を含まないため基準サーフェスになりません。"
                          "基準にするボディの名前に「Surface」を含めてください"
-                         "(例: Surface.1)。");
+                         "(例: Surface.1)。\r"
+                         "または設定メニューの「基準サーフェス: セット内の全ての面」"
+                         "(verolin-cli では --reference=all-faces)で、全ての面を基準にできます。");
     }
     return StopRun(ctx, "Surface", "サーフェスが見つかりません。処理を中断しました。");
   }

@@ -17,6 +17,7 @@ AppPaths MakeAppPaths(std::string appFolder) {
   p.pointFolderFile = appFolder + "verolinPtFile.dat";
   p.modelFolderFile = appFolder + "verolinModelFile.dat";
   p.normalsFile = appFolder + "verolinNormals.dat";
+  p.allFacesFile = appFolder + "verolinAllFaces.dat";
   p.form1Template = appFolder + "excel/Verolin-Form1.xlsx";
   p.form2Template = appFolder + "excel/Verolin-Form2.xlsx";
   p.holeTemplate = appFolder + "excel/Verolin-Form-Hole.xlsx";

@@ -19,6 +19,7 @@ struct AppPaths {
   std::string pointFolderFile;  // verolinPtFile.dat
   std::string modelFolderFile;  // verolinModelFile.dat
   std::string normalsFile;      // verolinNormals.dat: the normals setting of the settings menu
+  std::string allFacesFile;     // verolinAllFaces.dat: the reference-surface setting of that menu
   std::string form1Template;    // excel/Verolin-Form1.xlsx
   std::string form2Template;    // excel/Verolin-Form2.xlsx
   std::string holeTemplate;     // excel/Verolin-Form-Hole.xlsx

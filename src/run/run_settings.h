@@ -63,6 +63,9 @@ struct RunSettings {
   // Not a control of the main window but a setting of its menu: the normals of loose reference
   // faces point out of the material, so deviations on them are signed.
   bool normalsOutward = false;
+  // The same menu's "基準サーフェス: セット内の全ての面": every face of every shown body of the set
+  // is a reference surface, whatever the bodies are named.
+  bool allFacesReference = false;
 
   // Filled by validation; 0 when the rule that fills them is not applied.
   double limitMin = 0.0;       // run unit

@@ -22,10 +22,10 @@
 #include <algorithm>
 
 #include "hosts/host_error.h"
-#include "run/normals_setting.h"
 #include "run/parameter_file.h"
 #include "run/run_inspection.h"
 #include "run/run_log.h"
+#include "run/setting_flag.h"
 #include "run/validate_run_settings.h"
 #include "ui/caption_label.h"
 #include "ui/folder_files.h"
@@ -358,20 +358,30 @@ void Form1::BuildMenus() {
   normalsOutward_ = settings->addAction("面の法線方向を材料の外側とする(&N)");
   normalsOutward_->setObjectName("mnuNormalsOutward");
   normalsOutward_->setCheckable(true);
-  normalsOutward_->setChecked(ReadNormalsOutward(app_.paths.normalsFile));
+  normalsOutward_->setChecked(ReadSettingFlag(app_.paths.normalsFile));
   normalsOutward_->setToolTip(
       "ばらの面 (ソリッドや閉じたシェルの面でないもの) の法線が材料の外側を向いているとして、"
       "材料内の探針中心の偏差を負の値にします。");
-  connect(normalsOutward_, &QAction::toggled, this, [this](bool on) {
-    try {
-      WriteNormalsOutward(app_.paths.normalsFile, on);
-    } catch (const HostError& e) {
-      ui_->ShowMessage(
-          "Error",
-          "設定ファイルを保存できません。\r" + app_.paths.normalsFile + "\r" + e.description(),
-          MessageButtons::Ok, MessageIcon::Warning);
-    }
-  });
+  connect(normalsOutward_, &QAction::toggled, this,
+          [this](bool on) { SaveSettingFlag(app_.paths.normalsFile, on); });
+  allFacesReference_ = settings->addAction("基準サーフェス: セット内の全ての面(&A)");
+  allFacesReference_->setObjectName("mnuAllFacesReference");
+  allFacesReference_->setCheckable(true);
+  allFacesReference_->setChecked(ReadSettingFlag(app_.paths.allFacesFile));
+  allFacesReference_->setToolTip(
+      "形状セット(Verolin)の表示されたボディの全ての面を、名前にかかわらず順に Surface.1、"
+      "Surface.2 … として基準サーフェスにします。");
+  connect(allFacesReference_, &QAction::toggled, this,
+          [this](bool on) { SaveSettingFlag(app_.paths.allFacesFile, on); });
+}
+
+void Form1::SaveSettingFlag(const std::string& file, bool on) {
+  try {
+    WriteSettingFlag(file, on);
+  } catch (const HostError& e) {
+    ui_->ShowMessage("Error", "設定ファイルを保存できません。\r" + file + "\r" + e.description(),
+                     MessageButtons::Ok, MessageIcon::Warning);
+  }
 }
 
 void Form1::RestoreLastEntries() {
@@ -431,6 +441,7 @@ RunSettings Form1::GatherRunSettings() const {
   s.cRotateZ = S(cRotateZ);
   s.cHoseiMode = S(cHoseiMode);
   s.normalsOutward = normalsOutward_ != nullptr && normalsOutward_->isChecked();
+  s.allFacesReference = allFacesReference_ != nullptr && allFacesReference_->isChecked();
   return s;
 }
 

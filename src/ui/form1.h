@@ -60,6 +60,8 @@ class Form1 : public QMainWindow {
  private:
   void BuildControls();
   void BuildMenus();
+  // Keeps a settings-menu switch in its file; says so when the file cannot be written.
+  void SaveSettingFlag(const std::string& file, bool on);
   void RestoreLastEntries();
   void ApplyBestfitRule();
   void ApplyZahyouRule();
@@ -90,8 +92,9 @@ class Form1 : public QMainWindow {
   bool closeAfterRun_ = false;                   // the window was closed during the run
   RunSettings runSettings_;                      // of the last run, for its results window
   QAction* normalsOutward_ = nullptr;  // 設定 → 面の法線方向を材料の外側とする
-  QAction* openResults_ = nullptr;     // ﾌｧｲﾙ → 照合結果を開く
-  QAction* textSettings_ = nullptr;    // 設定 → テキスト
+  QAction* allFacesReference_ = nullptr;  // 設定 → 基準サーフェス: セット内の全ての面
+  QAction* openResults_ = nullptr;        // ﾌｧｲﾙ → 照合結果を開く
+  QAction* textSettings_ = nullptr;  // 設定 → テキスト
   QPointer<TextSettingsDialog> textDialog_;
 
   QComboBox* cSyubetu = nullptr;

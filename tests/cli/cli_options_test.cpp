@@ -35,6 +35,9 @@ TEST(CliOptions, ParsesBothOptionFormsInOrder) {
   EXPECT_TRUE(ParseCliArguments({"--colour-map=on"}).options.colourMap);
   EXPECT_FALSE(ParseCliArguments({"--colour-map", "off"}).options.colourMap);
   EXPECT_FALSE(ParseCliArguments({}).options.colourMap);
+  EXPECT_EQ(ParseCliArguments({"--reference=all-faces"}).options.reference, "all-faces");
+  EXPECT_EQ(ParseCliArguments({"--reference", "named"}).options.reference, "named");
+  EXPECT_EQ(ParseCliArguments({}).options.reference, "");
   // An explicitly empty value clears an entry restored from the parameter file.
   EXPECT_EQ(ParseCliArguments({"--tProbe="}).options.settings[0].second, "");
 }
@@ -50,6 +53,7 @@ TEST(CliOptions, RejectsWhatTheWindowWouldNotAccept) {
       {{"--length-unit=cm"}, "--length-unit は Millimeter または Inch です。"},
       {{"--outside=yes"}, "--outside は normal または unknown です。"},
       {{"--colour-map=yes"}, "--colour-map は on または off です。"},
+      {{"--reference=all"}, "--reference は all-faces または named です。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);

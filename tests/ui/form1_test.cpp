@@ -248,10 +248,11 @@ TEST_F(Form1Test, MenusReadAsQuotedAndTheTextEntryOpensTheDialogNotModal) {
   EXPECT_TRUE(menus[0]->menu()->actions()[1]->isSeparator());
   QAction* exit = menus[0]->menu()->actions()[2];
   EXPECT_EQ(exit->text(), "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)");
-  ASSERT_EQ(menus[1]->menu()->actions().size(), 2);
+  ASSERT_EQ(menus[1]->menu()->actions().size(), 3);
   QAction* text = menus[1]->menu()->actions()[0];
   EXPECT_EQ(text->text(), "テキスト(&T)");
   EXPECT_EQ(menus[1]->menu()->actions()[1]->text(), "面の法線方向を材料の外側とする(&N)");
+  EXPECT_EQ(menus[1]->menu()->actions()[2]->text(), "基準サーフェス: セット内の全ての面(&A)");
 
   w.State().textAttributes = {3.5, "Arial", 1};
   text->trigger();
@@ -269,21 +270,36 @@ TEST_F(Form1Test, MenusReadAsQuotedAndTheTextEntryOpensTheDialogNotModal) {
   EXPECT_FALSE(w.isVisible());
 }
 
-TEST_F(Form1Test, TheNormalsSettingGoesWithTheRunAndIsKeptForTheNextStart) {
-  Form1& w = Open();
-  auto* normals = Find<QAction>("mnuNormalsOutward");
-  ASSERT_NE(normals, nullptr);
-  EXPECT_TRUE(normals->isCheckable());
-  EXPECT_FALSE(normals->isChecked());
-  EXPECT_FALSE(w.GatherRunSettings().normalsOutward);
-  normals->trigger();
-  EXPECT_TRUE(w.GatherRunSettings().normalsOutward);
-  window_.reset();
-  Form1& again = Open();
-  EXPECT_TRUE(again.GatherRunSettings().normalsOutward);
-  Find<QAction>("mnuNormalsOutward")->trigger();
-  window_.reset();
-  EXPECT_FALSE(Open().GatherRunSettings().normalsOutward);
+TEST_F(Form1Test, TheSettingsSwitchesGoWithTheRunAndAreKeptForTheNextStart) {
+  struct Case {
+    const char* action;
+    bool RunSettings::*field;
+  } cases[] = {{"mnuNormalsOutward", &RunSettings::normalsOutward},
+               {"mnuAllFacesReference", &RunSettings::allFacesReference}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    window_.reset();
+    Form1& w = Open();
+    auto* action = Find<QAction>(c.action);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->isCheckable());
+    EXPECT_FALSE(action->isChecked());
+    EXPECT_FALSE(w.GatherRunSettings().*c.field);
+    action->trigger();
+    EXPECT_TRUE(w.GatherRunSettings().*c.field);
+    window_.reset();
+    Form1& again = Open();
+    EXPECT_TRUE(again.GatherRunSettings().*c.field);
+    // Each switch keeps its own file: the other one is still off.
+    for (const Case& other : cases) {
+      if (other.field != c.field) {
+        EXPECT_FALSE(again.GatherRunSettings().*other.field);
+      }
+    }
+    Find<QAction>(c.action)->trigger();
+    window_.reset();
+    EXPECT_FALSE(Open().GatherRunSettings().*c.field);
+  }
 }
 
 // Each opening shows the record as it is then, not what was typed at the last opening.

@@ -1,4 +1,4 @@
-#include "run/normals_setting.h"
+#include "run/setting_flag.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,7 +7,7 @@
 
 namespace verolin {
 
-bool ReadNormalsOutward(const std::string& file) {
+bool ReadSettingFlag(const std::string& file) {
   // Opening a FIFO would wait for a writer.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return false;
@@ -18,8 +18,8 @@ bool ReadNormalsOutward(const std::string& file) {
   return line == "1";
 }
 
-void WriteNormalsOutward(const std::string& file, bool outward) {
-  WriteFileAtomically(file, outward ? "1\r\n" : "0\r\n");
+void WriteSettingFlag(const std::string& file, bool on) {
+  WriteFileAtomically(file, on ? "1\r\n" : "0\r\n");
 }
 
 }  // namespace verolin
