@@ -20,8 +20,10 @@ int main(int argc, char** argv) {
   int status = verolin::occt::kCheckerRead;
   std::string reason;
   try {
-    verolin::occt::Model model;
-    verolin::occt::ConvertModelFile(argv[1], model);
+    // Never freed: the process ends with _exit below, and tearing a large model down costs as
+    // much as a tenth of its reading.
+    auto* model = new verolin::occt::Model;
+    verolin::occt::ConvertModelFile(argv[1], *model);
   } catch (const std::exception& e) {  // HostError among them, whose text is its description
     status = verolin::occt::kCheckerRefused;
     reason = e.what();
