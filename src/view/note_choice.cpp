@@ -1,6 +1,7 @@
 #include "view/note_choice.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace verolin {
 namespace {
@@ -34,12 +35,23 @@ std::vector<bool> ShownNotes(const std::vector<int>& noteRows, const std::vector
                              int chosenRow, bool showAll, std::size_t limit) {
   std::vector<bool> shown(noteRows.size(), true);
   if (showAll || noteRows.size() <= limit) return shown;
+  std::vector<std::size_t> failing;
   for (std::size_t n = 0; n < noteRows.size(); ++n) {
     const int r = noteRows[n];
     const bool known = r >= 0 && r < static_cast<int>(rows.size());
-    shown[n] = known &&
-               (r == chosenRow || rows[static_cast<std::size_t>(r)].judgeClass != JudgeClass::pass);
+    shown[n] = known && r == chosenRow;
+    if (known && rows[static_cast<std::size_t>(r)].judgeClass != JudgeClass::pass) {
+      failing.push_back(n);
+    }
   }
+  // Hundreds of failing points are a heap too: the worst of them keep their notes.
+  const auto worse = [&](std::size_t a, std::size_t b) {
+    return std::abs(rows[static_cast<std::size_t>(noteRows[a])].deviation) >
+           std::abs(rows[static_cast<std::size_t>(noteRows[b])].deviation);
+  };
+  std::stable_sort(failing.begin(), failing.end(), worse);
+  if (failing.size() > limit) failing.resize(limit);
+  for (const std::size_t n : failing) shown[n] = true;
   return shown;
 }
 

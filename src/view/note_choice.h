@@ -19,7 +19,8 @@ std::vector<int> RowsOfNotes(const ResultScene& scene, const std::vector<ResultR
                              const std::vector<int>& rowPoints);
 
 // Per note, whether it shows: every note when there are no more than `limit` or all were asked
-// for; else the notes of the row `chosenRow` (-1: none) and of rows not judged pass.
+// for; else the notes of the row `chosenRow` (-1: none) and of rows not judged pass, of these at
+// most `limit`: the ones of largest deviation (a point without a surface counts as 9999).
 std::vector<bool> ShownNotes(const std::vector<int>& noteRows, const std::vector<ResultRow>& rows,
                              int chosenRow, bool showAll, std::size_t limit = kNoteLimit);
 

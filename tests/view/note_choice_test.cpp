@@ -68,5 +68,25 @@ TEST(NoteChoiceTest, PastTheLimitOnlyTheChosenAndFailingPointsKeepTheirNotes) {
   EXPECT_EQ(ShownNotes(std::vector<int>(50, 0), rows, -1, false), std::vector<bool>(50, true));
 }
 
+TEST(NoteChoiceTest, PastTheLimitOfFailingNotesTheWorstKeepTheirs) {
+  std::vector<ResultRow> rows = {Row("PT1", JudgeClass::over), Row("PT2", JudgeClass::under),
+                                 Row("PT3", JudgeClass::over), Row("PT4", JudgeClass::pass),
+                                 Row("PT5", JudgeClass::over)};
+  rows[0].deviation = 0.3;
+  rows[1].deviation = -0.5;
+  rows[2].deviation = 0.2;
+  rows[4].deviation = 9999.0;  // no surface
+  // One note per row: of the four failing only two may show, the largest deviations; the chosen
+  // row shows besides them.
+  const std::vector<int> noteRows = {0, 1, 2, 3, 4};
+  EXPECT_EQ(ShownNotes(noteRows, rows, -1, false, 2),
+            (std::vector<bool>{false, true, false, false, true}));
+  EXPECT_EQ(ShownNotes(noteRows, rows, 2, false, 2),
+            (std::vector<bool>{false, true, true, false, true}));
+  EXPECT_EQ(ShownNotes(noteRows, rows, -1, false, 3),
+            (std::vector<bool>{true, true, false, false, true}));
+  EXPECT_EQ(ShownNotes(noteRows, rows, -1, true, 2), std::vector<bool>(5, true));
+}
+
 }  // namespace
 }  // namespace verolin
