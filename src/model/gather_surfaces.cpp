@@ -81,8 +81,9 @@ StepResult GatherSurfaces(RunContext& ctx) {
   ctx.log.WriteLine("形状セット(Verolin): サーフェス " + std::to_string(ctx.surfaces.size()) +
                     " 件");
   if (ctx.settings.allFacesReference) {
-    ctx.log.WriteLine("基準サーフェス: セット内の全ての面 (面ごとに取り込んだボディ " +
-                      std::to_string(facedBodies) + " 件)");
+    // A lone unnamed body reaches here already split into its faces, each a shape of its own.
+    ctx.log.WriteLine("基準サーフェス: セット内の全ての面 (形状 " + std::to_string(facedBodies) +
+                      " 件、面 " + std::to_string(ctx.surfaces.size()) + " 件)");
   }
   ctx.log.WriteLine("サーフェス取得");
   LogSubsets(ctx.log, set);

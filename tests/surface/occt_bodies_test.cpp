@@ -135,7 +135,7 @@ TEST(OcctBodies, AllFacesTakesEveryFaceOfEveryShownBodyInOrder) {
   EXPECT_EQ(g.surfaces, expected);
   EXPECT_TRUE(g.messages.empty());
   EXPECT_NE(g.log.find("形状セット(Verolin): サーフェス 9 件\r\n"
-                       "基準サーフェス: セット内の全ての面 (面ごとに取り込んだボディ 2 件)\r\n"),
+                       "基準サーフェス: セット内の全ての面 (形状 2 件、面 9 件)\r\n"),
             std::string::npos)
       << g.log;
 }
