@@ -84,6 +84,7 @@ SurfaceNormal getSurfaceNormal(RunContext& ctx, ElementHandle surface, const Vec
 }
 
 std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, const std::vector<Vec3>& g) {
+  FootFinder* feet = dynamic_cast<FootFinder*>(&ctx.cad);
   std::vector<NearSurfacePoint> kept;
   const double probe = ctx.settings.probe;
   for (std::size_t i = 0; i < g.size(); ++i) {
@@ -95,12 +96,13 @@ std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, const std::vector<
       RemoveTemporaryPoint(ctx, point);
       continue;
     }
-    const NearestSurface nearest =
-        findNearestSurface(ctx.cad, ctx.model, point.reference, g[i], ctx.surfaces, ctx.unitFlag,
-                           [&](const SurfaceProjection& failed) {
-                             LogError(ctx, ProjectionLabel(failed.failedAt),
-                                      failed.errorDescription, failed.errorCode);
-                           });
+    const NearestSurface nearest = findNearestSurface(
+        ctx.cad, ctx.model, point.reference, g[i], ctx.surfaces, ctx.unitFlag,
+        [&](const SurfaceProjection& failed) {
+          LogError(ctx, ProjectionLabel(failed.failedAt), failed.errorDescription,
+                   failed.errorCode);
+        },
+        nullptr, feet);
     RemoveTemporaryPoint(ctx, point);
     if (nearest.minSurId == 0) continue;
 
@@ -125,13 +127,16 @@ std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, const std::vector<
 }
 
 std::optional<NearestSurface> nearestSurfaceOf(RunContext& ctx, const Vec3& g) {
+  // The temporary point stays, and every surface is asked, also where the geometry port finds
+  // the feet: the numbers in the names the model engine gives the result marks count them.
   const TemporaryPoint point = PlaceTemporaryPoint(ctx, g);
   if (!point.reference) {
     RemoveTemporaryPoint(ctx, point);
     return std::nullopt;
   }
   NearestSurface nearest =
-      findNearestSurface(ctx.cad, ctx.model, point.reference, g, ctx.surfaces, ctx.unitFlag);
+      findNearestSurface(ctx.cad, ctx.model, point.reference, g, ctx.surfaces, ctx.unitFlag, {},
+                         nullptr, dynamic_cast<FootFinder*>(&ctx.cad));
   RemoveTemporaryPoint(ctx, point);
   return nearest;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The best fit's one measurement of the measured points against the reference surfaces, through
-// the CAD host, and the targets formed from it. Every host failure is caught and logged; a point
-// or surface that cannot be measured is left out and the run goes on.
+// the CAD host (each foot in one call where it has the geometry port's foot finder), and the
+// targets formed from it. Every host failure is caught and logged; a point or surface that cannot
+// be measured is left out and the run goes on.
 
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #include "model/project_on_surface.h"
 
+#include <utility>
+
 #include "hosts/host_error.h"
 #include "hosts/ignore_host_failure.h"
 
@@ -85,6 +87,19 @@ SurfaceProjection projectOnSurface(CadHost& cad, const ModelObjects& model,
   if (projection && !projectionDeleted) {
     IgnoreHostFailure([&] { cad.DeleteShape(model.shapeFactory, projection); });
   }
+  return out;
+}
+
+SurfaceProjection inRunUnit(NearestFootResult answer, int unitFlag) {
+  SurfaceProjection out;
+  if (answer.foot) {
+    const Vec3& mm = *answer.foot;
+    out.foot = unitFlag == 2 ? Vec3{mm.X / 25.4, mm.Y / 25.4, mm.Z / 25.4} : mm;
+  }
+  out.normal = answer.normal;
+  out.failedAt = answer.failedAt;
+  out.errorDescription = std::move(answer.errorDescription);
+  out.errorCode = answer.errorCode;
   return out;
 }
 

@@ -2,27 +2,18 @@
 // The projection of one placed point onto one reference surface through the CAD host: a normal
 // projection, copied into a datum point whose coordinates are read back. Every construction
 // element is deleted again before returning. Shared by the matching loop and the best fit's
-// measurement, which logs which call failed.
+// measurement, which logs which call failed, for CAD hosts that do not find feet themselves
+// (FootFinder).
 
 #include <optional>
 #include <string>
 
 #include "geometry/vec3.h"
 #include "hosts/cad_host.h"
+#include "hosts/nearest_foot.h"
 #include "run/run_context.h"
 
 namespace verolin {
-
-// The first call of the sequence that failed, in sequence order.
-enum class ProjectionStage {
-  none,              // the foot point was read
-  surfaceReference,  // MakeReference of the surface
-  createProjection,  // CreateProjection
-  optionsOrAppend,   // SetProjectionOptions or AppendShape of the projection
-  updateProjection,  // UpdateElement of the projection
-  updatePart,        // UpdatePart after the projection
-  datumPoint,        // the datum point or its coordinates could not be obtained
-};
 
 struct SurfaceProjection {
   // Model coordinates, run unit (millimetres divided by 25.4 when unitFlag is 2); none when the
@@ -39,5 +30,8 @@ struct SurfaceProjection {
 // Never throws HostError.
 SurfaceProjection projectOnSurface(CadHost& cad, const ModelObjects& model,
                                    ReferenceHandle pointRef, ElementHandle surface, int unitFlag);
+
+// The geometry port's answer in the run unit, as projectOnSurface gives it.
+SurfaceProjection inRunUnit(NearestFootResult answer, int unitFlag);
 
 }  // namespace verolin

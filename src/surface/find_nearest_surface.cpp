@@ -35,7 +35,7 @@ bool Wins(const Candidate& a, const std::optional<Candidate>& best) {
 NearestSurface findNearestSurface(CadHost& cad, const ModelObjects& model, ReferenceHandle pointRef,
                                   const Vec3& p, const std::vector<ReferenceSurface>& surfaces,
                                   int unitFlag, const ProjectionFailureFn& onFailure,
-                                  ReferenceGeometry* geometry) {
+                                  ReferenceGeometry* geometry, FootFinder* feet) {
   const int surCnt = static_cast<int>(surfaces.size());
   // (bound, number), tried smallest first; without bounds, in surface order.
   std::vector<std::pair<double, int>> order;
@@ -65,8 +65,9 @@ NearestSurface findNearestSurface(CadHost& cad, const ModelObjects& model, Refer
     std::pop_heap(order.begin(), order.end(), later);
     order.pop_back();
 
-    SurfaceProjection projection = projectOnSurface(
-        cad, model, pointRef, surfaces[static_cast<std::size_t>(l - 1)].element, unitFlag);
+    const ElementHandle surface = surfaces[static_cast<std::size_t>(l - 1)].element;
+    SurfaceProjection projection = feet ? inRunUnit(feet->NearestFoot(pointMm, surface), unitFlag)
+                                        : projectOnSurface(cad, model, pointRef, surface, unitFlag);
     if (!projection.foot) {
       if (onFailure) failures.emplace_back(l, std::move(projection));
       continue;

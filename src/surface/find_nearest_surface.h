@@ -12,6 +12,7 @@
 
 #include "geometry/vec3.h"
 #include "hosts/cad_host.h"
+#include "hosts/nearest_foot.h"
 #include "hosts/reference_geometry.h"
 #include "model/project_on_surface.h"
 #include "run/point_result.h"
@@ -42,9 +43,13 @@ using ProjectionFailureFn = std::function<void(const SurfaceProjection&)>;
 // than the coincidence limit, so that it could neither be nearer, nor equally near, nor one on
 // which p lies: the result is the one of trying them all. Only the surfaces tried are told to
 // `onFailure`.
+//
+// With `feet` each foot is asked of it in one call and `pointRef` is not used; without it, the
+// foot is measured through construction elements built on the point element `pointRef`.
 NearestSurface findNearestSurface(CadHost& cad, const ModelObjects& model, ReferenceHandle pointRef,
                                   const Vec3& p, const std::vector<ReferenceSurface>& surfaces,
                                   int unitFlag, const ProjectionFailureFn& onFailure = {},
-                                  ReferenceGeometry* geometry = nullptr);
+                                  ReferenceGeometry* geometry = nullptr,
+                                  FootFinder* feet = nullptr);
 
 }  // namespace verolin

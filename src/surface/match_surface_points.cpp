@@ -55,15 +55,16 @@ StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow)
   PointProgressText progressText(ptCnt);
   SideTally tally(ctx.surfaces.size());
   // The model engine's geometry port, when the CAD host offers one: it lets the search leave out
-  // surfaces that cannot be the nearest.
+  // surfaces that cannot be the nearest, and gives each foot point in one call.
   ReferenceGeometry* geometry = dynamic_cast<ReferenceGeometry*>(&ctx.cad);
+  FootFinder* feet = dynamic_cast<FootFinder*>(&ctx.cad);
   for (int j = 1; j <= ptCnt; ++j) {
     const Vec3 row = ctx.points.ptData.at(static_cast<std::size_t>(j - 1));
     const Vec3 p = localToGlobal(ctx.workingFrame, row);
     const PlacedPoint placed = PlaceResultPoint(ctx, p);
 
-    const NearestSurface nearest = findNearestSurface(ctx.cad, ctx.model, placed.reference, p,
-                                                      ctx.surfaces, ctx.unitFlag, {}, geometry);
+    const NearestSurface nearest = findNearestSurface(
+        ctx.cad, ctx.model, placed.reference, p, ctx.surfaces, ctx.unitFlag, {}, geometry, feet);
     const ReferenceSurface* surface =
         nearest.minSurId != 0 ? &ctx.surfaces[static_cast<std::size_t>(nearest.minSurId - 1)]
                               : nullptr;

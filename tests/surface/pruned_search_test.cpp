@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/nearest_foot.h"
 #include "model/model_fixture.h"
 #include "surface/find_nearest_surface.h"
 
@@ -66,9 +67,33 @@ std::vector<Layout> Layouts() {
 struct Outcome {
   NearestSurface nearest;
   int projections = 0;
+  int footCalls = 0;
 };
 
-Outcome Search(const Layout& layout, const Vec3& p, bool pruned) {
+// The geometry port's foot finder over the test double's surfaces: one call per pair.
+class FeetOfFakeSurfaces : public FootFinder {
+ public:
+  explicit FeetOfFakeSurfaces(const FakeCadHost& cad) : cad_(cad) {}
+  NearestFootResult NearestFoot(const Vec3& pointMm, ElementHandle surface) override {
+    ++calls;
+    const SurfaceGeometry& g = cad_.ElementOf(surface).surface;
+    NearestFootResult out;
+    out.foot = g.project(pointMm);
+    if (!out.foot) {
+      out.failedAt = ProjectionStage::updateProjection;
+      out.errorDescription = "no foot";
+      return out;
+    }
+    if (g.normal) out.normal = g.normal(*out.foot);
+    return out;
+  }
+  int calls = 0;
+
+ private:
+  const FakeCadHost& cad_;
+};
+
+Outcome Search(const Layout& layout, const Vec3& p, bool pruned, bool viaPort = false) {
   FakeRun run;
   run.cad.unitName = std::string(layout.unit) == "inch" ? "Inch" : "Millimeter";
   std::vector<ReferenceSurface> surfaces;
@@ -82,10 +107,12 @@ Outcome Search(const Layout& layout, const Vec3& p, bool pruned) {
   const double s = run.ctx.unitScale;
   const ReferenceHandle ref = PlacePoint(run, {p.X * s, p.Y * s, p.Z * s});
   const int before = run.cad.failer.CountOf("CreateProjection");
+  FeetOfFakeSurfaces feet(run.cad);
   Outcome out;
   out.nearest = findNearestSurface(run.cad, run.ctx.model, ref, p, surfaces, run.ctx.unitFlag, {},
-                                   pruned ? &run.cad : nullptr);
+                                   pruned ? &run.cad : nullptr, viaPort ? &feet : nullptr);
   out.projections = run.cad.failer.CountOf("CreateProjection") - before;
+  out.footCalls = feet.calls;
   return out;
 }
 
@@ -117,6 +144,31 @@ TEST(PrunedSearch, GivesWhatTryingEverySurfaceGives) {
   }
   // The bounds did leave surfaces out.
   EXPECT_GT(left, all / 3);
+}
+
+// With the port's foot finder the search makes no construction element and asks once per
+// surface it tries, and finds what the construction elements find, bit for bit.
+TEST(PrunedSearch, TheFootFinderGivesWhatConstructionElementsGive) {
+  for (const Layout& layout : Layouts()) {
+    for (const Vec3& p : layout.points) {
+      for (const bool pruned : {false, true}) {
+        SCOPED_TRACE(std::string(layout.name) + " at z " + std::to_string(p.Z) +
+                     (pruned ? " pruned" : ""));
+        const Outcome elements = Search(layout, p, pruned);
+        const Outcome port = Search(layout, p, pruned, true);
+        EXPECT_EQ(port.projections, 0);
+        EXPECT_EQ(port.footCalls, elements.projections);
+        EXPECT_EQ(port.nearest.minSurId, elements.nearest.minSurId);
+        EXPECT_EQ(port.nearest.minSurName, elements.nearest.minSurName);
+        EXPECT_EQ(port.nearest.minDist, elements.nearest.minDist);
+        ExpectSame(port.nearest.zahyouSvMin, elements.nearest.zahyouSvMin);
+        ASSERT_EQ(port.nearest.footDir.has_value(), elements.nearest.footDir.has_value());
+        if (elements.nearest.footDir) ExpectSame(*port.nearest.footDir, *elements.nearest.footDir);
+        ASSERT_EQ(port.nearest.normal.has_value(), elements.nearest.normal.has_value());
+        if (elements.nearest.normal) ExpectSame(*port.nearest.normal, *elements.nearest.normal);
+      }
+    }
+  }
 }
 
 TEST(PrunedSearch, TheRulesHoldWhateverOrderTheSurfacesAreTriedIn) {

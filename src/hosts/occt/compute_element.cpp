@@ -2,6 +2,9 @@
 
 #include <Standard_Failure.hxx>
 
+#include <string>
+#include <utility>
+
 #include "hosts/occt/engine_error.h"
 #include "hosts/occt/surface_projection.h"
 
@@ -47,6 +50,15 @@ ElementRecord& InputSurface(Model& model, ElementRecord& e, std::uint64_t id) {
   return input;
 }
 
+// The foot of p on the surface input of projection e, or why there is none.
+std::optional<std::string> FootOnInput(Model& model, ElementRecord& e, std::uint64_t surfaceId,
+                                       const gp_Pnt& p, std::optional<SurfaceFoot>& foot) {
+  ElementRecord& surface = InputSurface(model, e, surfaceId);
+  foot = ProjectOnElement(surface, p);
+  if (!foot) return "no point of " + surface.name + " lies along its normal from the point";
+  return std::nullopt;
+}
+
 // A projection without a foot point is the common outcome of a search, not an exception: its
 // reason is returned.
 std::optional<std::string> ComputeProjection(Model& model, ElementRecord& e) {
@@ -56,9 +68,10 @@ std::optional<std::string> ComputeProjection(Model& model, ElementRecord& e) {
                "available");
   }
   const gp_Pnt p = InputPoint(model, e, e.input1);
-  ElementRecord& surface = InputSurface(model, e, e.input2);
-  const std::optional<SurfaceFoot> foot = ProjectOnElement(surface, p);
-  if (!foot) return "no point of " + surface.name + " lies along its normal from the point";
+  std::optional<SurfaceFoot> foot;
+  if (std::optional<std::string> failure = FootOnInput(model, e, e.input2, p, foot)) {
+    return failure;
+  }
   e.geometry = ElementGeometry{};
   e.geometry.type = GeometryType::kPoint;
   e.geometry.point = foot->point;
@@ -122,6 +135,25 @@ std::optional<HostError> TryComputeElement(Model& model, std::uint64_t id) {
     return error;
   }
   e.state = UpdateState::kComputed;
+  return std::nullopt;
+}
+
+std::optional<HostError> FootAsProjection(Model& model, std::uint64_t surface, const gp_Pnt& p,
+                                          std::string projectionName, SurfaceFoot& foot) {
+  ElementRecord e;
+  e.kind = ElementKind::kProjection;
+  e.name = std::move(projectionName);
+  try {
+    std::optional<SurfaceFoot> found;
+    if (std::optional<std::string> failure = FootOnInput(model, e, surface, p, found)) {
+      return UpdateFailure(e, *failure);
+    }
+    foot = *found;
+  } catch (const Standard_Failure& failure) {
+    return UpdateFailure(e, failure.GetMessageString());
+  } catch (const HostError& error) {
+    return error;
+  }
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "hosts/host_error.h"
 #include "hosts/occt/face_projection.h"
@@ -20,6 +21,11 @@ void ComputeElement(Model& model, std::uint64_t id);
 // ComputeElement that returns the failure instead of throwing it (without unwinding for the
 // frequent projection without a foot point).
 std::optional<HostError> TryComputeElement(Model& model, std::uint64_t id);
+
+// The foot of p on a surface element computed as a projection element named projectionName
+// would be, without making one: on failure, the error that projection's update reports.
+std::optional<HostError> FootAsProjection(Model& model, std::uint64_t surface, const gp_Pnt& p,
+                                          std::string projectionName, SurfaceFoot& foot);
 
 // The nearest foot of p on a surface element along its normal; builds the element's per-face
 // data on first use. Empty when there is none; throws when the element is not a surface.

@@ -11,12 +11,16 @@
 
 #include "hosts/body_faces.h"
 #include "hosts/cad_host.h"
+#include "hosts/nearest_foot.h"
 #include "hosts/occt/model.h"
 #include "hosts/reference_geometry.h"
 
 namespace verolin::occt {
 
-class OcctCadHost final : public CadHost, public ReferenceGeometry, public BodyFaces {
+class OcctCadHost final : public CadHost,
+                          public ReferenceGeometry,
+                          public BodyFaces,
+                          public FootFinder {
  public:
   // lengthUnit: "Millimeter" or "Inch" (see ResolveLengthUnit).
   explicit OcctCadHost(std::string lengthUnit);
@@ -72,6 +76,7 @@ class OcctCadHost final : public CadHost, public ReferenceGeometry, public BodyF
   // --- Geometry port
   double FootDistanceBound(ElementHandle surface, const Vec3& pointMm) override;
   std::vector<ElementHandle> FacesOf(ElementHandle element) override;
+  NearestFootResult NearestFoot(const Vec3& pointMm, ElementHandle surface) override;
 
   // --- Construction
   ShapeFactoryHandle ShapeFactoryOf(PartHandle part) override;

@@ -4,6 +4,7 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <gp_Vec.hxx>
 
 #include <utility>
 
@@ -29,6 +30,35 @@ double OcctCadHost::FootDistanceBound(ElementHandle surface, const Vec3& pointMm
   } catch (const Standard_Failure&) {
     return 0.0;
   }
+}
+
+NearestFootResult OcctCadHost::NearestFoot(const Vec3& pointMm, ElementHandle surface) {
+  NearestFootResult out;
+  ElementRef ref;
+  try {
+    ref = Element(surface.id);
+  } catch (const HostError& e) {
+    out.failedAt = ProjectionStage::surfaceReference;
+    out.errorDescription = e.description();
+    out.errorCode = e.code();
+    return out;
+  }
+  // The names a projection and its datum point would have taken are used up all the same, so
+  // that the marks a run leaves in the model keep their names.
+  const gp_Pnt p(pointMm.X, pointMm.Y, pointMm.Z);
+  SurfaceFoot foot;
+  if (std::optional<HostError> failure = FootAsProjection(
+          *ref.model, ref.local, p, NextName(*ref.model, NamePrefix::kProject), foot)) {
+    out.failedAt = ProjectionStage::updateProjection;
+    out.errorDescription = failure->description();
+    out.errorCode = failure->code();
+    return out;
+  }
+  NextName(*ref.model, NamePrefix::kPoint);
+  out.foot = Vec3{foot.point.X(), foot.point.Y(), foot.point.Z()};
+  out.normal = Vec3{foot.normal.X(), foot.normal.Y(), foot.normal.Z()};
+  out.signedDistance = gp_Vec(foot.point, p).Dot(gp_Vec(foot.normal));
+  return out;
 }
 
 std::vector<ElementHandle> OcctCadHost::FacesOf(ElementHandle element) {
