@@ -186,6 +186,25 @@ TEST_F(OcctMatchingTest, DeviationsMatchTheExactGeometry) {
   }
 }
 
+// The engine gives every foot point itself: without deviation lines and notes the loop makes
+// one element per point, its result point, and nothing besides, not even for a moment.
+TEST_F(OcctMatchingTest, TheLoopMakesOnlyTheResultPoints) {
+  ctx.settings.cGosahojyo = kGosahojyoOff;
+  ctx.settings.cDispUpdate = kDispUpdateOff;
+  ASSERT_EQ(run.Open(folder.File("exact.xbf"), folder.File("exact-Verolin.xbf")),
+            StepResult::Continue);
+  ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
+  const occt::Model& m = host.ModelOf(ctx.model.modelDoc);
+  const std::uint64_t before = m.nextId;
+  ASSERT_EQ(
+      matchSurfacePoints(ctx, [this](RunContext&, const PointResult& r) { results.push_back(r); }),
+      StepResult::Continue);
+  EXPECT_EQ(m.nextId - before, truth.size());
+  for (std::size_t i = 0; i < truth.size(); ++i) {
+    EXPECT_EQ(results[i].minSurName, truth[i].surface);
+  }
+}
+
 TEST_F(OcctMatchingTest, SavedResultModelReadsBackWithItsMarks) {
   RunMatching();
   SaveResultModel(ctx);
