@@ -1,7 +1,7 @@
 #pragma once
 // The search of the hole-position axis correction: a small rotation and translation of the
 // measured points that brings them closest to the gathered lines. It works on values in memory
-// only: no host call, no cancel test, and it cannot fail.
+// only: no host call, and it cannot fail; the user may cancel it.
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +38,14 @@ struct LineScore {
 LineScore distPointToLine(const std::vector<Line3>& lines, const std::vector<Vec3>& g,
                           double tLimitMin, double tLimitMax);
 
+// The frame a candidate places the points through: rotBasis of its angles, origin its
+// translation.
+AxisFrame lineCandidateFrame(const FitParams& fit);
+
+// The nearest-line distance of frame point p placed through the candidate and then through the
+// working frame.
+double placedLineDist(const LineFitProblem& problem, const AxisFrame& candidate, const Vec3& p);
+
 // Scores the candidate: every point placed through the candidate frame (rotBasis of its angles,
 // origin its translation) and then through the working frame, as fitFrame would place it.
 LineScore offsetSmallPosLine(const LineFitProblem& problem, const FitParams& fitOffset);
@@ -51,6 +59,7 @@ int usableLinePoints(const LineFitProblem& problem);
 
 struct LineFitResult {
   FitParams fitResult;
+  bool cancelled = false;  // logged as "BSETFIT Cancel End"; fitResult is then meaningless
   // Fewer usable points than the free values need (pointsNeeded): nothing was searched.
   bool tooFewPoints = false;
   int usablePoints = 0;
@@ -61,9 +70,13 @@ struct LineFitResult {
 // then translations (0.5 mm halved down to 0.01 mm, in the run's unit). hoseiFlag 2 ends with no
 // motion when every point is in the band where it is, else at the first candidate with every
 // point in the band (" ALL OK"). Writes its trace to the log and shows a progress text for every
-// parameter of every sweep. Too few usable points end it before any candidate is scored.
+// parameter of every sweep. Too few usable points end it before any candidate is scored. The
+// cancel point (cancelConfirmed, may be empty) comes before the points are counted and after
+// every accepted step; processEvents (may be empty) follows every accepted translation step.
 LineFitResult runLineBestFit(const LineFitProblem& problem, double unitScale,
                              std::int16_t hoseiFlag, const TransFlag& transFlag, RunLog& log,
-                             const std::function<void(const std::string&)>& showProgressText);
+                             const std::function<void(const std::string&)>& showProgressText,
+                             const std::function<void()>& processEvents = {},
+                             const std::function<bool()>& cancelConfirmed = {});
 
 }  // namespace verolin

@@ -12,6 +12,7 @@
 #include "run/number_text.h"
 #include "run/progress.h"
 #include "run/run_log.h"
+#include "run/user_interface.h"
 
 namespace verolin {
 
@@ -42,9 +43,11 @@ StepResult lineBestFit(RunContext& ctx) {
       makeLineFitProblem(ctx.workingFrame, ctx.points, ctx.lines, ctx.unitScale,
                          ctx.settings.limitMin, ctx.settings.limitMax);
   if (switches.iterative()) return IterativeLineFit(ctx, switches, problem);
-  const LineFitResult result =
-      runLineBestFit(problem, ctx.unitScale, switches.hoseiFlag, switches.transFlag, ctx.log,
-                     [&ctx](const std::string& text) { ShowProgressText(ctx, text); });
+  const LineFitResult result = runLineBestFit(
+      problem, ctx.unitScale, switches.hoseiFlag, switches.transFlag, ctx.log,
+      [&ctx](const std::string& text) { ShowProgressText(ctx, text); },
+      [&ctx] { ctx.ui.ProcessEvents(); }, [&ctx] { return CheckCancel(ctx); });
+  if (result.cancelled) return StepResult::EndRun;
   if (result.tooFewPoints) {
     return stopForTooFewPoints(ctx, result.usablePoints, result.pointsNeeded, switches.transFlag,
                                kLineReference);

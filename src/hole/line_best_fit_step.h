@@ -8,8 +8,8 @@
 namespace verolin {
 
 // EndRun, with nothing added to the model, when too few points are usable for the switched-on
-// motions, or on a cancel confirmed inside an iterative fit (the written search itself is never
-// cancelled; the least-squares comparison after it is). A host failure while the new axis system
+// motions, or on a cancel confirmed inside the search, the iterative fit or the least-squares
+// comparison after the search. A host failure while the new axis system
 // is made propagates (the pipeline stops the run).
 StepResult lineBestFit(RunContext& ctx);
 

@@ -1,21 +1,14 @@
 #include "hole/line_fit_spread.h"
 
-#include "geometry/vector_ops.h"
 #include "hole/reference_lines.h"
 
 namespace verolin {
 
 FitSpread LineSpread(const LineFitProblem& problem, const FitParams& fit) {
-  const Basis b = rotBasis(fit.rotX, fit.rotY, fit.rotZ);
-  AxisFrame candidate;
-  candidate.axisVecX = b.b1;
-  candidate.axisVecY = b.b2;
-  candidate.axisVecZ = b.b3;
-  candidate.axisOrigin = Vec3{fit.moveX, fit.moveY, fit.moveZ};
+  const AxisFrame candidate = lineCandidateFrame(fit);
   FitSpread s;
   for (const Vec3& p : problem.ptData) {
-    const Vec3 g = localToGlobal(problem.workingFrame, localToGlobal(candidate, p));
-    const double d = nearestLineDist(g, problem.lines);
+    const double d = placedLineDist(problem, candidate, p);
     if (d < lineSentinel) AddToSpread(s, d);
   }
   return FinishSpread(s);

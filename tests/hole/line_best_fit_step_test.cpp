@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "geometry/vector_ops.h"
 #include "hole/gather_lines.h"
@@ -245,13 +248,21 @@ TEST(LineFitComparison, WrittenModesLogTheLeastSquaresOptimumBesideTheirRms) {
   }
 }
 
-// The written line search is never cancelled, but the comparison after it is a cancel point: a
-// cancel confirmed there ends the run before the new axis system is made.
+// The comparison after the written search is a cancel point too: a cancel confirmed there ends
+// the run before the new axis system is made.
 TEST_F(LineBestFitStepTest, ACancelConfirmedDuringTheComparisonCreatesNothing) {
   Prepare({{0.1, 0, 1}, {0.1, 0, 7}, {20.1, 0, 3}});
-  app.cancelRequest = kCancelOn;
+  bool written = false;
+  ui.onProcessEvents = [&](int) {
+    // The written search has logged its result once the comparison runs.
+    if (!written && LogText().find("BSETFIT VALUE") != std::string::npos) {
+      written = true;
+      app.cancelRequest = kCancelOn;
+    }
+  };
   ui.answers.push_back(MessageAnswer::Yes);
   EXPECT_EQ(lineBestFit(ctx), StepResult::EndRun);
+  EXPECT_TRUE(written);
   EXPECT_EQ(cad.axisSystems().size(), 1U);
   EXPECT_FALSE(ctx.fit.has_value());
   ASSERT_EQ(ui.messages.size(), 1U);
@@ -260,6 +271,45 @@ TEST_F(LineBestFitStepTest, ACancelConfirmedDuringTheComparisonCreatesNothing) {
   EXPECT_NE(text.find("              : TRANSLATION    X="), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - std::string("BSETFIT Cancel End\r\n").size()),
             "BSETFIT Cancel End\r\n");
+}
+
+// Cancel pressed while the written search runs, answered Yes: the search ends after its next
+// accepted step with no result lines, and nothing is added to the model.
+TEST_F(LineBestFitStepTest, ACancelConfirmedDuringTheSearchCreatesNothing) {
+  Prepare({{0.1, 0, 1}, {0.1, 0, 7}, {20.1, 0, 3}});
+  ui.onProcessEvents = [&](int) {
+    if (ui.progressTexts.size() == 1) app.cancelRequest = kCancelOn;
+  };
+  ui.answers.push_back(MessageAnswer::Yes);
+  EXPECT_EQ(lineBestFit(ctx), StepResult::EndRun);
+  EXPECT_EQ(cad.axisSystems().size(), 1U);
+  EXPECT_FALSE(ctx.fit.has_value());
+  ASSERT_EQ(ui.messages.size(), 1U);
+  EXPECT_EQ(ui.messages[0].text, "キャンセルが押されました、処理を中断してもよろしいですか？");
+  const std::string text = Log();
+  EXPECT_EQ(text.find("BSETFIT VALUE"), std::string::npos);
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line, '\n');) lines.push_back(line);
+  ASSERT_GE(lines.size(), 2U);
+  EXPECT_EQ(lines.back(), "BSETFIT Cancel End\r");
+  // Right after an accepted step.
+  const std::string& accepted = lines[lines.size() - 2];
+  EXPECT_EQ(accepted.rfind('(', 0), 0U);
+  EXPECT_NE(accepted.find(" =("), std::string::npos);
+  EXPECT_EQ(accepted.find("=(XXX)"), std::string::npos);
+}
+
+// Answered No, the request is cleared and the search goes on to the same result as without it.
+TEST_F(LineBestFitStepTest, ACancelAnsweredNoGoesOn) {
+  Prepare({{0.1, 0, 1}, {0.1, 0, 7}, {20.1, 0, 3}});
+  app.cancelRequest = kCancelOn;
+  ui.answers.push_back(MessageAnswer::No);
+  EXPECT_EQ(lineBestFit(ctx), StepResult::Continue);
+  EXPECT_TRUE(app.cancelRequest.empty());
+  EXPECT_EQ(ui.messages.size(), 1U);
+  EXPECT_EQ(cad.axisSystems().size(), 2U);
+  EXPECT_NE(Log().find("BSETFIT VALUE"), std::string::npos);
 }
 
 TEST_F(LineBestFitStepTest, AFailureMakingTheAxisSystemPropagates) {

@@ -103,6 +103,71 @@ TEST_F(LineBestFitTest, HandWorkedTranscript) {
   EXPECT_EQ(progress[56], "[ Step 6 ]  Z 軸自動補正(TRANSRATION)");
 }
 
+// The cancel point of the search: before the points are counted and after every accepted step
+// (the transcript above accepts two). A confirmed cancel ends the search at once with
+// "BSETFIT Cancel End" and no result lines.
+TEST_F(LineBestFitTest, ACancelConfirmedEndsTheSearchAtItsCancelPoint) {
+  const LineFitProblem problem = Problem({{0.375, 0, 0}}, {kZAxis}, -0.1, 0.1);
+  const std::vector<std::string> head = {"hoseiFlag=1", "transFlag=1,0,0,0,0,0"};
+  const std::vector<std::string> sweeps = {
+      "AXIS rotation",
+      "AXIS transration",
+      "(0.5,0,-1,1) = -0.5,0,0,0,0,0 (0.140625 -> 0.015625)(0) =(-0.5,0,0,0,0,0)",
+      "(0.5,0,-1,2) = -1,0,0,0,0,0 (0.015625 -> 0.390625)(0) =(XXX)",
+      "(0.25,0,-1,1) = -0.75,0,0,0,0,0 (0.015625 -> 0.140625)(0) =(XXX)",
+      "(0.25,0,1,1) = -0.25,0,0,0,0,0 (0.015625 -> 0.015625)(0) =(XXX)",
+      "(0.125,0,-1,1) = -0.625,0,0,0,0,0 (0.015625 -> 0.0625)(0) =(XXX)",
+      "(0.125,0,1,1) = -0.375,0,0,0,0,0 (0.015625 -> 0)(1) =(-0.375,0,0,0,0,0)",
+  };
+  struct Case {
+    int confirmAt;           // the cancel check answered Yes
+    std::size_t tracedUpTo;  // lines of `sweeps` before the end line
+  };
+  for (const Case c : {Case{1, 0}, Case{2, 3}, Case{3, 8}}) {
+    SCOPED_TRACE(c.confirmAt);
+    RunLog caseLog;
+    const std::string path = logPath_ + std::to_string(c.confirmAt);
+    caseLog.Open(path);
+    int checks = 0;
+    int events = 0;
+    const LineFitResult r = runLineBestFit(
+        problem, 1.0, 1, {true, false, false, false, false, false}, caseLog,
+        [](const std::string&) {}, [&events] { ++events; },
+        [&checks, &c] { return ++checks == c.confirmAt; });
+    caseLog.Close();
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(r.tooFewPoints);
+    EXPECT_EQ(checks, c.confirmAt);
+    // Events are processed after every accepted translation step, before its cancel check.
+    EXPECT_EQ(events, c.confirmAt - 1);
+    std::vector<std::string> expected = head;
+    expected.insert(expected.end(), sweeps.begin(),
+                    sweeps.begin() + static_cast<std::ptrdiff_t>(c.tracedUpTo));
+    expected.push_back("BSETFIT Cancel End");
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    EXPECT_EQ(lines, expected);
+    std::remove(path.c_str());
+  }
+}
+
+// Never confirmed, the cancel point changes nothing: the same result as without one.
+TEST_F(LineBestFitTest, AnUnconfirmedCancelPointChangesNothing) {
+  const LineFitProblem problem = Problem({{0.375, 0, 0}}, {kZAxis}, -0.1, 0.1);
+  int checks = 0;
+  const LineFitResult r = runLineBestFit(
+      problem, 1.0, 1, {true, false, false, false, false, false}, log, [](const std::string&) {},
+      {}, [&checks] { return ++checks, false; });
+  EXPECT_FALSE(r.cancelled);
+  EXPECT_EQ(r.fitResult.moveX, -0.375);
+  EXPECT_EQ(checks, 3);
+  EXPECT_EQ(LogLines().back(), "              : TRANSLATION    X=-0.375,Y=0,Z=0");
+}
+
 TEST_F(LineBestFitTest, AllSwitchesOffScoresNothingAndGivesZeros) {
   const LineFitProblem problem = Problem({{0.375, 0, 0}, {0, 1, 3}}, {kZAxis}, 0, 0.1);
   const FitParams fit = Fit(problem, 1.0, 1, kAllOff);
