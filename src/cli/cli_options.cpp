@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "geometry/vec3.h"
-#include "run/number_text.h"
+#include "hosts/parse_number.h"
 #include "run/text_encoding.h"
 
 namespace verolin {

@@ -3,8 +3,8 @@
 #include "geometry/rigid_transform.h"
 #include "geometry/vector_ops.h"
 #include "hosts/cad_host.h"
+#include "hosts/parse_number.h"
 #include "model/stop_run.h"
-#include "run/number_text.h"
 
 namespace verolin {
 

@@ -1,16 +1,11 @@
 #pragma once
-// Number <-> text conversions shared by the run log, the parameter file and the workbook.
+// Number texts of the run log, the parameter file and the workbook. Reading a number is
+// ParseNumber's (hosts/parse_number.h).
 
 #include <ctime>
-#include <optional>
 #include <string>
 
 namespace verolin {
-
-// A text that parses completely as a decimal number: optional sign, digits with an optional
-// decimal point and fraction (".5" and "5." included), optional exponent, surrounding blanks
-// allowed. Nothing else (no hex, inf, nan, thousands separators).
-std::optional<double> ParseNumber(const std::string& text);
 
 // General conversion: point as decimal mark, no separators, up to 15 significant digits
 // (3.5, 10, 0.1, 1E-05).

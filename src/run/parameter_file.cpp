@@ -9,6 +9,7 @@
 
 #include "hosts/atomic_file.h"
 #include "hosts/host_error.h"
+#include "hosts/parse_number.h"
 #include "run/number_text.h"
 #include "run/regular_file.h"
 #include "run/text_encoding.h"

@@ -9,6 +9,7 @@
 #include <streambuf>
 #include <vector>
 
+#include "hosts/parse_number.h"
 #include "run/coordinate_limit.h"
 #include "run/number_text.h"
 #include "run/regular_file.h"

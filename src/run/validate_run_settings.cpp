@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "hosts/parse_number.h"
 #include "run/coordinate_limit.h"
 #include "run/entry_texts.h"
 #include "run/number_text.h"

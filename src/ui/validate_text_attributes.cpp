@@ -1,6 +1,6 @@
 #include "ui/validate_text_attributes.h"
 
-#include "run/number_text.h"
+#include "hosts/parse_number.h"
 
 namespace verolin {
 

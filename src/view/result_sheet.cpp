@@ -1,11 +1,11 @@
 #include "view/result_sheet.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <utility>
 
+#include "hosts/parse_number.h"
 #include "hosts/xlsx/read_worksheet.h"
 #include "workbook/header_block.h"
 
@@ -41,17 +41,6 @@ std::string HeaderValue(const std::vector<xlsx::CellContent>& cells, const Grid&
     return value;
   }
   return {};
-}
-
-std::optional<double> ParseNumber(const std::string& text) {
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  const double value = std::strtod(begin, &end);
-  if (end == begin || !std::isfinite(value)) return std::nullopt;
-  for (; *end != '\0'; ++end) {
-    if (*end != ' ') return std::nullopt;
-  }
-  return value;
 }
 
 JudgeClass Classify(const std::string& mark, double deviation, const ResultSheet& sheet) {

@@ -1,5 +1,7 @@
 #include "run/number_text.h"
 
+#include "hosts/parse_number.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>

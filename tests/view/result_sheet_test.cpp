@@ -122,6 +122,32 @@ TEST(ResultSheetTest, AFailingPositiveDeviationBelowAPositiveLowerLimitIsUnder) 
   EXPECT_EQ(s.rows[2].judgeClass, JudgeClass::under);
 }
 
+// The header holds the tolerances as they were typed; each one the run accepted reads back, a
+// tab beside it included, and any other text gives no limit.
+TEST(ResultSheetTest, TheToleranceReadsBackAsTheRunAcceptedIt) {
+  struct Case {
+    const char* text;
+    std::optional<double> limitMin;
+    std::optional<double> limitMax;
+  } cases[] = {
+      {"： -0.1  <==>  0.1", -0.1, 0.1},
+      {"： -0.1\t  <==>  \t+.1", -0.1, 0.1},
+      {"： -1E-02  <==>  5.", -0.01, 5.0},
+      {"： 0x10  <==>  0,1", std::nullopt, std::nullopt},
+      {"： inf  <==>  ", std::nullopt, std::nullopt},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.text);
+    std::vector<CellContent> cells = SheetWithoutDesignValues();
+    for (CellContent& c : cells) {
+      if (c.row == 8 && c.column == 3) c.text = tc.text;
+    }
+    const ResultSheet s = ParseResultSheet(cells);
+    EXPECT_EQ(s.limitMin, tc.limitMin);
+    EXPECT_EQ(s.limitMax, tc.limitMax);
+  }
+}
+
 TEST(ResultSheetTest, DesignValueLayoutTakesTheMeasuredColumns) {
   const std::vector<CellContent> cells = {
       T(13, 2, "設計値"),

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "hosts/parse_number.h"
 #include "hosts/xlsx/content_types.h"
 #include "hosts/xlsx/file_bytes.h"
 #include "hosts/xlsx/package_limits.h"
@@ -273,7 +274,7 @@ std::vector<CellContent> XlsxWorkbook::CellsOf(int number) {
       cell.text = v;
     } else {
       cell.text = v;
-      if (!cell.text.empty()) cell.number = c.child("v").text().as_double();
+      cell.number = ParseNumber(cell.text);
       const int xf = c.attribute("s").as_int(0);
       if (cell.number && styles_ && xf >= 0 && xf < styles_->StyleCount()) {
         cell.format = styles_->FormatCodeOf(xf);

@@ -270,6 +270,28 @@ TEST_F(XlsxWorkbookTest, CellsReadBackCarryTheNumberFormatTheyAreShownWith) {
   EXPECT_EQ(cells.at("17:2").format, "");  // texts have none
 }
 
+// A number cell's value is read as the decimal text the file stores; a value that is no such
+// text stays a text with no number instead of turning into 0 or its leading digits.
+TEST_F(XlsxWorkbookTest, NumberCellsReadTheirValueAsADecimalText) {
+  parts[kSheet] =
+      SheetXml(R"(<row r="2"><c r="A2"><v>-2.5000000000000001E-2</v></c><c r="B2"><v>9999</v></c>)"
+               R"(<c r="C2" t="n"><v>.5</v></c><c r="D2"><v>1.5abc</v></c><c r="E2"><v>abc</v></c>)"
+               R"(<c r="F2"><v>0x10</v></c><c r="G2"><v>1e999</v></c></row>)");
+  auto book = Open();
+  std::map<int, CellContent> cells;
+  for (CellContent& c : book->CellsOf(1)) cells[c.column] = c;
+  const std::map<int, std::optional<double>> expected = {
+      {1, -0.025},       {2, 9999.0},       {3, 0.5},          {4, std::nullopt},
+      {5, std::nullopt}, {6, std::nullopt}, {7, std::nullopt},
+  };
+  for (const auto& [column, number] : expected) {
+    SCOPED_TRACE(column);
+    ASSERT_EQ(cells.count(column), 1U);
+    EXPECT_EQ(cells.at(column).number, number);
+  }
+  EXPECT_EQ(cells.at(4).text, "1.5abc");
+}
+
 TEST_F(XlsxWorkbookTest, BordersChangeOneEdgeAndAreShared) {
   auto book = Open();
   for (int column : {2, 3, 4}) {
