@@ -47,7 +47,7 @@ inline TextAttributes SampleTextAttributes() {
 struct SampleRun {
   explicit SampleRun(bool displayUpdate) {
     SampleSettings(ctx.settings, displayUpdate);
-    app.textAttributes = SampleTextAttributes();
+    ctx.textAttributes = SampleTextAttributes();
     AttachCad(ctx);
     if (OpenInspectionModel(ctx) != StepResult::Continue ||
         GatherSurfaces(ctx) != StepResult::Continue) {

@@ -179,7 +179,7 @@ void AnnotateResultPoint(RunContext& ctx, ReferenceHandle resultPoint, const std
                          JudgeClass judgeClass) {
   CadHost& cad = ctx.cad;
   const ModelObjects& m = ctx.model;
-  const TextAttributes& attributes = ctx.app.textAttributes;
+  const TextAttributes& attributes = ctx.textAttributes;
 
   // Steps whose failure stops the run.
   const UserSurfaceHandle surface = cad.Generate(m.userSurfaces, resultPoint);

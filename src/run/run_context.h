@@ -68,6 +68,9 @@ struct RunContext {
       : cad(cadHost), sheet(sheetHost), ui(userInterface), log(runLog), app(appState) {}
 
   RunSettings settings;
+  // The note settings as they were when the run started: the window keeps its own and may
+  // change them while the run goes on.
+  TextAttributes textAttributes;
   MeasuredPoints points;
   AxisFrame workingFrame;
   int unitFlag = 1;        // 1 millimetre, 2 inch
@@ -79,9 +82,9 @@ struct RunContext {
   int resultRow = kFirstResultRow;
   int passCount = 0;
   float progress = 0.0F;
-  bool resultNotSaved = false;    // the result model or the workbook could not be written
-  bool modelSaved = false;        // the result model was written under tUpModelName
-  int deviationLinesLeftOut = 0;  // asked for, but their end point could not be made
+  bool resultNotSaved = false;            // the result model or the workbook could not be written
+  bool modelSaved = false;                // the result model was written under tUpModelName
+  int deviationLinesLeftOut = 0;          // asked for, but their end point could not be made
   std::vector<SideFinding> sideFindings;  // shape measurement: probe centres the run names
   std::optional<FitReport> fit;           // filled by the automatic axis correction
 

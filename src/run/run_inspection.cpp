@@ -53,7 +53,7 @@ const Step& Need(const Step& step, const char* what) {
 
 void StepOne(RunContext& ctx, const RunSteps& steps) {
   try {
-    WriteParameterFile(ctx.app.paths.parameterFile, ctx.settings, ctx.app.textAttributes);
+    WriteParameterFile(ctx.app.paths.parameterFile, ctx.settings, ctx.textAttributes);
   } catch (const HostError& e) {
     Stop(ctx, "Error",
          "実行パラメータファイル作成エラー。 " + ErrorText(e.description(), e.code()));
@@ -270,8 +270,9 @@ void EndPath(RunContext& ctx) {
 
 }  // namespace
 
-RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterface& shownUi,
-                         CadHost& cad, SheetHost& sheet, RunLog& log, const RunSteps& steps) {
+RunOutcome RunInspection(const RunSettings& settings, const TextAttributes& text, AppState& app,
+                         UserInterface& shownUi, CadHost& cad, SheetHost& sheet, RunLog& log,
+                         const RunSteps& steps) {
   if (app.runInProgress) return RunOutcome::Refused;
   app.lastRun = RunReport{};
   app.lastRun.startedAt = StartTimeText();
@@ -294,6 +295,7 @@ RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterfa
 
   RunContext ctx(cad, sheet, ui, log, app);
   ctx.settings = settings;
+  ctx.textAttributes = text;
   log.Open(app.paths.logFile);
   log.WriteLine("START TIME:" + LogTimeStamp());
 

@@ -20,10 +20,11 @@ enum class RunOutcome {
   Busy,              // another program runs in this application folder: nothing was done
 };
 
-// Runs a validated settings record. Shows every outcome to the user; the return value is for
-// callers such as the console front end that report an exit status. What the front ends show of
-// the run is left in app.lastRun.
-RunOutcome RunInspection(const RunSettings& settings, AppState& app, UserInterface& ui,
-                         CadHost& cad, SheetHost& sheet, RunLog& log, const RunSteps& steps);
+// Runs a validated settings record with the note settings `text` (the run keeps its own copy).
+// Shows every outcome to the user; the return value is for callers such as the console front end
+// that report an exit status. What the front ends show of the run is left in app.lastRun.
+RunOutcome RunInspection(const RunSettings& settings, const TextAttributes& text, AppState& app,
+                         UserInterface& ui, CadHost& cad, SheetHost& sheet, RunLog& log,
+                         const RunSteps& steps);
 
 }  // namespace verolin

@@ -522,10 +522,11 @@ void Form1::StartRun() {
   closeAfterRun_ = false;
   runSettings_ = settings;
   EnableOutsideRun(false);
-  runThread_ = QThread::create([this, settings = std::move(settings)] {
+  // The run's thread gets its own copy of the note settings, taken here on this thread.
+  runThread_ = QThread::create([this, settings = std::move(settings), text = app_.textAttributes] {
     RunLog log;
     runOutcome_ =
-        RunInspection(settings, app_, *runUi_, *engines_.cad, *engines_.sheet, log, steps_);
+        RunInspection(settings, text, app_, *runUi_, *engines_.cad, *engines_.sheet, log, steps_);
   });
   runThread_->setObjectName("run");
   connect(runThread_, &QThread::finished, this, &Form1::EndRunThread);

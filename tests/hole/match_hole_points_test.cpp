@@ -31,7 +31,7 @@ class MatchHolePointsTest : public ModelFixture {
     s.limitMax = 0.1;
     s.probe = 0.7;  // plays no part
     s.cDispUpdate = kDispUpdateOff;
-    app.textAttributes = TextAttributes{2.5, "Arial", 1};
+    ctx.textAttributes = TextAttributes{2.5, "Arial", 1};
     cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
     cad.AddLine("Line.1", {0, 0, -5}, {0, 0, 1});
     cad.AddLine("Line.2", {10, 0, -5}, {0, 0, 1});

@@ -332,7 +332,7 @@ TEST(AnnotationMarks, TextLeaderFontViewAndColour) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto r = OpenRun();
-    r->app.textAttributes = TextAttributes{3.5, "MS UI Gothic", c.hikidasi};
+    r->ctx.textAttributes = TextAttributes{3.5, "MS UI Gothic", c.hikidasi};
     const ElementHandle p = ResultPoint(*r, {1, 2, 3});
     const ReferenceHandle ref = r->cad.MakeReference(r->ctx.model.part, p);
     const std::size_t start = r->cad.failer.calls().size();
@@ -388,7 +388,7 @@ TEST(AnnotationMarks, FailuresOfTheFirstStepsPropagateLaterOnesAreIgnored) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
     auto r = OpenRun();
-    r->app.textAttributes = TextAttributes{2.0, "Arial", 0};
+    r->ctx.textAttributes = TextAttributes{2.0, "Arial", 0};
     const ElementHandle p = ResultPoint(*r, {1, 2, 3});
     const ReferenceHandle ref = r->cad.MakeReference(r->ctx.model.part, p);
     r->cad.failer.FailOn(c.call);

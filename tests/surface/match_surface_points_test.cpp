@@ -34,7 +34,7 @@ class MatchSurfacePointsTest : public ModelFixture {
     s.cGosahojyo = kGosahojyoOff;
     s.cDispUpdate = kDispUpdateOff;
     s.cKitaiti = kKitaitiOff;
-    app.textAttributes = TextAttributes{2.5, "Arial", 1};
+    ctx.textAttributes = TextAttributes{2.5, "Arial", 1};
     cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
     cad.AddSurface("Surface.2", Plane({100, 0, 0}, {1, 0, 0}));
   }

@@ -146,7 +146,7 @@ class OcctMatchingTest : public ::testing::Test {
     s.thickness = 2;
     s.cGosahojyo = kGosahojyoOn;
     s.cDispUpdate = kDispUpdateOn;
-    app.textAttributes = TextAttributes{3.0, "Noto Sans CJK JP", 1};
+    ctx.textAttributes = TextAttributes{3.0, "Noto Sans CJK JP", 1};
     std::vector<Vec3> points;
     for (const Truth& t : truth) points.push_back(t.point);
     run.Points(points);

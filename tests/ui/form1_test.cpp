@@ -36,6 +36,9 @@
 #include "dialog_robot.h"
 #include "fakes/fake_cad_host.h"
 #include "fakes/fake_sheet_host.h"
+#include "model/attach_cad.h"
+#include "model/open_inspection_model.h"
+#include "model/result_annotation.h"
 #include "run/progress.h"
 #include "ui/caption_label.h"
 #include "ui/end_signals.h"
@@ -47,6 +50,7 @@ namespace verolin {
 namespace {
 namespace fs = std::filesystem;
 using testing::DialogRobot;
+using testing::FakeAnnotation;
 using testing::FakeCadHost;
 using testing::FakeSheetHost;
 using testing::UrlRecorder;
@@ -737,6 +741,62 @@ TEST_F(Form1Test, RunFromTheStartButtonCompletesAndOpensTheWorkbook) {
   EXPECT_TRUE(results->isWindow());
   EXPECT_TRUE(results->windowTitle().startsWith("照合結果ビュー"));
   results->close();
+}
+
+// The window's note settings stay the window's: the run writes every note with the settings it
+// started with, also after the window changed its own on the interface thread (posted, not waited
+// for, so that a run still reading the window's record would race with the change).
+TEST_F(Form1Test, TheRunWritesItsNotesWithTheTextAttributesItStartedWith) {
+  FillValidEntries();
+  steps_.createResultWorkbook = [](RunContext&) { return WorkbookStart::Created; };
+  steps_.attachCad = [](RunContext& ctx) { AttachCad(ctx); };
+  steps_.openInspectionModel = [](RunContext& ctx) { return OpenInspectionModel(ctx); };
+  steps_.gatherSurfaces = [](RunContext&) { return StepResult::Continue; };
+  std::atomic<bool> changed{false};
+  int notes = 0;
+  steps_.matchSurfacePoints = [&](RunContext& ctx) {
+    const auto note = [&] {
+      const ModelObjects& m = ctx.model;
+      const ElementHandle p = ctx.cad.CreatePointXYZ(m.shapeFactory, notes, 0, 0);
+      ctx.cad.AppendShape(m.geomSet, p);
+      ctx.cad.UpdateElement(m.part, p);
+      AnnotateResultPoint(ctx, ctx.cad.MakeReference(m.part, p), "PT" + std::to_string(++notes),
+                          JudgeClass::pass);
+    };
+    note();
+    QMetaObject::invokeMethod(
+        window_.get(),
+        [&] {
+          window_->State().textAttributes = {9.0, "Changed", 0};
+          changed = true;
+        },
+        Qt::QueuedConnection);
+    while (!changed && notes < 100000) note();
+    note();
+    return StepResult::Continue;
+  };
+  steps_.writeSummary = [](RunContext&) {};
+  steps_.saveResultModel = [](RunContext&) {};
+  steps_.closeResultModel = [](RunContext&) {};
+  Form1& w = Open();
+  List("cDispUpdate")->setCurrentText("更新する");
+  w.State().textAttributes = {2.5, "Arial", 1};
+  DialogRobot robot;
+
+  QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+  ASSERT_TRUE(WaitForRunEnd(w));
+
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(w.State().textAttributes.FontType, "Changed");
+  ASSERT_EQ(cad_->annotations().size(), static_cast<std::size_t>(notes));
+  ASSERT_GE(notes, 2);
+  for (const FakeAnnotation& a : cad_->annotations()) {
+    SCOPED_TRACE(a.text);
+    EXPECT_EQ(a.fontName, "Arial");
+    EXPECT_EQ(a.fontSize, 2.5);
+    EXPECT_EQ(a.leaderCount, 1);
+  }
+  if (auto* results = w.findChild<QWidget*>("ResultsWindow")) results->close();
 }
 
 // A long run does not hold up the window: a timer of the interface thread keeps firing while the

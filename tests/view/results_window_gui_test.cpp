@@ -453,9 +453,9 @@ TEST_F(ResultsWindowGuiTest, AStopBeforeTheFirstRowShowsNoEarlierPointsAndItsRea
   app.paths = app_.paths;
   testing::ScriptedUi ui;
   RunLog log;
-  ASSERT_EQ(
-      RunInspection(settings, app, ui, *engines_->cad, *engines_->sheet, log, DefaultRunSteps()),
-      RunOutcome::Stopped);
+  ASSERT_EQ(RunInspection(settings, app.textAttributes, app, ui, *engines_->cad, *engines_->sheet,
+                          log, DefaultRunSteps()),
+            RunOutcome::Stopped);
   ASSERT_TRUE(app.lastRun.stopped);
   EXPECT_EQ(app.lastRun.stopReason,
             "点群ファイル読み込み時にエラーが発生しました。処理を中断しました。");

@@ -333,7 +333,9 @@ class KeptRowsTest : public ResultWorkbookIntegrationTest {
     };
   }
 
-  RunOutcome Run() { return RunInspection(settings, app, ui, cad, *engine, log, steps); }
+  RunOutcome Run() {
+    return RunInspection(settings, app.textAttributes, app, ui, cad, *engine, log, steps);
+  }
 
   RunSettings settings;
   RunSteps steps;

@@ -59,7 +59,8 @@ int Shoot(AppState& app, RunSettings settings, const std::string& png,
   if (!ValidateRunSettings(settings, app.paths, ui)) return 1;
   Engines engines = MakeEngines({});
   RunLog log;
-  RunInspection(settings, app, ui, *engines.cad, *engines.sheet, log, DefaultRunSteps());
+  RunInspection(settings, app.textAttributes, app, ui, *engines.cad, *engines.sheet, log,
+                DefaultRunSteps());
   ResultsWindow* w = ShowResultsOfRun(nullptr, settings, app.lastRun, *engines.cad);
   w->move(20, 20);
   Wait(2500);
