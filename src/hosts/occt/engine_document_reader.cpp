@@ -4,6 +4,7 @@
 #include <XCAFDoc_DocumentTool.hxx>
 
 #include "hosts/occt/engine_error.h"
+#include "hosts/occt/model_exchange_lock.h"
 #include "hosts/occt/utf8_text.h"
 #include "hosts/occt/xcaf_application.h"
 #include "hosts/occt/xcaf_to_model.h"
@@ -13,6 +14,7 @@ namespace verolin::occt {
 void ConvertEngineDocument(const std::string& path, Model& model) {
   const std::string quoted = "\"" + path + "\"";
   model.path = path;
+  const auto lock = LockModelExchange();
   Handle(TDocStd_Document) doc;
   try {
     const PCDM_ReaderStatus status = EngineApplication()->Open(ToExtended(path), doc);

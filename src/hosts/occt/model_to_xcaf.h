@@ -26,7 +26,8 @@ struct StepAdditions {
 
 // Elements without geometry (never computed, or failed) are left out. The caller closes the
 // document. For STEP, `additions` receives what StyleMembers and WriteInvisibility write; without
-// it the document itself holds the marks' members and the visibility.
+// it the document itself holds the marks' members and the visibility. The caller holds
+// LockModelExchange().
 Handle(TDocStd_Document)
     XcafFromModel(const Model& model, XcafTarget target, StepAdditions* additions = nullptr);
 

@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "hosts/occt/engine_error.h"
+#include "hosts/occt/model_exchange_lock.h"
 #include "hosts/occt/step_length_check.h"
 #include "hosts/occt/step_member_styles.h"
 #include "hosts/occt/xcaf_application.h"
@@ -48,6 +49,7 @@ std::unordered_set<std::string> PlaceholderInstanceNames(STEPCAFControl_Reader& 
 void ConvertStepFile(const std::string& path, Model& model) {
   const std::string quoted = "\"" + path + "\"";
   model.path = path;
+  const auto lock = LockModelExchange();
   Handle(TDocStd_Document) doc = NewEngineDocument();
   try {
     STEPCAFControl_Reader reader;

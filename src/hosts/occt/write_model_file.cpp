@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "hosts/occt/engine_error.h"
+#include "hosts/occt/model_exchange_lock.h"
 #include "hosts/occt/model_file.h"
 #include "hosts/occt/model_to_xcaf.h"
 #include "hosts/occt/step_invisibility.h"
@@ -106,6 +107,7 @@ void WriteModelFile(const Model& model, const std::string& path, const WriteOpti
       folder / SavingFileName(target.stem().string(), ::getpid(), target.extension().string());
   RemoveStaleSavingFiles(folder.string(), target.stem().string(), target.extension().string());
 
+  const auto lock = LockModelExchange();
   Handle(TDocStd_Document) doc;
   try {
     StepAdditions additions;

@@ -1,5 +1,6 @@
 #pragma once
 // The process's one XCAF application, able to read and write the engine's binary documents.
+// Documents are made, opened, saved and closed only with LockModelExchange() held.
 
 #include <TDocStd_Document.hxx>
 #include <XCAFApp_Application.hxx>
