@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the project needs, builds everything and runs the whole test suite.
 # Usage: bash tools/run-tests.sh [build-dir] [extra cmake options...]
+# VEROLIN_TARGETS (the targets to build) and VEROLIN_TESTS (a ctest regex of the tests to run)
+# narrow a build made to check one thing; unset, everything is built and run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -16,5 +18,9 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "$build" -G Ninja "${launcher[@]}" "$@"
-cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+targets=()
+[[ -n ${VEROLIN_TARGETS:-} ]] && read -ra names <<<"$VEROLIN_TARGETS" && targets=(--target "${names[@]}")
+tests=()
+[[ -n ${VEROLIN_TESTS:-} ]] && tests=(-R "$VEROLIN_TESTS")
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "${tests[@]}"
