@@ -155,6 +155,7 @@ Form1::~Form1() {
   runUi_->Detach();
   app_.cancelRequest = kCancelOn;
   while (!runThread_->wait(10)) QCoreApplication::processEvents();
+  JoinRunThread();
   delete runThread_;
 }
 
@@ -523,18 +524,28 @@ void Form1::StartRun() {
   runSettings_ = settings;
   EnableOutsideRun(false);
   // The run's thread gets its own copy of the note settings, taken here on this thread.
+  runEnded_ = false;
   runThread_ = QThread::create([this, settings = std::move(settings), text = app_.textAttributes] {
-    RunLog log;
-    runOutcome_ =
-        RunInspection(settings, text, app_, *runUi_, *engines_.cad, *engines_.sheet, log, steps_);
+    {
+      RunLog log;
+      runOutcome_ =
+          RunInspection(settings, text, app_, *runUi_, *engines_.cad, *engines_.sheet, log, steps_);
+    }
+    runEnded_.store(true, std::memory_order_release);
   });
   runThread_->setObjectName("run");
   connect(runThread_, &QThread::finished, this, &Form1::EndRunThread);
   runThread_->start();
 }
 
-void Form1::EndRunThread() {
+void Form1::JoinRunThread() {
   runThread_->wait();
+  while (!runEnded_.load(std::memory_order_acquire)) {
+  }
+}
+
+void Form1::EndRunThread() {
+  JoinRunThread();
   delete runThread_;
   runThread_ = nullptr;
   EnableOutsideRun(true);

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,10 +88,15 @@ class Form1 : public QMainWindow {
   // The run goes on its own thread so that the window keeps painting and reacting; it reaches
   // the user through runUi_.
   std::unique_ptr<ForwardedUserInterface> runUi_;
+  // Waits for the run's thread to end; afterwards everything it wrote may be read.
+  void JoinRunThread();
   QThread* runThread_ = nullptr;
   RunOutcome runOutcome_ = RunOutcome::Stopped;  // written by the run's thread before it ends
-  bool closeAfterRun_ = false;                   // the window was closed during the run
-  RunSettings runSettings_;                      // of the last run, for its results window
+  // Set last by the run's thread. QThread's end signal and wait() synchronise through locks a
+  // thread checker cannot see in Qt; reading this after them makes the run's writes visible to it.
+  std::atomic<bool> runEnded_{false};
+  bool closeAfterRun_ = false;         // the window was closed during the run
+  RunSettings runSettings_;            // of the last run, for its results window
   QAction* normalsOutward_ = nullptr;  // 設定 → 面の法線方向を材料の外側とする
   QAction* allFacesReference_ = nullptr;  // 設定 → 基準サーフェス: セット内の全ての面
   QAction* openResults_ = nullptr;        // ﾌｧｲﾙ → 照合結果を開く

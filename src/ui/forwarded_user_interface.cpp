@@ -9,12 +9,7 @@ ForwardedUserInterface::ForwardedUserInterface(UserInterface& target) : target_(
 
 template <class F>
 void ForwardedUserInterface::OnInterfaceThread(F&& f, bool wait) {
-  if (QThread::currentThread() == relay_.thread()) {
-    f();
-    return;
-  }
-  QMetaObject::invokeMethod(&relay_, std::forward<F>(f),
-                            wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+  relay_.Run(std::forward<F>(f), wait);
 }
 
 MessageAnswer ForwardedUserInterface::ShowMessage(const std::string& title, const std::string& text,
@@ -64,8 +59,7 @@ void ForwardedUserInterface::SetProgressValue(float value) {
 void ForwardedUserInterface::PostProgress() {
   if (progressPosted_) return;
   progressPosted_ = true;
-  QMetaObject::invokeMethod(
-      &relay_, [this] { ShowPendingProgress(); }, Qt::QueuedConnection);
+  relay_.Run([this] { ShowPendingProgress(); }, false);
 }
 
 void ForwardedUserInterface::ShowPendingProgress() {

@@ -5,13 +5,13 @@
 // not wait, so a run never waits for a repaint; they are gathered so that at most one is on its
 // way at a time: a fast loop can then never bury the user's clicks (Cancel) under its updates.
 
-#include <QObject>
 #include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "run/user_interface.h"
+#include "ui/interface_thread_calls.h"
 
 namespace verolin {
 
@@ -45,7 +45,7 @@ class ForwardedUserInterface : public UserInterface {
   void ShowPendingProgress();
 
   UserInterface& target_;
-  QObject relay_;  // lives on the interface thread; the calls are queued to it
+  InterfaceThreadCalls relay_;  // lives on the interface thread; the calls are queued to it
   std::atomic<bool> detached_{false};
 
   std::mutex progressMutex_;  // guards the three below

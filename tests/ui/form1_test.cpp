@@ -43,6 +43,7 @@
 #include "ui/caption_label.h"
 #include "ui/end_signals.h"
 #include "ui/form3.h"
+#include "ui/interface_thread_calls.h"
 #include "ui/qt_user_interface.h"
 #include "ui/text_settings_dialog.h"
 
@@ -93,9 +94,8 @@ class Form1Test : public ::testing::Test {
   QLineEdit* Box(const char* name) const { return Find<QLineEdit>(name); }
 
   // The steps run on the run's thread; what they do to widgets goes to the interface thread.
-  void OnInterfaceThread(const std::function<void()>& f) {
-    QMetaObject::invokeMethod(window_.get(), f, Qt::BlockingQueuedConnection);
-  }
+  void OnInterfaceThread(const std::function<void()>& f) { calls_.Run(f, true); }
+  InterfaceThreadCalls calls_;
 
   // Lets the interface thread work until the run's thread has ended.
   static bool WaitForRunEnd(const Form1& w) {
@@ -764,13 +764,12 @@ TEST_F(Form1Test, TheRunWritesItsNotesWithTheTextAttributesItStartedWith) {
                           JudgeClass::pass);
     };
     note();
-    QMetaObject::invokeMethod(
-        window_.get(),
+    calls_.Run(
         [&] {
           window_->State().textAttributes = {9.0, "Changed", 0};
           changed = true;
         },
-        Qt::QueuedConnection);
+        false);
     while (!changed && notes < 100000) note();
     note();
     return StepResult::Continue;
