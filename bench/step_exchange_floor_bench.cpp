@@ -6,16 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <IFSelect_ReturnStatus.hxx>
-#include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPCAFControl_Writer.hxx>
-#include <StepData_StepModel.hxx>
 #include <TDocStd_Document.hxx>
 #include <XCAFApp_Application.hxx>
-#include <XSControl_WorkSession.hxx>
 
 #include <unistd.h>
 #include <cstdio>
@@ -23,6 +20,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+
+#include "hosts/occt/step_exchange_settings.h"
 
 namespace {
 
@@ -54,11 +53,7 @@ void Exchange(benchmark::State& state, const std::string& name, const std::strin
     app->NewDocument("MDTV-XCAF", doc);
     {
       STEPCAFControl_Reader reader;
-      reader.SetColorMode(true);
-      reader.SetNameMode(true);
-      reader.SetLayerMode(true);
-      Interface_Static::SetCVal("xstep.cascade.unit", "MM");
-      Interface_Static::SetIVal("read.stepcaf.subshapes.name", 1);
+      verolin::occt::SetUpStepReader(reader);
       double t = CpuSeconds();
       if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
         state.SkipWithError("the model could not be parsed");
@@ -74,14 +69,7 @@ void Exchange(benchmark::State& state, const std::string& name, const std::strin
     }
     {
       STEPCAFControl_Writer writer;
-      writer.SetColorMode(true);
-      writer.SetNameMode(true);
-      writer.SetLayerMode(true);
-      writer.ChangeWriter().Model()->SetLocalLengthUnit(1.0);
-      writer.ChangeWriter().Model()->SetWriteLengthUnit(1.0);
-      Interface_Static::SetCVal("write.step.schema", "AP214IS");
-      Interface_Static::SetCVal("write.step.unit", "MM");
-      Interface_Static::SetIVal("write.step.vertex.mode", 0);
+      verolin::occt::SetUpStepWriter(writer, "MM");
       double t = CpuSeconds();
       if (!writer.Transfer(doc, STEPControl_AsIs)) {
         state.SkipWithError("the model could not be converted to STEP");

@@ -4,7 +4,6 @@
 #include <Interface_Check.hxx>
 #include <Interface_CheckIterator.hxx>
 #include <Interface_InterfaceModel.hxx>
-#include <Interface_Static.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <Standard_Failure.hxx>
 #include <StepRepr_NextAssemblyUsageOccurrence.hxx>
@@ -14,6 +13,7 @@
 
 #include "hosts/occt/engine_error.h"
 #include "hosts/occt/model_exchange_lock.h"
+#include "hosts/occt/step_exchange_settings.h"
 #include "hosts/occt/step_length_check.h"
 #include "hosts/occt/step_member_styles.h"
 #include "hosts/occt/xcaf_application.h"
@@ -53,11 +53,7 @@ void ConvertStepFile(const std::string& path, Model& model) {
   Handle(TDocStd_Document) doc = NewEngineDocument();
   try {
     STEPCAFControl_Reader reader;
-    reader.SetColorMode(true);
-    reader.SetNameMode(true);
-    reader.SetLayerMode(true);
-    Interface_Static::SetCVal("xstep.cascade.unit", "MM");
-    Interface_Static::SetIVal("read.stepcaf.subshapes.name", 1);
+    SetUpStepReader(reader);
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
       Fail("The file " + quoted + " is not a readable STEP model", kErrorNotAModel);
     }

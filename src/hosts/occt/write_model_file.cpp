@@ -1,6 +1,5 @@
 #include <APIHeaderSection_MakeHeader.hxx>
 #include <IFSelect_ReturnStatus.hxx>
-#include <Interface_Static.hxx>
 #include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Writer.hxx>
@@ -17,6 +16,7 @@
 #include "hosts/occt/model_exchange_lock.h"
 #include "hosts/occt/model_file.h"
 #include "hosts/occt/model_to_xcaf.h"
+#include "hosts/occt/step_exchange_settings.h"
 #include "hosts/occt/step_invisibility.h"
 #include "hosts/occt/step_member_styles.h"
 #include "hosts/occt/utf8_text.h"
@@ -53,16 +53,7 @@ void CheckFolder(const std::string& path, const fs::path& folder) {
 void WriteStep(const Handle(TDocStd_Document) & doc, const StepAdditions& additions,
                const std::string& file, const std::string& target, const WriteOptions& options) {
   STEPCAFControl_Writer writer;
-  writer.SetColorMode(true);
-  writer.SetNameMode(true);
-  writer.SetLayerMode(true);
-  // Millimetres per unit: the model's, and the file's (the header alone does not convert).
-  writer.ChangeWriter().Model()->SetLocalLengthUnit(1.0);
-  writer.ChangeWriter().Model()->SetWriteLengthUnit(options.stepUnit == "INCH" ? 25.4 : 1.0);
-  Interface_Static::SetCVal("write.step.schema", "AP214IS");
-  Interface_Static::SetCVal("write.step.unit", options.stepUnit.c_str());
-  // Points are written as compounds of vertices, one point set per part.
-  Interface_Static::SetIVal("write.step.vertex.mode", 0);
+  SetUpStepWriter(writer, options.stepUnit);
   if (!writer.Transfer(doc, STEPControl_AsIs)) {
     Fail("The model could not be converted to STEP for " + Quoted(target), kErrorWriteFailed);
   }
