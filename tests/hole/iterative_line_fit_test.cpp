@@ -10,39 +10,21 @@
 #include <utility>
 
 #include "geometry/vector_ops.h"
-#include "hole/gather_lines.h"
 #include "hole/line_best_fit_step.h"
+#include "hole/line_fit_fixture.h"
 #include "hole/reference_lines.h"
-#include "model/model_fixture.h"
 #include "run/point_file.h"
 
 namespace verolin::testing {
 namespace {
 
-class IterativeLineFitTest : public ModelFixture {
+class IterativeLineFitTest : public LineFitFixture {
  protected:
-  IterativeLineFitTest() {
-    RunSettings& s = ctx.settings;
-    s.cSyubetu = kHolePosition;
-    s.cBestfit = kBestfitOn;
-    s.cHoseiMode = kHoseiLeastSquares;
-    s.limitMin = 0.0;
-    s.limitMax = 0.05;
-    cad.SetAxisSystems({AxisSystem("Absolute Axis System", true)});
+  IterativeLineFitTest() : LineFitFixture(kHoseiLeastSquares, 0.05) {
     // The sample part's three hole axes.
     for (const double x : {25.0, 50.0, 75.0}) {
       cad.AddLine("Line." + std::to_string(static_cast<int>(x) / 25), {x, 30, 0}, {0, 0, 1});
     }
-  }
-  void Prepare(const std::vector<Vec3>& points) {
-    OpenModel();
-    ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
-    ctx.points.ptData = points;
-    ctx.points.ptCnt = static_cast<int>(points.size());
-  }
-  std::string Log() {
-    log.Close();
-    return LogText();
   }
   // Points on the axes, at several depths.
   static std::vector<Vec3> OnTheAxes() {

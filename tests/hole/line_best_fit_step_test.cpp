@@ -10,35 +10,17 @@
 #include <vector>
 
 #include "geometry/vector_ops.h"
-#include "hole/gather_lines.h"
-#include "model/model_fixture.h"
+#include "hole/line_fit_fixture.h"
 #include "support/vec3_matchers.h"
 
 namespace verolin::testing {
 namespace {
 
-class LineBestFitStepTest : public ModelFixture {
+class LineBestFitStepTest : public LineFitFixture {
  protected:
-  LineBestFitStepTest() {
-    RunSettings& s = ctx.settings;
-    s.cSyubetu = kHolePosition;
-    s.cBestfit = kBestfitOn;
-    s.cHoseiMode = kHoseiAccuracy;
-    s.limitMin = 0.0;
-    s.limitMax = 0.1;
-    cad.SetAxisSystems({AxisSystem("Absolute Axis System", true)});
+  LineBestFitStepTest() : LineFitFixture(kHoseiAccuracy, 0.1) {
     cad.AddLine("Line.1", {0, 0, -5}, {0, 0, 1});
     cad.AddLine("Line.2", {20, 0, -5}, {0, 0, 1});
-  }
-  void Prepare(const std::vector<Vec3>& points) {
-    OpenModel();
-    ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
-    ctx.points.ptData = points;
-    ctx.points.ptCnt = static_cast<int>(points.size());
-  }
-  std::string Log() {
-    log.Close();
-    return LogText();
   }
 };
 
