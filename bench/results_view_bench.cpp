@@ -27,6 +27,8 @@
 #include <sstream>
 
 #include "app/engines.h"
+#include "app/results_source.h"
+#include "app/scene_of_model.h"
 #include "fakes/scripted_ui.h"
 #include "hosts/occt/model_file.h"
 #include "run/run_inspection.h"
@@ -35,6 +37,7 @@
 #include "view/open_results.h"
 #include "view/result_scene.h"
 #include "view/result_sheet.h"
+#include "view/results_data.h"
 #include "view/results_window.h"
 #include "view/scene_presentation.h"
 #include "view/scene_view.h"
@@ -110,10 +113,11 @@ BENCHMARK(BM_ReadModel)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)-
 void BM_SceneAndRows(benchmark::State& state) {
   const ResultFiles& f = Files();
   const auto model = occt::ReadModelFile(f.model);
+  const ResultsSource source = ResultsSourceOf(nullptr);
   std::size_t points = 0, lines = 0, notes = 0;
   for (auto _ : state) {
-    const ResultScene scene = SceneOf(*model);
-    const ResultSheet sheet = ReadResultWorkbook(f.workbook);
+    const ResultScene scene = SceneOfModel(*model);
+    const ResultSheet sheet = ReadResultWorkbook(source, f.workbook);
     benchmark::DoNotOptimize(PointsOfRows(scene, sheet.rows));
     points = scene.points.size();
     lines = scene.lines.size();
@@ -163,7 +167,7 @@ Handle(OpenGl_GraphicDriver) NewDriver() {
 // itself (one texture, one array of quads); argument 1 has OCCT draw them as texts instead, the
 // way the pictures for reports are made.
 void BM_PresentationFirstFrame(benchmark::State& state) {
-  const ResultScene scene = SceneOf(*occt::ReadModelFile(Files().model));
+  const ResultScene scene = SceneOfModel(*occt::ReadModelFile(Files().model));
   const Handle(OpenGl_GraphicDriver) driver = NewDriver();
   for (auto _ : state) {
     OffscreenView v(driver);
@@ -201,7 +205,7 @@ bool ShowNextFrame(SceneView* view) {
 // 8 pixels and waits until the window has shown that frame. Argument 1 ends every frame with a
 // read-back of the view as a picture as well, the way the window saves one.
 void BM_RotateWindow(benchmark::State& state) {
-  ResultsWindow* w = ShowResultsOfFile(nullptr, Files().model, "");
+  ResultsWindow* w = ShowResultsOfFile(nullptr, ResultsSourceOf(nullptr), Files().model, "");
   if (w == nullptr) std::abort();
   QApplication::processEvents();
   SceneView* view = w->View();
@@ -245,7 +249,7 @@ BENCHMARK(BM_RotateWindow)
 void BM_OpenResultsWindow(benchmark::State& state) {
   const ResultFiles& f = Files();
   for (auto _ : state) {
-    ResultsWindow* w = ShowResultsOfFile(nullptr, f.model, "");
+    ResultsWindow* w = ShowResultsOfFile(nullptr, ResultsSourceOf(nullptr), f.model, "");
     if (w == nullptr) std::abort();
     QApplication::processEvents();
     benchmark::DoNotOptimize(w->ViewPicture());

@@ -3,7 +3,8 @@
 
 Each module may include only itself and the modules below it in STACK. Modules on the same
 level (surface and workbook, ui and cli) do not include each other. The engines implement the
-host interfaces; only the wiring and the front ends above it may include them.
+host interfaces and include only the modules in ENGINE_USES; only the wiring (app) includes an
+engine: the results view and the front ends reach the engines through it.
 """
 import pathlib
 import re
@@ -18,13 +19,13 @@ STACK = [
     ["surface", "workbook"],
     ["bestfit"],
     ["hole"],
-    ["app"],
     ["view"],
+    ["app"],
     ["ui", "cli"],
 ]
 ENGINES = {"hosts/occt", "hosts/xlsx"}
 ENGINE_USES = {"geometry", "hosts"}
-ENGINE_USERS_FROM = "app"  # this level and the ones above may include an engine
+ENGINE_USER = "app"  # the one module that includes an engine
 
 LEVEL = {m: i for i, level in enumerate(STACK) for m in level}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -45,7 +46,7 @@ def allowed(source, target):
     if source in ENGINES:
         return target in ENGINE_USES
     if target in ENGINES:
-        return LEVEL[source] >= LEVEL[ENGINE_USERS_FROM]
+        return source == ENGINE_USER
     return LEVEL[target] < LEVEL[source]
 
 

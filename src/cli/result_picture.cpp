@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/results_source.h"
 #include "view/colour_mapped_scene.h"
 #include "view/deviation_colour_map.h"
 #include "view/render_picture.h"
@@ -30,7 +31,7 @@ ResultScene PictureScene(const ResultsData& results, bool colourMap) {
 
 std::string WriteResultPicture(const RunSettings& settings, const RunReport& written, CadHost& cad,
                                const std::string& pngPath, bool colourMap) {
-  const ResultsData results = ResultsOfRun(settings, written, cad);
+  const ResultsData results = ResultsOfRun(ResultsSourceOf(&cad), settings, written);
   if (!results.scene) return results.modelProblem;
   return RenderScenePicture(PictureScene(results, colourMap), pngPath);
 }
@@ -47,7 +48,7 @@ std::string WriteResultReport(const RunSettings& settings, const RunReport& run,
     static char* argv[] = {name, nullptr};
     application = std::make_unique<QApplication>(argc, argv);
   }
-  const ResultsData results = ResultsOfRun(settings, run, cad);
+  const ResultsData results = ResultsOfRun(ResultsSourceOf(&cad), settings, run);
   QImage picture;
   if (results.scene) RenderSceneImage(PictureScene(results, colourMap), picture);
   return WriteResultsReport(results, picture, QString::fromStdString(pdfPath),

@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "app/results_source.h"
 #include "hosts/host_error.h"
 #include "run/parameter_file.h"
 #include "run/run_inspection.h"
@@ -554,7 +555,7 @@ void Form1::EndRunThread() {
   if (closeAfterRun_ && outcome == RunOutcome::Stopped) {
     close();
   } else if (outcome != RunOutcome::Refused) {
-    ShowResultsOfRun(this, runSettings_, app_.lastRun, *engines_.cad);
+    ShowResultsOfRun(this, ResultsSourceOf(engines_.cad.get()), runSettings_, app_.lastRun);
   }
   // The results window keeps its own copy of what it shows; the run's documents and workbooks
   // would otherwise stay in memory, run after run, until the program ends.
@@ -564,7 +565,7 @@ void Form1::EndRunThread() {
 
 void Form1::OpenResults() {
   if (Running()) return;
-  ChooseAndShowResults(this, S(tResultFile->text()));
+  ChooseAndShowResults(this, ResultsSourceOf(engines_.cad.get()), S(tResultFile->text()));
 }
 
 void Form1::EnableOutsideRun(bool enabled) {

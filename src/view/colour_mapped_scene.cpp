@@ -8,8 +8,8 @@
 namespace verolin {
 namespace {
 
-occt::Rgb RgbOf(const QColor& c) {
-  return occt::Rgb{c.red(), c.green(), c.blue()};
+SceneColour RgbOf(const QColor& c) {
+  return SceneColour{c.red(), c.green(), c.blue()};
 }
 
 }  // namespace

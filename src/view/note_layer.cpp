@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "hosts/occt/rgb.h"
-
 namespace verolin {
 namespace {
 
@@ -17,7 +15,7 @@ constexpr int kTextPixels = 14;  // as OCCT's default text height
 constexpr int kAtlasWidth = 2048;
 constexpr int kGap = 2;      // pixels between labels in the texture
 constexpr float kShift = 3;  // the label stands this far above and right of its anchor
-const occt::Rgb kDefaultText{230, 230, 230};
+const SceneColour kDefaultText{230, 230, 230};
 
 const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 position;
@@ -142,7 +140,7 @@ bool NoteLayer::Init(const std::vector<SceneNote>& notes, qreal pixelRatio) {
     QPainter painter(&atlas);
     painter.setFont(font);
     for (std::size_t i = 0; i < notes.size(); ++i) {
-      const occt::Rgb c = notes[i].colour.value_or(kDefaultText);
+      const SceneColour c = notes[i].colour.value_or(kDefaultText);
       painter.setPen(QColor(c.r, c.g, c.b));
       painter.drawText(places[i].adjusted(0, 0, -kGap, -kGap), Qt::AlignLeft | Qt::AlignVCenter,
                        QString::fromStdString(notes[i].text));

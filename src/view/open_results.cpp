@@ -29,23 +29,24 @@ ResultsWindow* Show(QWidget* owner, ResultsData data) {
 
 }  // namespace
 
-ResultsWindow* ShowResultsOfRun(QWidget* owner, const RunSettings& settings, const RunReport& run,
-                                CadHost& cad) {
+ResultsWindow* ShowResultsOfRun(QWidget* owner, const ResultsSource& source,
+                                const RunSettings& settings, const RunReport& run) {
   ResultsData data;
   {
     const BusyCursor busy;
-    data = ResultsOfRun(settings, run, cad);
+    data = ResultsOfRun(source, settings, run);
   }
   return Show(owner, std::move(data));
 }
 
-ResultsWindow* ShowResultsOfFile(QWidget* owner, const std::string& modelPath,
-                                 const std::string& lastResultFile) {
+ResultsWindow* ShowResultsOfFile(QWidget* owner, const ResultsSource& source,
+                                 const std::string& modelPath, const std::string& lastResultFile) {
   ResultsData data;
   {
     const BusyCursor busy;
     data = ResultsOfModelFile(
-        modelPath, lastResultFile.empty() ? std::string() : ResultWorkbookPath(lastResultFile));
+        source, modelPath,
+        lastResultFile.empty() ? std::string() : ResultWorkbookPath(lastResultFile));
   }
   if (!data.scene) {
     QMessageBox box(QMessageBox::Warning, "照合結果ビュー",
@@ -57,12 +58,13 @@ ResultsWindow* ShowResultsOfFile(QWidget* owner, const std::string& modelPath,
   return Show(owner, std::move(data));
 }
 
-void ChooseAndShowResults(QWidget* owner, const std::string& lastResultFile) {
+void ChooseAndShowResults(QWidget* owner, const ResultsSource& source,
+                          const std::string& lastResultFile) {
   const QString path = QFileDialog::getOpenFileName(
       owner, "照合結果モデルを開く", QString(),
       "照合結果モデル (*.xbf *.step *.stp *.XBF *.STEP *.STP);;All File(*.*) (*)");
   if (path.isEmpty()) return;
-  ShowResultsOfFile(owner, path.toStdString(), lastResultFile);
+  ShowResultsOfFile(owner, source, path.toStdString(), lastResultFile);
 }
 
 }  // namespace verolin

@@ -1,6 +1,7 @@
 #pragma once
-// What the results view draws, taken from the engine's model: the shown reference shapes, the
-// points with their colours and symbols, the lines, the notes and the current axis system.
+// What the results view draws of a result model: the shown reference shapes, the points with
+// their colours and symbols, the lines, the notes and the current axis system. The app layer
+// makes it from the model engine's model (ResultsSource).
 
 #include <TopoDS_Shape.hxx>
 #include <gp_Dir.hxx>
@@ -10,20 +11,26 @@
 #include <string>
 #include <vector>
 
-#include "hosts/occt/model.h"
-#include "hosts/occt/rgb.h"
 #include "view/result_sheet.h"
 
 namespace verolin {
 
+// 0..255 per channel, sRGB, as the marks were made.
+struct SceneColour {
+  int r = 0;
+  int g = 0;
+  int b = 0;
+  friend bool operator==(const SceneColour&, const SceneColour&) = default;
+};
+
 struct SceneShape {
   TopoDS_Shape shape;  // model coordinates, mm
-  std::optional<occt::Rgb> colour;
+  std::optional<SceneColour> colour;
 };
 
 struct ScenePoint {
   gp_Pnt at;
-  std::optional<occt::Rgb> colour;
+  std::optional<SceneColour> colour;
   int symbol = 0;
   std::string name;
 };
@@ -31,14 +38,14 @@ struct ScenePoint {
 struct SceneLine {
   gp_Pnt from;
   gp_Pnt to;
-  std::optional<occt::Rgb> colour;
+  std::optional<SceneColour> colour;
   int width = 0;
 };
 
 struct SceneNote {
   gp_Pnt at;
   std::string text;
-  std::optional<occt::Rgb> colour;
+  std::optional<SceneColour> colour;
 };
 
 struct SceneAxis {
@@ -56,8 +63,14 @@ struct ResultScene {
   std::optional<SceneAxis> axis;
 };
 
-// Throws HostError (naming the set) when the model has no set "Verolin".
-ResultScene SceneOf(const occt::Model& model);
+// Marks closer than this stand on one place.
+inline constexpr double kSamePoint = 1e-6;  // mm
+
+// One of the colours a result point is judged in (which a deviation line's end may share).
+bool IsJudgementColour(const std::optional<SceneColour>& c);
+
+// Whether a deviation line of the scene ends at p.
+bool IsLineEnd(const ResultScene& scene, const gp_Pnt& p);
 
 // For every row, the index in scene.points of its result point, or -1. A row is found by the note
 // that carries its point name, else by order among the points in a judgement colour that are not

@@ -6,34 +6,33 @@
 #include <utility>
 
 #include "hosts/parse_number.h"
-#include "hosts/xlsx/read_worksheet.h"
 #include "workbook/header_block.h"
 
 namespace verolin {
 namespace {
 
-using Grid = std::map<std::pair<int, int>, const xlsx::CellContent*>;
+using Grid = std::map<std::pair<int, int>, const SheetCell*>;
 
-const xlsx::CellContent* At(const Grid& grid, int row, int column) {
+const SheetCell* At(const Grid& grid, int row, int column) {
   const auto it = grid.find({row, column});
   return it == grid.end() ? nullptr : it->second;
 }
 
 std::string TextAt(const Grid& grid, int row, int column) {
-  const xlsx::CellContent* c = At(grid, row, column);
+  const SheetCell* c = At(grid, row, column);
   return c == nullptr ? std::string() : c->text;
 }
 
 std::optional<double> NumberAt(const Grid& grid, int row, int column) {
-  const xlsx::CellContent* c = At(grid, row, column);
+  const SheetCell* c = At(grid, row, column);
   if (c == nullptr || !c->number || !std::isfinite(*c->number)) return std::nullopt;
   return c->number;
 }
 
 // The header value beside a caption of the header block, without its "： ".
-std::string HeaderValue(const std::vector<xlsx::CellContent>& cells, const Grid& grid,
+std::string HeaderValue(const std::vector<SheetCell>& cells, const Grid& grid,
                         const std::string& caption) {
-  for (const xlsx::CellContent& c : cells) {
+  for (const SheetCell& c : cells) {
     if (c.column >= kHeaderColumn || c.text != caption) continue;
     std::string value = TextAt(grid, c.row, kHeaderColumn);
     const std::string prefix = kHeaderPrefix;
@@ -79,14 +78,14 @@ JudgeCounts CountJudgements(const std::vector<ResultRow>& rows) {
   return counts;
 }
 
-ResultSheet ParseResultSheet(const std::vector<xlsx::CellContent>& cells) {
+ResultSheet ParseResultSheet(const std::vector<SheetCell>& cells) {
   Grid grid;
-  for (const xlsx::CellContent& c : cells) grid[{c.row, c.column}] = &c;
+  for (const SheetCell& c : cells) grid[{c.row, c.column}] = &c;
 
   // The caption row holds "判定"; the group captions ("測定値", "設計値") stand in the row above
   // or in the same row.
   int captionRow = 0, markColumn = 0;
-  for (const xlsx::CellContent& c : cells) {
+  for (const SheetCell& c : cells) {
     if (c.text == "判定") {
       captionRow = c.row;
       markColumn = c.column;
@@ -94,7 +93,7 @@ ResultSheet ParseResultSheet(const std::vector<xlsx::CellContent>& cells) {
     }
   }
   const auto groupColumn = [&](const std::string& caption) {
-    for (const xlsx::CellContent& c : cells) {
+    for (const SheetCell& c : cells) {
       if (c.text == caption && (c.row == captionRow || c.row + 1 == captionRow)) return c.column;
     }
     return 0;
@@ -112,7 +111,7 @@ ResultSheet ParseResultSheet(const std::vector<xlsx::CellContent>& cells) {
   sheet.elementCaption = TextAt(grid, captionRow, markColumn + 2);
   sheet.hasOffsets = offsetColumn > 0;
   sheet.hasDesign = designColumn > 0;
-  for (const xlsx::CellContent& c : cells) {
+  for (const SheetCell& c : cells) {
     if (c.row >= kHeaderFirstRow && c.row < captionRow - 1 && c.column < kHeaderColumn &&
         !c.text.empty()) {
       sheet.header.push_back({c.text, HeaderValue(cells, grid, c.text)});
@@ -140,7 +139,7 @@ ResultSheet ParseResultSheet(const std::vector<xlsx::CellContent>& cells) {
       r.offsetZ = NumberAt(grid, row, offsetColumn + 2).value_or(kSurfaceSentinel);
     }
     for (int column : {markColumn - 1, measuredColumn}) {
-      const xlsx::CellContent* c = At(grid, row, column);
+      const SheetCell* c = At(grid, row, column);
       if (c != nullptr && c->number && !c->format.empty()) {
         r.numberFormat = c->format;
         break;
@@ -160,10 +159,6 @@ ResultSheet ParseResultSheet(const std::vector<xlsx::CellContent>& cells) {
   // One empty row, then the summary.
   sheet.summary = TextAt(grid, row + 1, 1);
   return sheet;
-}
-
-ResultSheet ReadResultWorkbook(const std::string& path) {
-  return ParseResultSheet(xlsx::ReadFirstWorksheet(path));
 }
 
 }  // namespace verolin

@@ -6,10 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "hosts/xlsx/cell_content.h"
 #include "run/point_result.h"
 
 namespace verolin {
+
+// What one worksheet cell holds, as the workbook engine reads it.
+struct SheetCell {
+  int row = 0;  // 1-based
+  int column = 0;
+  std::string text;              // shared, inline or formula text; a number's stored digits
+  std::optional<double> number;  // numeric cells only
+  std::string format;            // number format code of a numeric cell ("0.000_ ", "General")
+};
 
 struct ResultRow {
   std::string number;  // "0001"
@@ -65,9 +73,6 @@ JudgeCounts CountJudgements(const std::vector<ResultRow>& rows);
 
 // Finds the captions ("No.", "測定値", "判定", ...) and reads the rows below them until the first
 // row without a point number. Throws std::runtime_error when the sheet has no such captions.
-ResultSheet ParseResultSheet(const std::vector<xlsx::CellContent>& cells);
-
-// Reads and parses the workbook at path; throws HostError or std::runtime_error.
-ResultSheet ReadResultWorkbook(const std::string& path);
+ResultSheet ParseResultSheet(const std::vector<SheetCell>& cells);
 
 }  // namespace verolin

@@ -1,14 +1,9 @@
 #include "view/results_data.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <exception>
 #include <filesystem>
 
-#include "hosts/host_error.h"
-#include "hosts/occt/engine_error.h"
-#include "hosts/occt/model_file.h"
-#include "hosts/occt/occt_cad_host.h"
 #include "workbook/result_workbook_files.h"
 
 namespace verolin {
@@ -25,25 +20,17 @@ std::string SamePathKey(const std::string& path) {
   return ec ? path : p.string();
 }
 
-void TakeScene(ResultsData& data, const occt::Model& model) {
-  try {
-    data.scene = SceneOf(model);
-  } catch (const HostError& e) {
-    data.modelProblem = ModelProblemText(data.modelPath, e.code(), e.what());
+void TakeScene(ResultsData& data, SceneOrFailure read) {
+  if (read.scene) {
+    data.scene = std::move(read.scene);
+  } else {
+    data.modelProblem = ModelProblemText(data.modelPath, read.failure, read.reason);
   }
 }
 
-void ReadScene(ResultsData& data) {
+void ReadSheet(const ResultsSource& source, ResultsData& data) {
   try {
-    TakeScene(data, *occt::ReadModelFile(data.modelPath));
-  } catch (const HostError& e) {
-    data.modelProblem = ModelProblemText(data.modelPath, e.code(), e.what());
-  }
-}
-
-void ReadSheet(ResultsData& data) {
-  try {
-    data.sheet = ReadResultWorkbook(data.workbookPath);
+    data.sheet = ReadResultWorkbook(source, data.workbookPath);
   } catch (const std::exception& e) {
     data.sheetProblem = "照合結果リストを読めません。\n" + data.workbookPath + "\n" + e.what();
   }
@@ -54,10 +41,11 @@ void MatchRows(ResultsData& data) {
 }
 
 // The rows of the workbook when its header names the model (read once: the rows are kept).
-std::optional<ResultSheet> SheetNamingModel(const std::string& workbook,
+std::optional<ResultSheet> SheetNamingModel(const ResultsSource& source,
+                                            const std::string& workbook,
                                             const std::string& modelKey) {
   try {
-    ResultSheet sheet = ReadResultWorkbook(workbook);
+    ResultSheet sheet = ReadResultWorkbook(source, workbook);
     if (!sheet.modelPath.empty() && SamePathKey(sheet.modelPath) == modelKey) return sheet;
   } catch (const std::exception&) {
   }
@@ -66,54 +54,54 @@ std::optional<ResultSheet> SheetNamingModel(const std::string& workbook,
 
 }  // namespace
 
-std::string ModelProblemText(const std::string& path, long code, const std::string& reason) {
+ResultSheet ReadResultWorkbook(const ResultsSource& source, const std::string& path) {
+  return ParseResultSheet(source.worksheetCells(path));
+}
+
+std::string ModelProblemText(const std::string& path, SceneFailure failure,
+                             const std::string& reason) {
   std::string what;
-  switch (code) {
-    case occt::kErrorUnsupportedFormat:
+  switch (failure) {
+    case SceneFailure::kUnsupportedFormat:
       what = "照合結果モデルは .xbf, .step, .stp のファイルです。";
       break;
-    case occt::kErrorNotFound:
+    case SceneFailure::kNoResultSet:
       what = "形状セット \"Verolin\" がありません。照合結果モデルではありません。";
       break;
-    case occt::kErrorNotAModel:
+    case SceneFailure::kNotAModel:
       what = "モデルファイルではないか、壊れています。";
       break;
-    case ENOENT:
+    case SceneFailure::kNoFile:
       what = "ファイルがありません。";
       break;
-    default:
+    case SceneFailure::kUnreadable:
       what = "ファイルを読めません。";
       break;
   }
   return "照合結果モデルを開けません。" + what + "\n" + path + "\n" + reason;
 }
 
-ResultsData ResultsOfRun(const RunSettings& settings, const RunReport& written, CadHost& cad) {
+ResultsData ResultsOfRun(const ResultsSource& source, const RunSettings& settings,
+                         const RunReport& written) {
   ResultsData data;
   data.settings = settings;
   data.run = written;
   data.modelPath = settings.tUpModelName;
-  auto* engine = dynamic_cast<occt::OcctCadHost*>(&cad);
   // Only the document this run opened holds this run's marks; a file of the same name that the
   // run did not write is an earlier run's.
-  const occt::Model* open = nullptr;
-  if (engine != nullptr && written.modelDocument) {
-    try {
-      open = &engine->ModelOf(written.modelDocument);
-    } catch (const HostError&) {  // closed in Step 8
-    }
-  }
-  if (open != nullptr) {
-    TakeScene(data, *open);
+  std::optional<SceneOrFailure> open;
+  if (written.modelDocument) open = source.sceneOfDocument(written.modelDocument);
+  if (open) {
+    TakeScene(data, std::move(*open));
   } else if (!written.model.empty()) {
     data.modelPath = written.model;
-    ReadScene(data);
+    TakeScene(data, source.sceneOfFile(data.modelPath));
   } else {
     data.modelProblem = "照合結果モデルはこの照合では保存されていません。\n" + data.modelPath;
   }
   if (!written.workbook.empty()) {
     data.workbookPath = written.workbook;
-    ReadSheet(data);
+    ReadSheet(source, data);
   } else {
     data.sheetProblem = "照合結果リストはこの照合では保存されていません。\n" +
                         ResultWorkbookPath(settings.tResultFile);
@@ -122,10 +110,11 @@ ResultsData ResultsOfRun(const RunSettings& settings, const RunReport& written, 
   return data;
 }
 
-ResultsData ResultsOfModelFile(const std::string& modelPath, const std::string& otherWorkbook) {
+ResultsData ResultsOfModelFile(const ResultsSource& source, const std::string& modelPath,
+                               const std::string& otherWorkbook) {
   ResultsData data;
   data.modelPath = modelPath;
-  ReadScene(data);
+  TakeScene(data, source.sceneOfFile(modelPath));
   if (!data.scene) return data;
 
   const std::string key = SamePathKey(modelPath);
@@ -142,7 +131,7 @@ ResultsData ResultsOfModelFile(const std::string& modelPath, const std::string& 
   std::sort(candidates.begin(), candidates.end());
   if (!otherWorkbook.empty()) candidates.push_back(otherWorkbook);
   for (const std::string& c : candidates) {
-    data.sheet = SheetNamingModel(c, key);
+    data.sheet = SheetNamingModel(source, c, key);
     if (data.sheet) {
       data.workbookPath = c;
       break;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cad_host.h"
 #include "run/app_state.h"
 #include "run/point_result.h"
 #include "run/run_report.h"
 #include "run/run_settings.h"
 #include "view/result_scene.h"
 #include "view/result_sheet.h"
+#include "view/results_source.h"
 
 namespace verolin {
 
@@ -33,13 +33,19 @@ struct ResultsData {
 // After a run: the model this run opened as the engine still holds it (also after a stop), else
 // the result model the run saved; the rows of the workbook the run saved. A model or workbook the
 // run did not write or open is an earlier run's and never shown.
-ResultsData ResultsOfRun(const RunSettings& settings, const RunReport& run, CadHost& cad);
+ResultsData ResultsOfRun(const ResultsSource& source, const RunSettings& settings,
+                         const RunReport& run);
 
 // A saved result model, with the rows of the workbook whose header names it: one in the model's
 // folder, else `otherWorkbook` (the last run's) when it names it.
-ResultsData ResultsOfModelFile(const std::string& modelPath, const std::string& otherWorkbook);
+ResultsData ResultsOfModelFile(const ResultsSource& source, const std::string& modelPath,
+                               const std::string& otherWorkbook);
+
+// Reads and parses the workbook at path; throws std::exception.
+ResultSheet ReadResultWorkbook(const ResultsSource& source, const std::string& path);
 
 // The Japanese text for a model that cannot be shown, with the engine's reason below it.
-std::string ModelProblemText(const std::string& path, long code, const std::string& reason);
+std::string ModelProblemText(const std::string& path, SceneFailure failure,
+                             const std::string& reason);
 
 }  // namespace verolin

@@ -15,6 +15,7 @@
 #include <Prs3d_DatumAspect.hxx>
 #include <Prs3d_Drawer.hxx>
 #include <Prs3d_ShadingAspect.hxx>
+#include <Quantity_Color.hxx>
 
 #include <map>
 #include <tuple>
@@ -24,11 +25,15 @@ namespace verolin {
 namespace {
 
 constexpr double kSurfaceTransparency = 0.35;
-const occt::Rgb kDefaultSurface{178, 190, 204};
-const occt::Rgb kDefaultMark{230, 230, 230};
+const SceneColour kDefaultSurface{178, 190, 204};
+const SceneColour kDefaultMark{230, 230, 230};
 
-Quantity_Color Colour(const std::optional<occt::Rgb>& c, const occt::Rgb& otherwise) {
-  return occt::ToQuantityColor(c.value_or(otherwise));
+Quantity_Color QuantityColourOf(const SceneColour& c) {
+  return Quantity_Color(c.r / 255.0, c.g / 255.0, c.b / 255.0, Quantity_TOC_sRGB);
+}
+
+Quantity_Color Colour(const std::optional<SceneColour>& c, const SceneColour& otherwise) {
+  return QuantityColourOf(c.value_or(otherwise));
 }
 
 // The host's symbol codes as three distinct markers.
@@ -105,19 +110,19 @@ class MarkSet : public AIS_InteractiveObject {
 };
 
 using RgbKey = std::tuple<int, int, int>;
-RgbKey KeyOf(const std::optional<occt::Rgb>& c, const occt::Rgb& otherwise) {
-  const occt::Rgb v = c.value_or(otherwise);
+RgbKey KeyOf(const std::optional<SceneColour>& c, const SceneColour& otherwise) {
+  const SceneColour v = c.value_or(otherwise);
   return {v.r, v.g, v.b};
 }
 Quantity_Color ColourOf(const RgbKey& k) {
-  return occt::ToQuantityColor(occt::Rgb{std::get<0>(k), std::get<1>(k), std::get<2>(k)});
+  return QuantityColourOf(SceneColour{std::get<0>(k), std::get<1>(k), std::get<2>(k)});
 }
 
 Handle(MarkSet) MarksOf(const ResultScene& scene, bool withNotes) {
   Handle(MarkSet) marks = new MarkSet();
   std::map<int, std::vector<std::pair<gp_Pnt, Graphic3d_Vec4ub>>> points;
   for (const ScenePoint& p : scene.points) {
-    const occt::Rgb c = p.colour.value_or(kDefaultMark);
+    const SceneColour c = p.colour.value_or(kDefaultMark);
     points[p.symbol].emplace_back(
         p.at, Graphic3d_Vec4ub(static_cast<Standard_Byte>(c.r), static_cast<Standard_Byte>(c.g),
                                static_cast<Standard_Byte>(c.b), 255));

@@ -65,7 +65,7 @@ TEST(ColourMapTest, TheMapRunsOneWayWithoutJumps) {
   }
 }
 
-ScenePoint At(double x, const occt::Rgb& c, int symbol = 5) {
+ScenePoint At(double x, const SceneColour& c, int symbol = 5) {
   return {gp_Pnt(x, 0, 0), c, symbol, {}};
 }
 
@@ -78,7 +78,7 @@ ResultRow Row(double deviation, JudgeClass judge, const std::string& element = "
 }
 
 TEST(ColourMapTest, RowsPointsTakeTheMapOtherMarksKeepTheirColours) {
-  const occt::Rgb pass{50, 255, 255}, over{255, 255, 0}, lineEnd{255, 0, 0};
+  const SceneColour pass{50, 255, 255}, over{255, 255, 0}, lineEnd{255, 0, 0};
   ResultScene scene;
   // Row points are found through rowPoints, not by order: 0 is a line's end.
   scene.points = {At(0, lineEnd, 7), At(1, over, 1), At(2, pass), At(3, over, 1), At(4, pass)};
@@ -89,10 +89,10 @@ TEST(ColourMapTest, RowsPointsTakeTheMapOtherMarksKeepTheirColours) {
   const ResultScene mapped = ColourMappedScene(scene, rows, rowPoints, -0.1, 0.1);
   ASSERT_EQ(mapped.points.size(), scene.points.size());
   EXPECT_EQ(mapped.points[0].colour, lineEnd);
-  EXPECT_EQ(mapped.points[2].colour, (occt::Rgb{0, 255, 0}));
-  EXPECT_EQ(mapped.points[1].colour, (occt::Rgb{255, 0, 0}));
+  EXPECT_EQ(mapped.points[2].colour, (SceneColour{0, 255, 0}));
+  EXPECT_EQ(mapped.points[1].colour, (SceneColour{255, 0, 0}));
   const QColor grey = NoElementColour();
-  EXPECT_EQ(mapped.points[3].colour, (occt::Rgb{grey.red(), grey.green(), grey.blue()}));
+  EXPECT_EQ(mapped.points[3].colour, (SceneColour{grey.red(), grey.green(), grey.blue()}));
   EXPECT_EQ(mapped.points[4].colour, pass);  // its row has no point: nothing to colour
   for (std::size_t i = 0; i < scene.points.size(); ++i) {
     EXPECT_TRUE(mapped.points[i].at.IsEqual(scene.points[i].at, 0.0)) << i;

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/engines.h"
+#include "app/results_source.h"
 #include "support/hole_examples.h"
 #include "view/completed_run.h"
 #include "view/open_results.h"
@@ -68,7 +69,8 @@ class HoleResultsWindowGuiTest : public ::testing::Test {
 };
 
 TEST_F(HoleResultsWindowGuiTest, RowsShowTheHoleColumnsInInchesAsTheTruthHasThem) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines_->cad.get()), settings_, app_.lastRun);
   ASSERT_NE(w, nullptr);
   const std::vector<testing::HoleTruth> truth =
       testing::ReadHoleTruth(kExamples / "verolin-sample-holes-inch-truth.csv");
@@ -108,7 +110,8 @@ TEST_F(HoleResultsWindowGuiTest, RowsShowTheHoleColumnsInInchesAsTheTruthHasThem
 }
 
 TEST_F(HoleResultsWindowGuiTest, EachRowFindsItsResultPointAtTheMeasuredPlace) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines_->cad.get()), settings_, app_.lastRun);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(w->Data().scene.has_value());
   const ResultScene& scene = *w->Data().scene;

@@ -7,17 +7,15 @@
 namespace verolin {
 namespace {
 
-using xlsx::CellContent;
-
-CellContent T(int row, int column, const std::string& text) {
+SheetCell T(int row, int column, const std::string& text) {
   return {row, column, text, std::nullopt, {}};
 }
-CellContent N(int row, int column, double value, const std::string& format = "") {
+SheetCell N(int row, int column, double value, const std::string& format = "") {
   return {row, column, std::to_string(value), value, format};
 }
 
 // The captions and header of the template without design values, rows as a run writes them.
-std::vector<CellContent> SheetWithoutDesignValues() {
+std::vector<SheetCell> SheetWithoutDesignValues() {
   return {
       T(1, 1, "形状測定 照合結果"),
       T(8, 1, "公差"),
@@ -112,8 +110,8 @@ TEST(ResultSheetTest, JudgementClassFollowsTheMarkAndTheLimits) {
 }
 
 TEST(ResultSheetTest, AFailingPositiveDeviationBelowAPositiveLowerLimitIsUnder) {
-  std::vector<CellContent> cells = SheetWithoutDesignValues();
-  for (CellContent& c : cells) {
+  std::vector<SheetCell> cells = SheetWithoutDesignValues();
+  for (SheetCell& c : cells) {
     if (c.row == 8 && c.column == 3) c.text = "： 0.05  <==>  0.2";
     if (c.row == 15 && c.column == 6) c.text = "×";
   }
@@ -138,8 +136,8 @@ TEST(ResultSheetTest, TheToleranceReadsBackAsTheRunAcceptedIt) {
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.text);
-    std::vector<CellContent> cells = SheetWithoutDesignValues();
-    for (CellContent& c : cells) {
+    std::vector<SheetCell> cells = SheetWithoutDesignValues();
+    for (SheetCell& c : cells) {
       if (c.row == 8 && c.column == 3) c.text = tc.text;
     }
     const ResultSheet s = ParseResultSheet(cells);
@@ -149,7 +147,7 @@ TEST(ResultSheetTest, TheToleranceReadsBackAsTheRunAcceptedIt) {
 }
 
 TEST(ResultSheetTest, DesignValueLayoutTakesTheMeasuredColumns) {
-  const std::vector<CellContent> cells = {
+  const std::vector<SheetCell> cells = {
       T(13, 2, "設計値"),
       T(13, 5, "測定値"),
       T(14, 1, "No."),
@@ -185,7 +183,7 @@ TEST(ResultSheetTest, DesignValueLayoutTakesTheMeasuredColumns) {
 
 TEST(ResultSheetTest, HoleLayoutReadsTheDeviationVectorAndTheRowsNumberFormat) {
   const std::string inch = "0.0000_ ";
-  const std::vector<CellContent> cells = {
+  const std::vector<SheetCell> cells = {
       T(1, 1, "穴位置度 照合結果"),
       T(13, 2, "測定値"),
       T(13, 5, "偏差ベクトル"),

@@ -23,6 +23,7 @@
 #include <sstream>
 
 #include "app/engines.h"
+#include "app/results_source.h"
 #include "fakes/scripted_ui.h"
 #include "run/run_log.h"
 #include "ui/dialog_robot.h"
@@ -105,7 +106,8 @@ class ResultsWindowGuiTest : public ::testing::Test {
 };
 
 TEST_F(ResultsWindowGuiTest, TableHasOneRowPerPointWithTheWorkbookValues) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines_->cad.get()), settings_, app_.lastRun);
   ASSERT_NE(w, nullptr);
   const std::vector<Truth> truth = ReadTruth();
   ASSERT_EQ(truth.size(), 24u);
@@ -137,7 +139,8 @@ TEST_F(ResultsWindowGuiTest, TableHasOneRowPerPointWithTheWorkbookValues) {
 }
 
 TEST_F(ResultsWindowGuiTest, ViewShowsEachJudgementColourAtItsPointsOnTheBackground) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines_->cad.get()), settings_, app_.lastRun);
   ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
   const QImage image = Drawn(*w);
   ASSERT_FALSE(image.isNull());
@@ -159,7 +162,8 @@ TEST_F(ResultsWindowGuiTest, ViewShowsEachJudgementColourAtItsPointsOnTheBackgro
 }
 
 TEST_F(ResultsWindowGuiTest, NotesStandAboveRightOfTheirPointsInTheirTextColours) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines_->cad.get()), settings_, app_.lastRun);
   ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
   const QImage image = Drawn(*w);
   // Points 1 (pass: white text) and 6 (over: red text); the text starts a few pixels off the
@@ -192,7 +196,8 @@ QRect NoteArea(ResultsWindow& w, int row) {
 }
 
 TEST_F(ResultsWindowGuiTest, NotesLeaveTheFramesOfADragAndComeBackWhenItEnds) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines_->cad.get()), settings_, app_.lastRun);
   ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
   Drawn(*w);
   SceneView* view = w->View();
@@ -230,7 +235,8 @@ TEST_F(ResultsWindowGuiTest, NotesLeaveTheFramesOfADragAndComeBackWhenItEnds) {
 }
 
 TEST_F(ResultsWindowGuiTest, NotesComeBackShortlyAfterAWheelZoom) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines_->cad.get()), settings_, app_.lastRun);
   ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
   Drawn(*w);
   SceneView* view = w->View();
@@ -249,7 +255,8 @@ TEST_F(ResultsWindowGuiTest, NotesComeBackShortlyAfterAWheelZoom) {
 }
 
 TEST_F(ResultsWindowGuiTest, ChoosingARowMovesTheHighlightToItsPoint) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines_->cad.get()), settings_, app_.lastRun);
   ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
   Drawn(*w);
   // The whole part fills the view; choosing a row zooms in to a tenth of it around its point.
@@ -282,7 +289,7 @@ TEST_F(ResultsWindowGuiTest, FilesTheRunDidNotWriteAreNotShownAsItsResults) {
   ASSERT_EQ(app_.lastRun.model, settings_.tUpModelName);
   ASSERT_TRUE(fs::exists(app_.lastRun.workbook));
   Engines fresh = MakeEngines({});  // has opened no model
-  const ResultsData none = ResultsOfRun(settings_, RunReport{}, *fresh.cad);
+  const ResultsData none = ResultsOfRun(ResultsSourceOf(fresh.cad.get()), settings_, RunReport{});
   EXPECT_FALSE(none.scene);
   EXPECT_FALSE(none.sheet);
   EXPECT_TRUE(none.workbookPath.empty());
@@ -290,7 +297,8 @@ TEST_F(ResultsWindowGuiTest, FilesTheRunDidNotWriteAreNotShownAsItsResults) {
             "照合結果モデルはこの照合では保存されていません。\n" + settings_.tUpModelName);
   EXPECT_EQ(none.sheetProblem,
             "照合結果リストはこの照合では保存されていません。\n" + settings_.tResultFile + ".xlsx");
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, RunReport{}, *fresh.cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(fresh.cad.get()), settings_, RunReport{});
   auto* open = w->findChild<QPushButton*>("openWorkbook");
   ASSERT_NE(open, nullptr);
   EXPECT_FALSE(open->isEnabled());
@@ -298,7 +306,7 @@ TEST_F(ResultsWindowGuiTest, FilesTheRunDidNotWriteAreNotShownAsItsResults) {
   w->close();
 
   // What the run wrote is read from its files once no engine holds the model.
-  const ResultsData saved = ResultsOfRun(settings_, app_.lastRun, *fresh.cad);
+  const ResultsData saved = ResultsOfRun(ResultsSourceOf(fresh.cad.get()), settings_, app_.lastRun);
   EXPECT_TRUE(saved.scene) << saved.modelProblem;
   ASSERT_TRUE(saved.sheet) << saved.sheetProblem;
   EXPECT_EQ(saved.sheet->rows.size(), 24U);
@@ -307,7 +315,8 @@ TEST_F(ResultsWindowGuiTest, FilesTheRunDidNotWriteAreNotShownAsItsResults) {
 // What the inspector reads first: who inspected what, when, against which band, and how the
 // deviations spread overall and per surface; the point without a surface apart, never as over.
 TEST_F(ResultsWindowGuiTest, HeaderStatisticsAndHistogramTellTheWholeRun) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines_->cad.get()), settings_, app_.lastRun);
   const QString header = w->findChild<QLabel*>("header")->text();
   for (const char* text : {"VR-0001", "検査 太郎", "形状測定", "-0.1 ～ 0.1", "プローブ半径",
                            "verolin-sample-points.txt", "verolin-sample.step", "単位", "mm"}) {
@@ -347,7 +356,8 @@ TEST_F(ResultsWindowGuiTest, HeaderStatisticsAndHistogramTellTheWholeRun) {
 // The table sorts by any column, shows only the failures on request, and copies the chosen rows
 // as tab-separated text with the captions; the design values have their columns.
 TEST_F(ResultsWindowGuiTest, TableSortsFiltersCopiesAndShowsDesignValues) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines_->cad.get()), settings_, app_.lastRun);
   QTableWidget* t = w->Table();
   const int columns = t->columnCount();
   ASSERT_EQ(t->horizontalHeaderItem(columns - 3)->text(), "設計X");
@@ -401,7 +411,8 @@ TEST_F(ResultsWindowGuiTest, TableSortsFiltersCopiesAndShowsDesignValues) {
 // Without an application registered for the workbook or the folder, the buttons say so and show
 // the path instead of doing nothing.
 TEST_F(ResultsWindowGuiTest, OpeningWithoutARegisteredApplicationSaysSoWithThePath) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines_->cad.get()), settings_, app_.lastRun);
   const QByteArray path = qgetenv("PATH");
   const fs::path empty = home_ / "no-programs";
   fs::create_directories(empty);
@@ -418,7 +429,8 @@ TEST_F(ResultsWindowGuiTest, OpeningWithoutARegisteredApplicationSaysSoWithThePa
 
 // The report: A4 pages whose text holds the header and one table row per point.
 TEST_F(ResultsWindowGuiTest, ReportHasTheHeaderAndOneRowPerPoint) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines_->cad.get()), settings_, app_.lastRun);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
   const fs::path pdf = home_ / "report.pdf";
   EXPECT_TRUE(w->ExportReport(QString::fromStdString(pdf.string())).isEmpty());
@@ -460,10 +472,12 @@ TEST_F(ResultsWindowGuiTest, AStopBeforeTheFirstRowShowsNoEarlierPointsAndItsRea
   EXPECT_EQ(app.lastRun.stopReason,
             "点群ファイル読み込み時にエラーが発生しました。処理を中断しました。");
 
-  const ResultsData data = ResultsOfRun(settings, app.lastRun, *engines_->cad);
+  const ResultsData data =
+      ResultsOfRun(ResultsSourceOf(engines_->cad.get()), settings, app.lastRun);
   EXPECT_FALSE(data.scene);
   EXPECT_FALSE(data.sheet);
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings, app.lastRun, *engines_->cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines_->cad.get()), settings, app.lastRun);
   EXPECT_EQ(w->Table()->rowCount(), 0);
   EXPECT_EQ(w->View(), nullptr);
   auto* summary = w->findChild<QLabel*>("summary");
@@ -474,7 +488,8 @@ TEST_F(ResultsWindowGuiTest, AStopBeforeTheFirstRowShowsNoEarlierPointsAndItsRea
 }
 
 TEST_F(ResultsWindowGuiTest, SavedResultModelOpensWithTheWorkbookThatNamesIt) {
-  ResultsWindow* w = ShowResultsOfFile(nullptr, settings_.tUpModelName, "");
+  ResultsWindow* w =
+      ShowResultsOfFile(nullptr, ResultsSourceOf(nullptr), settings_.tUpModelName, "");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->Data().workbookPath, settings_.tResultFile + ".xlsx");
   EXPECT_EQ(w->Table()->rowCount(), 24);
@@ -509,7 +524,7 @@ TEST_F(ResultsWindowGuiTest, DamagedOrForeignFilesGetAMessageAndNoWindow) {
   const fs::path other = home_ / "book.xlsx";
   for (const fs::path& p : {cut, text, other, home_ / "missing.xbf"}) {
     testing::DialogRobot robot;
-    EXPECT_EQ(ShowResultsOfFile(nullptr, p.string(), ""), nullptr) << p;
+    EXPECT_EQ(ShowResultsOfFile(nullptr, ResultsSourceOf(nullptr), p.string(), ""), nullptr) << p;
     ASSERT_EQ(robot.seen.size(), 1u) << p;
     EXPECT_EQ(robot.seen[0].title.toStdString(), "照合結果ビュー");
     EXPECT_TRUE(robot.seen[0].text.startsWith("照合結果モデルを開けません。")) << p;
@@ -519,7 +534,8 @@ TEST_F(ResultsWindowGuiTest, DamagedOrForeignFilesGetAMessageAndNoWindow) {
 
 TEST_F(ResultsWindowGuiTest, WithoutOpenGlTheRowsStillShowAndTheViewSaysWhy) {
   qputenv("VEROLIN_NO_OPENGL", "1");
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines_->cad.get()), settings_, app_.lastRun);
   qunsetenv("VEROLIN_NO_OPENGL");
   EXPECT_EQ(w->View(), nullptr);
   EXPECT_TRUE(w->ViewMessage().contains("VEROLIN_NO_OPENGL"));

@@ -12,6 +12,7 @@
 #include <QToolTip>
 #include <filesystem>
 
+#include "app/results_source.h"
 #include "view/completed_run.h"
 #include "view/open_results.h"
 #include "view/picture_checks.h"
@@ -76,7 +77,8 @@ class ViewMarksGuiTest : public ::testing::Test {
 
 // Rows 1 (0.000), 6 (0.124, over) and 7 (-0.137, under) of the example run.
 TEST_F(ViewMarksGuiTest, TheColourMapColoursPointsByDeviationBesideItsBar) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines_->cad.get()), settings_, app_.lastRun);
   ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
   auto* toggle = w->findChild<QCheckBox*>("colourMap");
   ASSERT_NE(toggle, nullptr);
@@ -131,7 +133,8 @@ QString ReportText(ResultsWindow& w, const fs::path& pdf) {
 }
 
 TEST_F(ViewMarksGuiTest, TheReportCarriesTheColourBarWhenTheMapIsOn) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines_->cad.get()), settings_, app_.lastRun);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
   const QString plain = ReportText(*w, home_ / "plain.pdf");
   EXPECT_FALSE(plain.contains("(上限)"));
@@ -145,7 +148,8 @@ TEST_F(ViewMarksGuiTest, TheReportCarriesTheColourBarWhenTheMapIsOn) {
 }
 
 TEST_F(ViewMarksGuiTest, HoverShowsAPointsValuesAndAClickChoosesItsRow) {
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings_, app_.lastRun, *engines_->cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines_->cad.get()), settings_, app_.lastRun);
   ASSERT_NE(w->View(), nullptr) << w->ViewMessage().toStdString();
   Drawn(*w);
   SceneView* view = w->View();
@@ -179,7 +183,7 @@ TEST_F(ViewMarksGuiTest, HoverShowsAPointsValuesAndAClickChoosesItsRow) {
 
 // A grid of 60 points, 10 × 6, 20 mm apart, each with its note; rows 3, 17 and 42 failed.
 ResultsData ManyNotes() {
-  const occt::Rgb pass{50, 255, 255}, over{255, 255, 0}, white{255, 255, 255}, red{255, 0, 0};
+  const SceneColour pass{50, 255, 255}, over{255, 255, 0}, white{255, 255, 255}, red{255, 0, 0};
   ResultsData data;
   ResultScene scene;
   ResultSheet sheet;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/engines.h"
+#include "app/results_source.h"
 #include "cli/console_ui.h"
 #include "run/run_inspection.h"
 #include "run/run_log.h"
@@ -61,7 +62,8 @@ int Shoot(AppState& app, RunSettings settings, const std::string& png,
   RunLog log;
   RunInspection(settings, app.textAttributes, app, ui, *engines.cad, *engines.sheet, log,
                 DefaultRunSteps());
-  ResultsWindow* w = ShowResultsOfRun(nullptr, settings, app.lastRun, *engines.cad);
+  ResultsWindow* w =
+      ShowResultsOfRun(nullptr, ResultsSourceOf(engines.cad.get()), settings, app.lastRun);
   w->move(20, 20);
   Wait(2500);
   if (before) {

@@ -1,0 +1,43 @@
+#pragma once
+// What the results view reads through the engines, handed to it by the front ends from the app
+// layer: the scene of a saved result model, the scene of a model document the engine still holds
+// open after a run, and the cells of a result workbook. The view itself knows no engine.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/handles.h"
+#include "view/result_scene.h"
+#include "view/result_sheet.h"
+
+namespace verolin {
+
+// Why a model gives no scene.
+enum class SceneFailure {
+  kUnsupportedFormat,  // the file name's extension names no model format
+  kNoResultSet,        // the model has no set "Verolin"
+  kNotAModel,          // not a model file, or a damaged one
+  kNoFile,
+  kUnreadable,  // any other reason
+};
+
+struct SceneOrFailure {
+  std::optional<ResultScene> scene;
+  SceneFailure failure = SceneFailure::kUnreadable;  // when there is no scene
+  std::string reason;                                // the engine's words, when there is no scene
+};
+
+struct ResultsSource {
+  // The scene of a saved result model.
+  std::function<SceneOrFailure(const std::string& modelPath)> sceneOfFile;
+  // The scene of a model document as the engine holds it now; none when the engine no longer
+  // holds that document (or never did).
+  std::function<std::optional<SceneOrFailure>(DocumentHandle document)> sceneOfDocument;
+  // The cells of the first worksheet of a workbook. Throws std::exception with the reason when
+  // the file cannot be read or is not a workbook.
+  std::function<std::vector<SheetCell>(const std::string& workbookPath)> worksheetCells;
+};
+
+}  // namespace verolin
