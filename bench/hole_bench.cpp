@@ -168,7 +168,7 @@ struct HoleRun {
   QuietUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{host, sheet, ui, log, app};
+  RunContext ctx{host, host, sheet, ui, log, app};
 };
 
 void Step7(RunContext& ctx) {

@@ -71,7 +71,7 @@ struct SampleRun {
   testing::ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{host, sheet, ui, log, app};
+  RunContext ctx{host, host, sheet, ui, log, app};
 };
 
 struct Workload {

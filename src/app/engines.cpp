@@ -21,7 +21,9 @@ namespace verolin {
 
 Engines MakeEngines(const EngineOptions& options) {
   Engines engines;
-  engines.cad = MakeOcctCadHost(OcctCadHostOptions{options.lengthUnit});
+  OcctEngine model = MakeOcctEngine(OcctCadHostOptions{options.lengthUnit});
+  engines.cad = std::move(model.cad);
+  engines.marks = model.marks;
   engines.sheet = MakeXlsxSheetHost();
   return engines;
 }

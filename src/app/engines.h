@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hosts/cad_host.h"
+#include "hosts/result_marks.h"
 #include "hosts/sheet_host.h"
 #include "run/run_steps.h"
 
@@ -19,6 +20,7 @@ struct EngineOptions {
 struct Engines {
   std::unique_ptr<CadHost> cad;
   std::unique_ptr<SheetHost> sheet;
+  ResultMarks* marks = nullptr;  // the marks port of `cad`, which owns it
 };
 
 Engines MakeEngines(const EngineOptions& options = {});

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "geometry/vector_ops.h"
-#include "hosts/cad_host.h"
+#include "hosts/result_marks.h"
 #include "run/number_text.h"
 #include "run/run_log.h"
 
@@ -18,29 +18,13 @@ std::string AxisLine(const char* label, const Vec3& v) {
 }  // namespace
 
 void applyFitResult(RunContext& ctx, const AxisFrame& newFrame) {
-  CadHost& cad = ctx.cad;
-  const ModelObjects& m = ctx.model;
   const double s = ctx.unitScale;
+  AxisSystemMark axis;
+  axis.frameMm = newFrame;
   const Vec3& o = newFrame.axisOrigin;
-
-  const ElementHandle origin = cad.CreatePointXYZ(m.shapeFactory, o.X * s, o.Y * s, o.Z * s);
-  cad.AppendShape(m.geomSet, origin);
-  cad.UpdateElement(m.part, origin);
-  cad.UpdatePart(m.part);
-  const ReferenceHandle originRef = cad.MakeReference(m.part, origin);
-
-  const AxisSystemHandle axis = cad.AddAxisSystem(cad.AxisSystemsOf(m.part));
-  cad.SetOriginType(axis, 0);
-  cad.SetOriginPoint(axis, originRef);
-  cad.SetXAxisType(axis, 1);
-  cad.PutXAxis(axis, newFrame.axisVecX);
-  cad.SetYAxisType(axis, 1);
-  cad.PutYAxis(axis, newFrame.axisVecY);
-  cad.SetZAxisType(axis, 1);
-  cad.PutZAxis(axis, newFrame.axisVecZ);
-  cad.SetInWorkObject(m.part, axis);
-  cad.SetCurrent(axis, true);
-  cad.UpdatePart(m.part);
+  axis.frameMm.axisOrigin = Vec3{o.X * s, o.Y * s, o.Z * s};
+  axis.current = true;
+  ThrowUnlessMade(ctx.marks.AddAxisSystem(ctx.model.part, ctx.model.geomSet, axis));
 
   AxisFrame& w = ctx.workingFrame;
   w = newFrame;

@@ -7,11 +7,10 @@
 
 namespace verolin {
 
-// Creates the origin point element in the set "Verolin" (it stays there as the origin of the new
-// axis system), adds the new axis system with that point as origin and the frame's axes, makes it
-// the in-work object and current, replaces ctx.workingFrame (axes normalised) and logs
-// "axisVecX=", "axisVecY=", "axisVecZ=" and "axisOrigin=". Host failures propagate: the pipeline
-// stops the run.
+// Adds the new axis system through the marks port, its origin kept as a point of the set
+// "Verolin", the frame's axes as given, in-work object and current; replaces ctx.workingFrame
+// (axes normalised) and logs "axisVecX=", "axisVecY=", "axisVecZ=" and "axisOrigin=". A failure
+// is thrown as HostError: the pipeline stops the run.
 void applyFitResult(RunContext& ctx, const AxisFrame& newFrame);
 
 }  // namespace verolin

@@ -10,6 +10,7 @@
 #include "hole/reference_lines.h"
 #include "hosts/cad_host.h"
 #include "hosts/ignore_host_failure.h"
+#include "hosts/result_marks.h"
 #include "model/result_annotation.h"
 #include "run/progress.h"
 #include "run/run_log.h"
@@ -18,28 +19,15 @@
 namespace verolin {
 namespace {
 
-struct PlacedPoint {
-  ElementHandle element;
-  ReferenceHandle reference;
-};
-
-// The point's result element at g (run unit). `call` runs each host call: plainly for the first
-// point, tolerating failures after it. A step whose input is missing is not attempted.
-template <class Call>
-PlacedPoint PlaceResultPoint(RunContext& ctx, const Vec3& g, Call&& call) {
-  CadHost& cad = ctx.cad;
-  const ModelObjects& m = ctx.model;
+// The point's result mark at g (run unit); none when it could not be made. The failure stops the
+// run at the first point and is tolerated (told to the listener) after it.
+ElementHandle PlaceResultPoint(RunContext& ctx, const Vec3& g, bool tolerating) {
   const double s = ctx.unitScale;
-  ShapeFactoryHandle factory = m.shapeFactory;
-  PlacedPoint placed;
-  call([&] { factory = cad.ShapeFactoryOf(m.part); });
-  call([&] { placed.element = cad.CreatePointXYZ(factory, g.X * s, g.Y * s, g.Z * s); });
-  if (!placed.element) return placed;
-  call([&] { cad.AppendShape(m.geomSet, placed.element); });
-  call([&] { cad.UpdateElement(m.part, placed.element); });
-  call([&] { cad.UpdatePart(m.part); });
-  call([&] { placed.reference = cad.MakeReference(m.part, placed.element); });
-  return placed;
+  const PlacedResultPoint placed =
+      ctx.marks.PlaceResultPoint(ctx.model.geomSet, Vec3{g.X * s, g.Y * s, g.Z * s});
+  if (!tolerating) ThrowUnlessMade(placed.outcome);
+  for (const MarkFailure& f : placed.outcome.failures) IgnoredFailureListener::Tell(f.AsError());
+  return placed.point;
 }
 
 // What the loop is doing when a tolerated failure happens, for its log line.
@@ -109,15 +97,12 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
     ctx.log.WriteLine(e.description() + "\r" + "ErrCode : " + std::to_string(e.code()));
   });
   PointProgressText progressText(ptCnt);
-  const auto plain = [](auto&& call) { call(); };
-  const auto tolerant = [](auto&& call) { IgnoreHostFailure(call); };
 
   for (j = 1; j <= ptCnt; ++j) {
     const Vec3& p = ctx.points.ptData[static_cast<std::size_t>(j - 1)];
     const Vec3& g = globals[static_cast<std::size_t>(j - 1)];
     stage = {"result point"};
-    const PlacedPoint placed =
-        tolerating ? PlaceResultPoint(ctx, g, tolerant) : PlaceResultPoint(ctx, g, plain);
+    const ElementHandle placed = PlaceResultPoint(ctx, g, tolerating);
     tolerating = true;
 
     if (j == 1) {
@@ -148,12 +133,12 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
     if (judgement.judgeClass == JudgeClass::pass) ++ctx.passCount;
 
     stage = {"marks"};
-    if (placed.element) MarkResultPoint(ctx, placed.element, judgement.judgeClass);
+    if (placed) MarkResultPoint(ctx, placed, judgement.judgeClass);
     SetPointName(row.ptName, j);
-    if (settings.displayUpdate() && placed.reference) {
+    if (settings.displayUpdate() && placed) {
       stage = {"annotation"};
       IgnoreHostFailure(
-          [&] { AnnotateResultPoint(ctx, placed.reference, row.ptName, judgement.judgeClass); });
+          [&] { AnnotateResultPoint(ctx, placed, row.ptName, judgement.judgeClass); });
     }
     stage = {"row"};
     writeRow(ctx, row);

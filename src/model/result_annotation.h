@@ -1,10 +1,11 @@
 #pragma once
-// The result marks in the model: the result point coloured by its judgement with its symbol, the
-// magnified deviation line with its end point, and the text annotation.
+// The result marks in the model, made through the marks port: the result point coloured by its
+// judgement with its symbol, the magnified deviation line with its end point, and the text note.
 //
-// Error policy: the point marks and the deviation line ignore every HostError (the mark is then
-// missing); the first four annotation steps let a HostError propagate so that the pipeline stops
-// the run, the later ones ignore it.
+// Error policy: the point marks and the deviation line ignore every failure (the mark or its
+// detail is then missing; each failure is told to the IgnoredFailureListener); a note that cannot
+// be placed with its text throws the port's failure as HostError so that the pipeline stops the
+// run, while its later details are ignored.
 
 #include <array>
 #include <optional>
@@ -12,17 +13,11 @@
 
 #include "geometry/vec3.h"
 #include "hosts/handles.h"
+#include "hosts/result_marks.h"
 #include "run/point_result.h"
 #include "run/run_context.h"
 
 namespace verolin {
-
-struct Rgb {
-  int red = 0;  // 0..255
-  int green = 0;
-  int blue = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 
 // Result point colour by judgement: pass, over, under.
 inline constexpr std::array<Rgb, 3> pointColorTable{
@@ -43,8 +38,7 @@ inline constexpr int kFailSymbol = 1;
 inline constexpr int kLineEndSymbol = 7;
 inline constexpr int kDeviationLineType = 1;
 
-// Colour from pointColorTable, then symbol 5 (pass) or 1 (under, over), each followed by a part
-// update.
+// Colour from pointColorTable, then symbol 5 (pass) or 1 (under, over).
 void MarkResultPoint(RunContext& ctx, ElementHandle resultPoint, JudgeClass judgeClass);
 
 struct DeviationLine {
@@ -59,14 +53,14 @@ struct DeviationLine {
 };
 
 // The line from the foot point, |gosa| x tScale long, coloured by band, with its end point (symbol
-// 7). What stays in the model is the datum line and the end point. When footDir is none the line
-// follows the surface normal at the foot point (the CAD host's normal line); without a normal the
-// point gets no deviation line.
+// 7). When footDir is none the line follows the surface normal at the foot point; without a
+// normal the point gets no deviation line. An end point that cannot be made is logged and counted
+// in ctx.deviationLinesLeftOut.
 void DrawDeviationLine(RunContext& ctx, const DeviationLine& line);
 
-// A text annotation on the result point: text, leader kept only when Hikidasi is 1, font from
-// the text attributes, first view of the first annotation set, text colour by judgement.
-void AnnotateResultPoint(RunContext& ctx, ReferenceHandle resultPoint, const std::string& text,
+// A text note on the result point: text, leader kept only when Hikidasi is 1, font from the text
+// attributes, first view of the first annotation set, text colour by judgement.
+void AnnotateResultPoint(RunContext& ctx, ElementHandle resultPoint, const std::string& text,
                          JudgeClass judgeClass);
 
 }  // namespace verolin

@@ -5,8 +5,8 @@
 
 namespace verolin {
 
-// File alerts off, then the model document saved under tUpModelName. Throws HostError on failure;
-// the pipeline reports it and goes on.
+// The model document saved under tUpModelName, replacing a file of that name without asking.
+// Throws HostError on failure; the pipeline reports it and goes on.
 void SaveResultModel(RunContext& ctx);
 
 // Closes the model document when cDispUpdate is "更新しない"; leaves it open otherwise. Throws

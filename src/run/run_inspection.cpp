@@ -271,8 +271,8 @@ void EndPath(RunContext& ctx) {
 }  // namespace
 
 RunOutcome RunInspection(const RunSettings& settings, const TextAttributes& text, AppState& app,
-                         UserInterface& shownUi, CadHost& cad, SheetHost& sheet, RunLog& log,
-                         const RunSteps& steps) {
+                         UserInterface& shownUi, CadHost& cad, ResultMarks& marks, SheetHost& sheet,
+                         RunLog& log, const RunSteps& steps) {
   if (app.runInProgress) return RunOutcome::Refused;
   app.lastRun = RunReport{};
   app.lastRun.startedAt = StartTimeText();
@@ -293,7 +293,7 @@ RunOutcome RunInspection(const RunSettings& settings, const TextAttributes& text
     ~Guard() { app.runInProgress = false; }
   } guard{app};
 
-  RunContext ctx(cad, sheet, ui, log, app);
+  RunContext ctx(cad, marks, sheet, ui, log, app);
   ctx.settings = settings;
   ctx.textAttributes = text;
   log.Open(app.paths.logFile);

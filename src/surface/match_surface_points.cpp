@@ -5,6 +5,7 @@
 
 #include "geometry/vector_ops.h"
 #include "hosts/cad_host.h"
+#include "hosts/result_marks.h"
 #include "model/result_annotation.h"
 #include "run/number_text.h"
 #include "run/progress.h"
@@ -18,21 +19,19 @@ namespace {
 
 struct PlacedPoint {
   ElementHandle element;
-  ReferenceHandle reference;
+  ReferenceHandle reference;  // only where the feet are measured through construction elements
 };
 
-// The point's result element at p (run unit). A failure stops the run: a point without its
-// result element could not be searched, marked or annotated.
-PlacedPoint PlaceResultPoint(RunContext& ctx, const Vec3& p) {
-  CadHost& cad = ctx.cad;
-  const ModelObjects& m = ctx.model;
+// The point's result mark at p (run unit). A failure stops the run: a point without its result
+// element could not be searched, marked or annotated.
+PlacedPoint PlaceResultPoint(RunContext& ctx, const Vec3& p, bool needsReference) {
   const double s = ctx.unitScale;
+  const PlacedResultPoint made =
+      ctx.marks.PlaceResultPoint(ctx.model.geomSet, Vec3{p.X * s, p.Y * s, p.Z * s});
+  ThrowUnlessMade(made.outcome);
   PlacedPoint placed;
-  placed.element = cad.CreatePointXYZ(m.shapeFactory, p.X * s, p.Y * s, p.Z * s);
-  cad.AppendShape(m.geomSet, placed.element);
-  cad.UpdateElement(m.part, placed.element);
-  cad.UpdatePart(m.part);
-  placed.reference = cad.MakeReference(m.part, placed.element);
+  placed.element = made.point;
+  if (needsReference) placed.reference = ctx.cad.MakeReference(ctx.model.part, made.point);
   return placed;
 }
 
@@ -61,7 +60,7 @@ StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow)
   for (int j = 1; j <= ptCnt; ++j) {
     const Vec3 row = ctx.points.ptData.at(static_cast<std::size_t>(j - 1));
     const Vec3 p = localToGlobal(ctx.workingFrame, row);
-    const PlacedPoint placed = PlaceResultPoint(ctx, p);
+    const PlacedPoint placed = PlaceResultPoint(ctx, p, feet == nullptr);
 
     const NearestSurface nearest = findNearestSurface(
         ctx.cad, ctx.model, placed.reference, p, ctx.surfaces, ctx.unitFlag, {}, geometry, feet);
@@ -103,7 +102,7 @@ StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow)
 
     result.ptName = "PT" + std::to_string(j);
     if (settings.displayUpdate()) {
-      AnnotateResultPoint(ctx, placed.reference, result.ptName, result.judgeClass);
+      AnnotateResultPoint(ctx, placed.element, result.ptName, result.judgeClass);
     }
     if (settings.designValues() && surface != nullptr) {
       // The nominal probe centre lies one radius out of the material; for a centre inside it

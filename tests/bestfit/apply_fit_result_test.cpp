@@ -34,7 +34,6 @@ AxisFrame TurnedFrame() {
 }
 
 TEST_F(ApplyFitResultTest, NewAxisSystemIsCurrentWithAnOriginPointInTheSet) {
-  const std::size_t before = cad.failer.calls().size();
   applyFitResult(ctx, TurnedFrame());
 
   ASSERT_EQ(cad.axisSystems().size(), 2U);
@@ -56,13 +55,6 @@ TEST_F(ApplyFitResultTest, NewAxisSystemIsCurrentWithAnOriginPointInTheSet) {
   ASSERT_EQ(points.size(), 1U);
   EXPECT_TRUE(points[0]->computed);
   EXPECT_TRUE(Vec3Near(points[0]->point, {1.5, -2, 0.25}, 0.0));
-
-  const std::vector<std::string> expected = {
-      "CreatePointXYZ",  "AppendShape",   "UpdateElement", "UpdatePart",     "MakeReference",
-      "AxisSystemsOf",   "AddAxisSystem", "SetOriginType", "SetOriginPoint", "SetXAxisType",
-      "PutXAxis",        "SetYAxisType",  "PutYAxis",      "SetZAxisType",   "PutZAxis",
-      "SetInWorkObject", "SetCurrent",    "UpdatePart"};
-  EXPECT_EQ(CallsFrom(before), expected);
 }
 
 TEST_F(ApplyFitResultTest, WorkingFrameIsReplacedAndLogged) {
@@ -91,7 +83,15 @@ TEST_F(ApplyFitResultTest, InchRunCreatesTheOriginInMillimetresAndLogsInches) {
 TEST_F(ApplyFitResultTest, AHostFailurePropagatesAndLogsNothing) {
   cad.failer.FailOn("AddAxisSystem");
   const AxisFrame before = ctx.workingFrame;
-  EXPECT_THROW(applyFitResult(ctx, TurnedFrame()), HostError);
+  try {
+    applyFitResult(ctx, TurnedFrame());
+    ADD_FAILURE() << "no failure";
+  } catch (const HostError& e) {
+    // The engine's own failure, as the run's stop message shows it.
+    EXPECT_EQ(e.description(), "AddAxisSystem failed");
+    EXPECT_EQ(e.code(), -2147467259L);
+  }
+  EXPECT_EQ(cad.axisSystems().size(), 1U);
   EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisOrigin, before.axisOrigin, 0.0));
   EXPECT_EQ(LoggedAfterOpening(), "");
 }

@@ -107,7 +107,7 @@ struct SampleRun {
   ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{host, sheet, ui, log, app};
+  RunContext ctx{host, host, sheet, ui, log, app};
   std::string logPath;
 };
 

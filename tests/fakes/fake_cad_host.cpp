@@ -2,32 +2,13 @@
 
 #include <cmath>
 
+#include "fakes/fake_cad_host_ids.h"
 #include "hosts/host_error.h"
 
 namespace verolin::testing {
 namespace {
 
-// Fixed ids of the objects the model has exactly one of.
-constexpr std::uint64_t kDocumentId = 1;
-constexpr std::uint64_t kSelectionId = 2;
-constexpr std::uint64_t kPartId = 3;
-constexpr std::uint64_t kSetId = 4;
-constexpr std::uint64_t kShapesId = 5;
-constexpr std::uint64_t kFactoryId = 6;
-constexpr std::uint64_t kAnnotationSetsId = 7;
-constexpr std::uint64_t kUserSurfacesId = 8;
-constexpr std::uint64_t kAxisSystemsId = 9;
-constexpr std::uint64_t kVisId = 10;
-constexpr std::uint64_t kControllerId = 11;
-// Annotation set n has id kAnnotationSetBase + n; view v of it kViewBase * n + v.
-constexpr std::uint64_t kAnnotationSetBase = 20;
-constexpr std::uint64_t kViewBase = 1000;
-
-constexpr long kFailCode = -2147467259L;  // E_FAIL, as an automation host reports it
-
-[[noreturn]] void Fail(const std::string& what) {
-  throw HostError(what, kFailCode);
-}
+using namespace fake;  // NOLINT: the fake host's own ids
 
 Vec3 Add(const Vec3& a, const Vec3& b) {
   return {a.X + b.X, a.Y + b.Y, a.Z + b.Z};

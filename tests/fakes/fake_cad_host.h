@@ -24,6 +24,7 @@
 #include "fakes/call_failer.h"
 #include "hosts/cad_host.h"
 #include "hosts/reference_geometry.h"
+#include "hosts/result_marks.h"
 
 namespace verolin::testing {
 
@@ -112,7 +113,15 @@ struct FakeAnnotation {
   int view = 0;  // view number of annotationSet it was transferred to, 0 = none
 };
 
-class FakeCadHost : public CadHost, public ReferenceGeometry {
+// The marks port draws into the same model: a result point, a deviation line's end point and its
+// line (FakeKind::DatumLine) are elements of the set, a note an annotation, an axis system one of
+// axisSystems() with its origin point in the set. Each request and each of its details is
+// recorded in `failer` under its own name, so that a test can make it fail: "PlaceResultPoint";
+// "PointColour", "PointSymbol"; "FootNormal", "DeviationEndPoint", "DeviationLineJoin",
+// "DeviationLineStyle", "DeviationEndSymbol", "DeviationColour"; "Note", "NoteLeader",
+// "NoteFont", "NoteSize", "NoteView", "NoteColour"; "AddAxisSystem"; "SaveModelAs";
+// "CloseModel". A request never throws: its failures come back in its outcome.
+class FakeCadHost : public CadHost, public ReferenceGeometry, public ResultMarks {
  public:
   FakeCadHost();
 
@@ -271,7 +280,21 @@ class FakeCadHost : public CadHost, public ReferenceGeometry {
   void SetFontSize(TextHandle text, int start, int length, double size) override;
   void TransferToView(AnnotationHandle annotation, ViewHandle view) override;
 
+  // --- ResultMarks
+  PlacedResultPoint PlaceResultPoint(GeometricSetHandle set, const Vec3& positionMm) override;
+  MarkOutcome StyleResultPoint(ElementHandle point, const PointStyle& style) override;
+  DeviationLineOutcome DrawDeviationLine(GeometricSetHandle set,
+                                         const DeviationLineMark& line) override;
+  MarkOutcome AddNote(AnnotationSetHandle annotationSet, ViewHandle view,
+                      const NoteMark& note) override;
+  MarkOutcome AddAxisSystem(PartHandle part, GeometricSetHandle set,
+                            const AxisSystemMark& axis) override;
+  MarkOutcome SaveAs(DocumentHandle doc, const std::string& path) override;
+  MarkOutcome Close(DocumentHandle doc) override;
+
  private:
+  // A computed point appended to the set.
+  FakeElement& AddMarkPoint(const Vec3& pointMm);
   std::uint64_t NewId() { return nextId_++; }
   // Asks readStop readStopChecks times; throws when it answers true.
   void AskReadStop();

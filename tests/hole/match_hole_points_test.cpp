@@ -266,10 +266,9 @@ TEST_F(MatchHolePointsTest, EveryToleratedHostFailureIsLoggedAndEveryPointGetsIt
   ASSERT_EQ(matchHolePoints(clean.ctx, [](RunContext&, const HoleRow&) {}), StepResult::Continue);
   const std::vector<std::string> calls = clean.CallsFrom(base);
   // The first point is placed before failures are tolerated.
-  const std::vector<std::string> placement = {"ShapeFactoryOf", "CreatePointXYZ", "AppendShape",
-                                              "UpdateElement",  "UpdatePart",     "MakeReference"};
+  const std::vector<std::string> placement = {"PlaceResultPoint"};
   ASSERT_GT(calls.size(), placement.size());
-  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 6), placement);
+  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 1), placement);
 
   for (std::size_t n = 0; n < calls.size(); ++n) {
     SCOPED_TRACE("call " + std::to_string(n + 1) + ": " + calls[n]);

@@ -136,7 +136,7 @@ TEST_F(CoordinateChangeTest, ATextThatIsNotANumberStopsBeforeAnythingIsCreated) 
     SCOPED_TRACE(c.name);
     FakeCadHost host;
     ScriptedUi scripted;
-    RunContext run(host, sheet, scripted, log, app);
+    RunContext run(host, host, sheet, scripted, log, app);
     run.settings.cZahyou = kZahyouOn;
     run.settings.tZahyouTrans = c.trans;
     run.settings.tZahyouAng = c.angles;

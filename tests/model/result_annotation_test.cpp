@@ -9,6 +9,7 @@
 
 #include "fakes/fake_surfaces.h"
 #include "hosts/host_error.h"
+#include "hosts/ignore_host_failure.h"
 #include "model/model_fixture.h"
 #include "support/vec3_matchers.h"
 
@@ -48,27 +49,6 @@ DeviationLine OverLine() {
   return line;
 }
 
-const std::vector<std::string> kDeviationLineCalls = {
-    // foot point
-    "CreatePointXYZ", "AppendShape", "UpdateElement", "UpdatePart",
-    // end point
-    "CreatePointXYZ", "AppendShape", "UpdateElement", "UpdatePart",
-    // construction line
-    "MakeReference", "MakeReference", "CreateLinePtPt", "AppendShape", "UpdateElement",
-    "UpdatePart",
-    // datum line, construction line deleted
-    "MakeReference", "CreateDatumLine", "AppendShape", "UpdateElement", "UpdatePart", "DeleteShape",
-    // line type and width
-    "SelectionClear", "SelectionAdd", "VisPropertiesOf", "SetLineType", "SetLineWidth",
-    "UpdatePart",
-    // end point symbol
-    "SelectionClear", "SelectionAdd", "VisPropertiesOf", "SetPointSymbol", "UpdatePart",
-    // colour of end point and line together
-    "SelectionClear", "SelectionAdd", "SelectionAdd", "VisPropertiesOf", "SetElementColour",
-    "UpdatePart",
-    // foot point deleted
-    "DeleteShape"};
-
 TEST(ResultPointMarks, ColourAndSymbolFollowTheJudgement) {
   struct Case {
     const char* name;
@@ -85,42 +65,39 @@ TEST(ResultPointMarks, ColourAndSymbolFollowTheJudgement) {
     SCOPED_TRACE(c.name);
     auto r = OpenRun();
     const ElementHandle p = ResultPoint(*r, {1, 2, 3});
-    const std::size_t start = r->cad.failer.calls().size();
     MarkResultPoint(r->ctx, p, c.judgeClass);
     const FakeElement& e = r->cad.ElementOf(p);
     ASSERT_TRUE(e.colour.has_value());
     EXPECT_EQ(*e.colour, c.colour);
     EXPECT_EQ(e.symbol, c.symbol);
-    EXPECT_EQ(
-        r->CallsFrom(start),
-        (std::vector<std::string>{
-            "SelectionClear", "SelectionAdd", "VisPropertiesOf", "SetElementColour", "UpdatePart",
-            "SelectionClear", "SelectionAdd", "VisPropertiesOf", "SetPointSymbol", "UpdatePart"}));
   }
 }
 
-TEST(ResultPointMarks, FailuresLeaveOnlyThatMarkMissing) {
-  auto r = OpenRun();
-  const ElementHandle p = ResultPoint(*r, {1, 2, 3});
-  r->cad.failer.FailOn("SetElementColour");
-  EXPECT_NO_THROW(MarkResultPoint(r->ctx, p, JudgeClass::pass));
-  EXPECT_FALSE(r->cad.ElementOf(p).colour.has_value());
-  EXPECT_EQ(r->cad.ElementOf(p).symbol, 5);
-
-  for (int n = 1; n <= 10; ++n) {
-    SCOPED_TRACE(n);
-    auto s = OpenRun();
-    const ElementHandle q = ResultPoint(*s, {1, 2, 3});
-    s->cad.failer.FailAtCall(static_cast<int>(s->cad.failer.calls().size()) + n);
-    EXPECT_NO_THROW(MarkResultPoint(s->ctx, q, JudgeClass::over));
+TEST(ResultPointMarks, FailuresLeaveOnlyThatMarkMissingAndAreTold) {
+  struct Case {
+    const char* failing;
+    bool coloured;
+    int symbol;
+  };
+  const Case cases[] = {{"PointColour", false, 5}, {"PointSymbol", true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    auto r = OpenRun();
+    const ElementHandle p = ResultPoint(*r, {1, 2, 3});
+    r->cad.failer.FailOn(c.failing);
+    std::vector<std::string> told;
+    const IgnoredFailureListener listener(
+        [&](const HostError& e) { told.push_back(e.description()); });
+    EXPECT_NO_THROW(MarkResultPoint(r->ctx, p, JudgeClass::pass));
+    EXPECT_EQ(r->cad.ElementOf(p).colour.has_value(), c.coloured);
+    EXPECT_EQ(r->cad.ElementOf(p).symbol, c.symbol);
+    EXPECT_EQ(told, std::vector<std::string>{std::string(c.failing) + " failed"});
   }
 }
 
 TEST(DeviationLineMarks, OverLineRunsTowardsTheMeasuredPointMagnified) {
   auto r = OpenRun();
-  const std::size_t start = r->cad.failer.calls().size();
   DrawDeviationLine(r->ctx, OverLine());
-  EXPECT_EQ(r->CallsFrom(start), kDeviationLineCalls);
 
   // What stays: the datum line and its end point, nothing else.
   const auto lines = r->cad.InSet(FakeKind::DatumLine);
@@ -226,17 +203,7 @@ TEST(DeviationLineMarks, APointOnItsSurfaceIsDrawnAlongTheSurfaceNormal) {
   line.judgeClass = JudgeClass::under;
   line.band = 1;
   r->ctx.settings.scale = 2.0;
-  const std::size_t start = r->cad.failer.calls().size();
   DrawDeviationLine(r->ctx, line);
-
-  std::vector<std::string> expected = kDeviationLineCalls;
-  // The normal line is copied into a datum line, whose direction is read; both go again.
-  const std::vector<std::string> normal = {
-      "MakeReference", "MakeReference", "CreateNormalLine", "AppendShape", "UpdateElement",
-      "UpdatePart",    "MakeReference", "CreateDatumLine",  "AppendShape", "UpdateElement",
-      "UpdatePart",    "DeleteShape",   "GetDirection",     "DeleteShape"};
-  expected.insert(expected.begin() + 4, normal.begin(), normal.end());
-  EXPECT_EQ(r->CallsFrom(start), expected);
 
   const auto lines = r->cad.InSet(FakeKind::DatumLine);
   ASSERT_EQ(lines.size(), 1U);
@@ -260,16 +227,41 @@ TEST(DeviationLineMarks, WithoutANormalAPointOnItsSurfaceGetsNoLine) {
   EXPECT_TRUE(r->cad.InSet(FakeKind::NormalLine).empty());
 }
 
-TEST(DeviationLineMarks, AFailingCallNeverEscapesNorLeavesAConstructionLine) {
-  for (std::size_t n = 1; n <= kDeviationLineCalls.size(); ++n) {
-    SCOPED_TRACE(kDeviationLineCalls[n - 1] + " #" + std::to_string(n));
+TEST(DeviationLineMarks, AFailingDetailNeverEscapesAndLeavesTheRestDrawn) {
+  struct Case {
+    const char* failing;
+    bool endPoint;
+    bool line;
+    bool styled;  // line type, width and end symbol
+    bool coloured;
+  };
+  const Case cases[] = {
+      {"DeviationEndPoint", false, false, false, false},
+      {"DeviationLineJoin", true, false, true, true},
+      {"DeviationLineStyle", true, true, false, true},
+      {"DeviationEndSymbol", true, true, false, true},
+      {"DeviationColour", true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
     auto r = OpenRun();
-    r->cad.failer.FailAtCall(static_cast<int>(r->cad.failer.calls().size() + n));
+    r->cad.failer.FailOn(c.failing);
     EXPECT_NO_THROW(DrawDeviationLine(r->ctx, OverLine()));
-    EXPECT_TRUE(r->cad.InSet(FakeKind::LinePtPt).empty());
-    // The end point stays in the set unless its own creation or append failed.
-    const bool endPointMissing = n == 5 || n == 6;
-    EXPECT_EQ(r->cad.InSet(FakeKind::Point).size() >= 1, !endPointMissing);
+    const auto points = r->cad.InSet(FakeKind::Point);
+    const auto lines = r->cad.InSet(FakeKind::DatumLine);
+    ASSERT_EQ(points.size(), c.endPoint ? 1U : 0U);
+    ASSERT_EQ(lines.size(), c.line ? 1U : 0U);
+    const std::string failing = c.failing;
+    if (c.endPoint) {
+      EXPECT_EQ(points[0]->symbol, failing == "DeviationEndSymbol" ? 0 : 7);
+      EXPECT_EQ(points[0]->colour.has_value(), c.coloured);
+    }
+    if (c.line) {
+      EXPECT_EQ(lines[0]->lineWidth, failing == "DeviationLineStyle" ? 0 : 3);
+      EXPECT_EQ(lines[0]->colour.has_value(), c.coloured);
+    }
+    // Only an end point that could not be made is counted as a line left out.
+    EXPECT_EQ(r->ctx.deviationLinesLeftOut, c.endPoint ? 0 : 1);
   }
 }
 
@@ -278,15 +270,13 @@ TEST(DeviationLineMarks, RefusedEndPointLeavesNoLineAndIsLogged) {
   auto r = OpenRun();
   const std::string logPath = ::testing::TempDir() + "verolin_refused_end.log";
   r->log.Open(logPath);
-  const std::size_t start = r->cad.failer.calls().size();
-  r->cad.failer.FailOn("CreatePointXYZ", r->cad.failer.CountOf("CreatePointXYZ") + 2);
+  r->cad.failer.FailOn("DeviationEndPoint");
   EXPECT_EQ(r->ctx.deviationLinesLeftOut, 0);
   DrawDeviationLine(r->ctx, OverLine());
   // Counted for the end message.
   EXPECT_EQ(r->ctx.deviationLinesLeftOut, 1);
-  const auto calls = r->CallsFrom(start);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "MakeReference"), 1);  // the foot point only
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "CreateLinePtPt"), 0);
+  EXPECT_EQ(r->cad.failer.CountOf("DeviationLineJoin"), 0);
+  EXPECT_TRUE(r->cad.InSet(FakeKind::DatumLine).empty());
   EXPECT_TRUE(r->cad.InSet(FakeKind::Point).empty());
   r->log.Close();
   std::ifstream in(logPath, std::ios::binary);
@@ -298,23 +288,15 @@ TEST(DeviationLineMarks, RefusedEndPointLeavesNoLineAndIsLogged) {
 
 TEST(DeviationLineMarks, CreateLineFailureKeepsTheEndPoint) {
   auto r = OpenRun();
-  r->cad.failer.FailOn("CreateLinePtPt");
+  r->cad.failer.FailOn("DeviationLineJoin");
   DrawDeviationLine(r->ctx, OverLine());
   EXPECT_TRUE(r->cad.InSet(FakeKind::DatumLine).empty());
   const auto points = r->cad.InSet(FakeKind::Point);
-  ASSERT_EQ(points.size(), 1U);  // foot point deleted, end point kept
+  ASSERT_EQ(points.size(), 1U);  // the end point is kept
   EXPECT_TRUE(Vec3Near(points[0]->point, {3, 4, 11.2}, kTol));
   EXPECT_EQ(points[0]->symbol, 7);
   EXPECT_EQ(points[0]->colour, (FakeRgb{60, 255, 130}));
 }
-
-const std::vector<std::string> kAnnotationCalls = {
-    "Generate",       "AnnotationFactoryOf", "CreateTextAnnotation",
-    "TextOf",         "SetTextString",       "UpdatePart",
-    "Text2DOf",       "LeadersOf",           "LeaderAt",
-    "GetLeaderPoint", "MoveAnnotation",      "SetFontName",
-    "SetFontSize",    "TransferToView",      "SelectionClear",
-    "SelectionAdd",   "VisPropertiesOf",     "SetElementColour"};
 
 TEST(AnnotationMarks, TextLeaderFontViewAndColour) {
   struct Case {
@@ -334,13 +316,8 @@ TEST(AnnotationMarks, TextLeaderFontViewAndColour) {
     auto r = OpenRun();
     r->ctx.textAttributes = TextAttributes{3.5, "MS UI Gothic", c.hikidasi};
     const ElementHandle p = ResultPoint(*r, {1, 2, 3});
-    const ReferenceHandle ref = r->cad.MakeReference(r->ctx.model.part, p);
-    const std::size_t start = r->cad.failer.calls().size();
-    AnnotateResultPoint(r->ctx, ref, "PT12", c.judgeClass);
+    AnnotateResultPoint(r->ctx, p, "PT12", c.judgeClass);
 
-    std::vector<std::string> expected = kAnnotationCalls;
-    if (c.hikidasi == 0) expected.insert(expected.begin() + 11, "RemoveLeader");
-    EXPECT_EQ(r->CallsFrom(start), expected);
     ASSERT_EQ(r->cad.annotations().size(), 1U);
     const FakeAnnotation& a = r->cad.annotations()[0];
     EXPECT_EQ(a.anchorElement, p.id);
@@ -359,54 +336,41 @@ TEST(AnnotationMarks, TextLeaderFontViewAndColour) {
   }
 }
 
-TEST(AnnotationMarks, FailuresOfTheFirstStepsPropagateLaterOnesAreIgnored) {
+TEST(AnnotationMarks, ANoteNotPlacedPropagatesAMissingDetailIsIgnored) {
   struct Case {
-    const char* call;
+    const char* failing;
     bool propagates;
   };
   const Case cases[] = {
-      {"Generate", true},
-      {"AnnotationFactoryOf", true},
-      {"CreateTextAnnotation", true},
-      {"TextOf", true},
-      {"SetTextString", true},
-      {"UpdatePart", true},
-      {"Text2DOf", true},
-      {"LeadersOf", true},
-      {"LeaderAt", true},
-      {"GetLeaderPoint", true},
-      {"MoveAnnotation", true},
-      {"RemoveLeader", false},
-      {"SetFontName", false},
-      {"SetFontSize", false},
-      {"TransferToView", false},
-      {"SelectionClear", false},
-      {"SelectionAdd", false},
-      {"VisPropertiesOf", false},
-      {"SetElementColour", false},
+      {"Note", true},      {"NoteLeader", false}, {"NoteFont", false},
+      {"NoteSize", false}, {"NoteView", false},   {"NoteColour", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.call);
+    SCOPED_TRACE(c.failing);
     auto r = OpenRun();
     r->ctx.textAttributes = TextAttributes{2.0, "Arial", 0};
     const ElementHandle p = ResultPoint(*r, {1, 2, 3});
-    const ReferenceHandle ref = r->cad.MakeReference(r->ctx.model.part, p);
-    r->cad.failer.FailOn(c.call);
+    r->cad.failer.FailOn(c.failing);
+    std::vector<std::string> told;
+    const IgnoredFailureListener listener(
+        [&](const HostError& e) { told.push_back(e.description()); });
     if (c.propagates) {
-      EXPECT_THROW(AnnotateResultPoint(r->ctx, ref, "PT1", JudgeClass::pass), HostError);
+      EXPECT_THROW(AnnotateResultPoint(r->ctx, p, "PT1", JudgeClass::pass), HostError);
+      EXPECT_TRUE(r->cad.annotations().empty());
+      EXPECT_TRUE(told.empty());
     } else {
-      EXPECT_NO_THROW(AnnotateResultPoint(r->ctx, ref, "PT1", JudgeClass::pass));
-      // Every later step still ran.
+      EXPECT_NO_THROW(AnnotateResultPoint(r->ctx, p, "PT1", JudgeClass::pass));
+      // Every other detail was still given.
       ASSERT_EQ(r->cad.annotations().size(), 1U);
       const FakeAnnotation& a = r->cad.annotations()[0];
       EXPECT_EQ(a.text, "PT1");
-      const std::string call = c.call;
-      EXPECT_EQ(a.fontName, call == "SetFontName" ? "" : "Arial");
-      EXPECT_EQ(a.fontSize, call == "SetFontSize" ? 0.0 : 2.0);
-      EXPECT_EQ(a.view, call == "TransferToView" ? 0 : 1);
-      const bool colourFails =
-          call == "SelectionAdd" || call == "VisPropertiesOf" || call == "SetElementColour";
-      EXPECT_EQ(a.colour.has_value(), !colourFails);
+      const std::string failing = c.failing;
+      EXPECT_EQ(a.leaderCount, failing == "NoteLeader" ? 1 : 0);
+      EXPECT_EQ(a.fontName, failing == "NoteFont" ? "" : "Arial");
+      EXPECT_EQ(a.fontSize, failing == "NoteSize" ? 0.0 : 2.0);
+      EXPECT_EQ(a.view, failing == "NoteView" ? 0 : 1);
+      EXPECT_EQ(a.colour.has_value(), failing != "NoteColour");
+      EXPECT_EQ(told, std::vector<std::string>{failing + " failed"});
     }
   }
 }

@@ -10,11 +10,9 @@ namespace {
 
 class ResultModelTest : public ModelFixture {};
 
-TEST_F(ResultModelTest, SaveSwitchesFileAlertsOffThenSavesUnderTheResultName) {
+TEST_F(ResultModelTest, SavesUnderTheResultNameWithoutAsking) {
   OpenModel();
-  const std::size_t start = cad.failer.calls().size();
   SaveResultModel(ctx);
-  EXPECT_EQ(CallsFrom(start), (std::vector<std::string>{"SetDisplayFileAlerts", "SaveModelAs"}));
   EXPECT_EQ(cad.displayFileAlerts, false);
   EXPECT_EQ(cad.savedAs, std::vector<std::string>{"/models/part-Verolin.xbf"});
 }
@@ -23,6 +21,15 @@ TEST_F(ResultModelTest, AFailedSaveThrows) {
   OpenModel();
   cad.failer.FailOn("SaveModelAs");
   EXPECT_THROW(SaveResultModel(ctx), HostError);
+  EXPECT_TRUE(cad.savedAs.empty());
+}
+
+TEST_F(ResultModelTest, AFailedCloseThrows) {
+  ctx.settings.cDispUpdate = kDispUpdateOff;
+  OpenModel();
+  cad.failer.FailOn("CloseModel");
+  EXPECT_THROW(CloseResultModel(ctx), HostError);
+  EXPECT_FALSE(cad.closed);
 }
 
 TEST_F(ResultModelTest, CloseOnlyWithoutDisplayUpdate) {
@@ -33,7 +40,7 @@ TEST_F(ResultModelTest, CloseOnlyWithoutDisplayUpdate) {
   for (const Case& c : {Case{kDispUpdateOff, true}, Case{kDispUpdateOn, false}}) {
     SCOPED_TRACE(c.dispUpdate);
     FakeCadHost host;
-    RunContext run(host, sheet, ui, log, app);
+    RunContext run(host, host, sheet, ui, log, app);
     run.settings.cDispUpdate = c.dispUpdate;
     AttachCad(run);
     ASSERT_EQ(OpenInspectionModel(run), StepResult::Continue);

@@ -94,7 +94,8 @@ class RunInspectionTest : public ::testing::Test {
 
   RunOutcome Run() {
     RunLog log;
-    return RunInspection(settings_, app_.textAttributes, app_, ui_, cad_, sheet_, log, steps_);
+    return RunInspection(settings_, app_.textAttributes, app_, ui_, cad_, cad_, sheet_, log,
+                         steps_);
   }
 
   std::vector<std::string> LogLines() { return SplitLines(ReadAll(app_.paths.logFile)); }
@@ -512,7 +513,8 @@ TEST_F(RunInspectionTest, SecondRunIsRefusedWhileOneIsUnderWay) {
   RunOutcome inner = RunOutcome::Completed;
   steps_.attachCad = [this, &inner](RunContext&) {
     RunLog log;
-    inner = RunInspection(settings_, app_.textAttributes, app_, ui_, cad_, sheet_, log, steps_);
+    inner =
+        RunInspection(settings_, app_.textAttributes, app_, ui_, cad_, cad_, sheet_, log, steps_);
   };
   EXPECT_EQ(Run(), RunOutcome::Completed);
   EXPECT_EQ(inner, RunOutcome::Refused);

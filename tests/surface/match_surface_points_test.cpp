@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "fakes/fake_surfaces.h"
 #include "hosts/host_error.h"
@@ -19,7 +21,6 @@ constexpr double kTol = 1e-12;
 struct WrittenRow {
   int resultRow = 0;
   PointResult result;
-  std::size_t callIndex = 0;  // number of CAD host calls made before the row was written
 };
 
 class MatchSurfacePointsTest : public ModelFixture {
@@ -54,7 +55,7 @@ class MatchSurfacePointsTest : public ModelFixture {
     ctx.resultRow = kFirstResultRow;
     ctx.passCount = 0;
     return matchSurfacePoints(ctx, [this](RunContext& c, const PointResult& r) {
-      rows.push_back({c.resultRow, r, cad.failer.calls().size()});
+      rows.push_back({c.resultRow, r});
     });
   }
 
@@ -134,7 +135,7 @@ TEST_F(MatchSurfacePointsTest, PointsArePlacedThroughTheWorkingFrame) {
   ctx.surfaces = SurfacesNamed(cad, {"Surface.1"});
   ctx.settings.cKitaiti = kKitaitiOn;
   matchSurfacePoints(ctx, [this](RunContext& c, const PointResult& r) {
-    rows.push_back({c.resultRow, r, 0});
+    rows.push_back({c.resultRow, r});
   });
   const auto points = ResultPoints();
   ASSERT_EQ(points.size(), 1U);
@@ -154,7 +155,7 @@ TEST_F(MatchSurfacePointsTest, InchPointsArePlacedInMillimetres) {
   run_.Open();
   ctx.surfaces = SurfacesNamed(cad, {"Surface.3"});
   matchSurfacePoints(ctx, [this](RunContext& c, const PointResult& r) {
-    rows.push_back({c.resultRow, r, 0});
+    rows.push_back({c.resultRow, r});
   });
   const auto points = ResultPoints();
   ASSERT_EQ(points.size(), 1U);
@@ -171,7 +172,7 @@ TEST_F(MatchSurfacePointsTest, APointWithoutSurfaceIsJudgedOverWithTheSentinel) 
   run_.Open();
   ctx.surfaces = SurfacesNamed(cad, {"Surface.9"});
   matchSurfacePoints(ctx, [this](RunContext& c, const PointResult& r) {
-    rows.push_back({c.resultRow, r, 0});
+    rows.push_back({c.resultRow, r});
   });
   ASSERT_EQ(rows.size(), 1U);
   const PointResult& r = rows[0].result;
@@ -186,44 +187,43 @@ TEST_F(MatchSurfacePointsTest, APointWithoutSurfaceIsJudgedOverWithTheSentinel) 
   EXPECT_EQ(points[0]->colour, (FakeRgb{255, 255, 0}));
   EXPECT_EQ(points[0]->symbol, 1);
   EXPECT_TRUE(cad.InSet(FakeKind::DatumLine).empty());
-  EXPECT_EQ(cad.failer.CountOf("CreateLinePtPt"), 0);
+  EXPECT_EQ(cad.failer.CountOf("DeviationEndPoint"), 0);  // no line was asked for
 }
 
-TEST_F(MatchSurfacePointsTest, MarksComeInOrderAndTheAnnotationBeforeTheRow) {
+TEST_F(MatchSurfacePointsTest, APointsMarksAreDrawnBeforeItsRowIsWritten) {
   SetPoints({{10, 10, 0.55}});
   ctx.settings.cGosahojyo = kGosahojyoOn;
   ctx.settings.cDispUpdate = kDispUpdateOn;
-  Match();
-  ASSERT_EQ(rows.size(), 1U);
-  const auto& calls = cad.failer.calls();
-  const auto indexOf = [&](const std::string& op) {
-    return static_cast<std::size_t>(std::find(calls.begin(), calls.end(), op) - calls.begin());
+  run_.Open();
+  ctx.surfaces = SurfacesNamed(cad, {"Surface.1", "Surface.2"});
+  // What the model holds when the row is written.
+  struct Drawn {
+    std::size_t lines = 0;
+    std::size_t notes = 0;
+    std::optional<FakeRgb> pointColour;
   };
-  const auto lastIndexOf = [&](const std::string& op, std::size_t before) {
-    std::size_t found = calls.size();
-    for (std::size_t i = 0; i < before; ++i) {
-      if (calls[i] == op) found = i;
-    }
-    return found;
-  };
-  const std::size_t annotation = indexOf("CreateTextAnnotation");
-  const std::size_t resultSymbol = lastIndexOf("SetPointSymbol", annotation);
-  // Result point before the search, search before the line, line before the point's marks.
-  EXPECT_LT(indexOf("CreatePointXYZ"), indexOf("CreateProjection"));
-  EXPECT_LT(lastIndexOf("CreateProjection", calls.size()), indexOf("CreateLinePtPt"));
-  EXPECT_LT(indexOf("CreateLinePtPt"), resultSymbol);
-  EXPECT_LT(resultSymbol, annotation);
-  EXPECT_LT(annotation, rows[0].callIndex);
-  EXPECT_EQ(rows[0].callIndex, calls.size());  // nothing of the CAD host after the row
+  std::vector<Drawn> atRow;
+  matchSurfacePoints(ctx, [&](RunContext&, const PointResult&) {
+    const auto points = ResultPoints();
+    atRow.push_back({cad.InSet(FakeKind::DatumLine).size(), cad.annotations().size(),
+                     points.empty() ? std::nullopt : points.back()->colour});
+  });
+  ASSERT_EQ(atRow.size(), 1U);
+  EXPECT_EQ(atRow[0].lines, 1U);
+  EXPECT_EQ(atRow[0].notes, 1U);
+  EXPECT_EQ(atRow[0].pointColour, (FakeRgb{50, 255, 255}));
 
-  // Every projection started from the result point.
+  // Every projection started from the result point, which was placed before the search.
   const auto points = ResultPoints();
   ASSERT_EQ(points.size(), 1U);
+  std::size_t projections = 0;
   for (const FakeElement* e : cad.AllElements()) {
     if (e->kind == FakeKind::Projection) {
+      ++projections;
       EXPECT_EQ(e->sources.at(0), points[0]->id);
     }
   }
+  EXPECT_EQ(projections, 2U);
   // The line: 0.05 x 10 = 0.5 up from the foot point, within the band.
   const auto lines = cad.InSet(FakeKind::DatumLine);
   ASSERT_EQ(lines.size(), 1U);
@@ -312,12 +312,13 @@ TEST_F(MatchSurfacePointsTest, AFailurePlacingTheResultPointStopsTheRun) {
     const char* call;
     int nth;
   };
-  // Per point without deviation lines: 1 CreatePointXYZ and 1 + 2 x 2 surfaces UpdateElement.
+  // Per point: one result point, and 1 + 2 x 2 surfaces references for the search through
+  // construction elements.
   const Case cases[] = {
-      {"creation, display off", kDispUpdateOff, "CreatePointXYZ", 2},
-      {"creation, display on", kDispUpdateOn, "CreatePointXYZ", 2},
-      {"update, display off", kDispUpdateOff, "UpdateElement", 6},
-      {"update, display on", kDispUpdateOn, "UpdateElement", 6},
+      {"placing, display off", kDispUpdateOff, "PlaceResultPoint", 2},
+      {"placing, display on", kDispUpdateOn, "PlaceResultPoint", 2},
+      {"its reference, display off", kDispUpdateOff, "MakeReference", 6},
+      {"its reference, display on", kDispUpdateOn, "MakeReference", 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -340,7 +341,7 @@ TEST_F(MatchSurfacePointsTest, AFailurePlacingTheResultPointStopsTheRun) {
 TEST_F(MatchSurfacePointsTest, AnnotationAndRowFailuresStopTheRun) {
   SetPoints(kThreePoints);
   ctx.settings.cDispUpdate = kDispUpdateOn;
-  cad.failer.FailOn("CreateTextAnnotation", 2);
+  cad.failer.FailOn("Note", 2);
   EXPECT_THROW(Match(), HostError);
   EXPECT_EQ(rows.size(), 1U);
 
@@ -361,13 +362,15 @@ TEST_F(MatchSurfacePointsTest, AnnotationAndRowFailuresStopTheRun) {
 TEST_F(MatchSurfacePointsTest, MarkFailuresAreIgnored) {
   SetPoints(kThreePoints);
   ctx.settings.cGosahojyo = kGosahojyoOn;
-  cad.failer.FailOn("SetElementColour");
-  cad.failer.FailOn("CreateDatumLine");
+  cad.failer.FailOn("PointColour");
+  cad.failer.FailOn("DeviationLineJoin");
   EXPECT_EQ(Match(), StepResult::Continue);
   EXPECT_EQ(rows.size(), 3U);
   EXPECT_EQ(ResultPoints().size(), 3U);
   EXPECT_EQ(ResultPoints()[0]->symbol, 5);
+  EXPECT_FALSE(ResultPoints()[0]->colour.has_value());
   EXPECT_TRUE(cad.InSet(FakeKind::DatumLine).empty());
+  EXPECT_EQ(cad.InSet(FakeKind::Point).size(), 3U + 3U);  // the lines' end points stay
 }
 
 TEST_F(MatchSurfacePointsTest, TheWorkbookRowWriterFillsOneRowPerPointFrom15) {

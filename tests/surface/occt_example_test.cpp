@@ -103,7 +103,7 @@ struct ExampleRun {
   ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{host, sheet, ui, log, app};
+  RunContext ctx{host, host, sheet, ui, log, app};
 };
 
 TEST(OcctExample, DeviationsMatchTheTruthFiles) {

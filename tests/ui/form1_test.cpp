@@ -81,7 +81,7 @@ class Form1Test : public ::testing::Test {
     cad_ = cad.get();
     sheet_ = sheet.get();
     window_ = std::make_unique<Form1>(MakeAppPaths(folder_),
-                                      Engines{std::move(cad), std::move(sheet)}, steps_);
+                                      Engines{std::move(cad), std::move(sheet), cad_}, steps_);
     return *window_;
   }
 
@@ -760,8 +760,7 @@ TEST_F(Form1Test, TheRunWritesItsNotesWithTheTextAttributesItStartedWith) {
       const ElementHandle p = ctx.cad.CreatePointXYZ(m.shapeFactory, notes, 0, 0);
       ctx.cad.AppendShape(m.geomSet, p);
       ctx.cad.UpdateElement(m.part, p);
-      AnnotateResultPoint(ctx, ctx.cad.MakeReference(m.part, p), "PT" + std::to_string(++notes),
-                          JudgeClass::pass);
+      AnnotateResultPoint(ctx, p, "PT" + std::to_string(++notes), JudgeClass::pass);
     };
     note();
     calls_.Run(

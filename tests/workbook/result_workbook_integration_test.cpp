@@ -143,7 +143,7 @@ class ResultWorkbookIntegrationTest : public ::testing::Test {
   ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{cad, *engine, ui, log, app};
+  RunContext ctx{cad, cad, *engine, ui, log, app};
 };
 
 TEST_F(ResultWorkbookIntegrationTest, ShapeRunWithoutDesignValues) {
@@ -334,7 +334,7 @@ class KeptRowsTest : public ResultWorkbookIntegrationTest {
   }
 
   RunOutcome Run() {
-    return RunInspection(settings, app.textAttributes, app, ui, cad, *engine, log, steps);
+    return RunInspection(settings, app.textAttributes, app, ui, cad, cad, *engine, log, steps);
   }
 
   RunSettings settings;

@@ -80,11 +80,7 @@ std::optional<std::string> ComputeProjection(Model& model, ElementRecord& e) {
 }
 
 void SetLine(ElementRecord& e, const gp_Pnt& from, const gp_Pnt& to) {
-  e.geometry = ElementGeometry{};
-  e.geometry.type = GeometryType::kLine;
-  e.geometry.point = from;
-  e.geometry.direction = gp_Dir(gp_Vec(from, to));
-  e.geometry.length = from.Distance(to);
+  e.geometry = LineGeometry(from, to);
 }
 
 void ComputeLinePtPt(Model& model, ElementRecord& e) {
@@ -163,6 +159,38 @@ std::optional<SurfaceFoot> ProjectOnElement(ElementRecord& surface, const gp_Pnt
   }
   if (!surface.prepared) surface.prepared = PrepareSurface(surface.geometry.shape);
   return ProjectOnSurface(*surface.prepared, p);
+}
+
+ElementGeometry LineGeometry(const gp_Pnt& from, const gp_Pnt& to) {
+  ElementGeometry line;
+  line.type = GeometryType::kLine;
+  line.point = from;
+  line.direction = gp_Dir(gp_Vec(from, to));
+  line.length = from.Distance(to);
+  return line;
+}
+
+void UpdatePending(Model& model) {
+  model.updating.swap(model.pending);
+  std::string firstFailure;
+  for (std::uint64_t id : model.updating) {
+    const ElementRecord* e = model.Find(id);
+    if (e == nullptr || e->state != UpdateState::kPending) continue;
+    try {
+      ComputeElement(model, id);
+    } catch (const HostError& error) {
+      if (firstFailure.empty()) firstFailure = error.description();
+    }
+  }
+  model.updating.clear();
+  for (auto& [id, axis] : model.axisSystems) {
+    if (axis.originType != 0 || axis.originPoint == 0) continue;
+    const ElementRecord* point = model.Find(axis.originPoint);
+    if (point != nullptr && point->geometry.type == GeometryType::kPoint) {
+      axis.origin = point->geometry.point.XYZ();
+    }
+  }
+  if (!firstFailure.empty()) Fail("The part update failed. " + firstFailure, kErrorUpdateFailed);
 }
 
 ElementRecord& ComputedElement(Model& model, std::uint64_t id) {

@@ -31,6 +31,14 @@ std::optional<HostError> FootAsProjection(Model& model, std::uint64_t surface, c
 // data on first use. Empty when there is none; throws when the element is not a surface.
 std::optional<SurfaceFoot> ProjectOnElement(ElementRecord& surface, const gp_Pnt& p);
 
+// A straight line from `from` to `to`, as a line between two points is computed.
+ElementGeometry LineGeometry(const gp_Pnt& from, const gp_Pnt& to);
+
+// What a part update does: computes what was created or changed since the last update (an
+// element that fails reports once and is not retried) and moves each axis system's origin to its
+// point. Throws the first failure as HostError.
+void UpdatePending(Model& model);
+
 // The computed element; computes it when pending. Throws when it failed or is not there.
 ElementRecord& ComputedElement(Model& model, std::uint64_t id);
 

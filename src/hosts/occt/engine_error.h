@@ -47,4 +47,12 @@ inline void CheckCoordinates(double x, double y, double z) {
   }
 }
 
+// Throws kErrorBadArgument for a colour component outside 0..255.
+inline void CheckColourChannel(int value) {
+  if (value < 0 || value > 255) {
+    Fail("A colour component must lie between 0 and 255, not " + std::to_string(value),
+         kErrorBadArgument);
+  }
+}
+
 }  // namespace verolin::occt

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hosts/cad_host.h"
+#include "hosts/result_marks.h"
 
 namespace verolin {
 
@@ -18,5 +19,12 @@ struct OcctCadHostOptions {
 
 // Throws HostError when options.lengthUnit names no unit the engine knows.
 std::unique_ptr<CadHost> MakeOcctCadHost(const OcctCadHostOptions& options = {});
+
+// The engine with its marks port, which lives as long as the engine.
+struct OcctEngine {
+  std::unique_ptr<CadHost> cad;
+  ResultMarks* marks = nullptr;
+};
+OcctEngine MakeOcctEngine(const OcctCadHostOptions& options = {});
 
 }  // namespace verolin

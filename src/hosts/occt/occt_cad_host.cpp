@@ -16,8 +16,14 @@
 namespace verolin {
 
 std::unique_ptr<CadHost> MakeOcctCadHost(const OcctCadHostOptions& options) {
-  return std::make_unique<occt::OcctCadHost>(
+  return std::move(MakeOcctEngine(options).cad);
+}
+
+OcctEngine MakeOcctEngine(const OcctCadHostOptions& options) {
+  auto engine = std::make_unique<occt::OcctCadHost>(
       occt::ResolveLengthUnit(options.lengthUnit, std::getenv("VEROLIN_CAD_LENGTH_UNIT")));
+  ResultMarks* marks = engine.get();
+  return OcctEngine{std::move(engine), marks};
 }
 
 }  // namespace verolin

@@ -14,13 +14,15 @@
 #include "hosts/nearest_foot.h"
 #include "hosts/occt/model.h"
 #include "hosts/reference_geometry.h"
+#include "hosts/result_marks.h"
 
 namespace verolin::occt {
 
 class OcctCadHost final : public CadHost,
                           public ReferenceGeometry,
                           public BodyFaces,
-                          public FootFinder {
+                          public FootFinder,
+                          public ResultMarks {
  public:
   // lengthUnit: "Millimeter" or "Inch" (see ResolveLengthUnit).
   explicit OcctCadHost(std::string lengthUnit);
@@ -77,6 +79,18 @@ class OcctCadHost final : public CadHost,
   double FootDistanceBound(ElementHandle surface, const Vec3& pointMm) override;
   std::vector<ElementHandle> FacesOf(ElementHandle element) override;
   NearestFootResult NearestFoot(const Vec3& pointMm, ElementHandle surface) override;
+
+  // --- Marks port
+  PlacedResultPoint PlaceResultPoint(GeometricSetHandle set, const Vec3& positionMm) override;
+  MarkOutcome StyleResultPoint(ElementHandle point, const PointStyle& style) override;
+  DeviationLineOutcome DrawDeviationLine(GeometricSetHandle set,
+                                         const DeviationLineMark& line) override;
+  MarkOutcome AddNote(AnnotationSetHandle annotationSet, ViewHandle view,
+                      const NoteMark& note) override;
+  MarkOutcome AddAxisSystem(PartHandle part, GeometricSetHandle set,
+                            const AxisSystemMark& axis) override;
+  MarkOutcome SaveAs(DocumentHandle doc, const std::string& path) override;
+  MarkOutcome Close(DocumentHandle doc) override;
 
   // --- Construction
   ShapeFactoryHandle ShapeFactoryOf(PartHandle part) override;
@@ -182,6 +196,13 @@ class OcctCadHost final : public CadHost,
   // A new element of the model, made in place; `handle` receives its handle.
   ElementRecord& NewElement(Model& model, ElementKind kind, NamePrefix prefix, bool pending,
                             ElementHandle& handle);
+  // A point of the set made in place (a mark, or an axis system's origin); its local id.
+  std::uint64_t AddMarkPoint(Model& model, std::uint64_t set, const Vec3& pointMm,
+                             ElementHandle& handle);
+  // The surface's normal at a foot point as the normal line and its copy gave it, their names
+  // used; none, with the failure, where there is none.
+  std::optional<gp_Dir> NormalAtFoot(Model& model, ElementHandle surface, const gp_Pnt& foot,
+                                     std::vector<MarkFailure>& failures);
   void ForEachSelected(VisPropertiesHandle vis,
                        const std::function<void(Model&, const SelectedItem&)>& apply);
   static std::uint64_t Compose(std::uint64_t serial, std::uint64_t local);

@@ -183,29 +183,7 @@ std::optional<HostError> OcctCadHost::TryUpdateElement(PartHandle part, ElementH
 }
 
 void OcctCadHost::UpdatePart(PartHandle part) {
-  Model& model = FixedObject(part.id, kPartObject, "part");
-  // Only what was created or changed since the last update is computed; an element that fails
-  // reports once and is not retried by later part updates.
-  model.updating.swap(model.pending);
-  std::string firstFailure;
-  for (std::uint64_t id : model.updating) {
-    const ElementRecord* e = model.Find(id);
-    if (e == nullptr || e->state != UpdateState::kPending) continue;
-    try {
-      ComputeElement(model, id);
-    } catch (const HostError& error) {
-      if (firstFailure.empty()) firstFailure = error.description();
-    }
-  }
-  model.updating.clear();
-  for (auto& [id, axis] : model.axisSystems) {
-    if (axis.originType != 0 || axis.originPoint == 0) continue;
-    const ElementRecord* point = model.Find(axis.originPoint);
-    if (point != nullptr && point->geometry.type == GeometryType::kPoint) {
-      axis.origin = point->geometry.point.XYZ();
-    }
-  }
-  if (!firstFailure.empty()) Fail("The part update failed. " + firstFailure, kErrorUpdateFailed);
+  UpdatePending(FixedObject(part.id, kPartObject, "part"));
 }
 
 // --- Reading

@@ -6,16 +6,6 @@
 #include "hosts/occt/occt_cad_host.h"
 
 namespace verolin::occt {
-namespace {
-
-void CheckChannel(int value) {
-  if (value < 0 || value > 255) {
-    Fail("A colour component must lie between 0 and 255, not " + std::to_string(value),
-         kErrorBadArgument);
-  }
-}
-
-}  // namespace
 
 void OcctCadHost::SelectionClear(SelectionHandle selection) {
   FixedObject(selection.id, kSelectionObject, "selection").selection.clear();
@@ -71,9 +61,9 @@ void OcctCadHost::SetVisPropertyMode(VisPropertiesHandle vis, int /*value*/) {
 }
 
 void OcctCadHost::SetElementColour(VisPropertiesHandle vis, int r, int g, int b, int /*flag*/) {
-  CheckChannel(r);
-  CheckChannel(g);
-  CheckChannel(b);
+  CheckColourChannel(r);
+  CheckColourChannel(g);
+  CheckColourChannel(b);
   const Rgb colour{r, g, b};
   ForEachSelected(vis, [&](Model& model, const SelectedItem& item) {
     if (item.annotation) {
