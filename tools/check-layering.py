@@ -4,7 +4,7 @@
 Each module may include only itself and the modules below it in STACK. Modules on the same
 level (surface and workbook, ui and cli) do not include each other. The engines implement the
 host interfaces and include only the modules in ENGINE_USES; only the wiring (app) includes an
-engine: the results view and the front ends reach the engines through it.
+engine: the results view and the front ends above it reach the engines through it.
 """
 import pathlib
 import re
@@ -19,8 +19,8 @@ STACK = [
     ["surface", "workbook"],
     ["bestfit"],
     ["hole"],
-    ["view"],
     ["app"],
+    ["view"],
     ["ui", "cli"],
 ]
 ENGINES = {"hosts/occt", "hosts/xlsx"}

@@ -3,7 +3,7 @@
 // "Verolin" and the rest of the part, the marks a run made, its notes and the current axis system.
 
 #include "hosts/occt/model.h"
-#include "view/result_scene.h"
+#include "app/result_scene.h"
 
 namespace verolin {
 

@@ -6,7 +6,7 @@
 #include "run/app_state.h"
 #include "run/run_report.h"
 #include "run/run_settings.h"
-#include "view/results_source.h"
+#include "app/results_source.h"
 
 class QWidget;
 

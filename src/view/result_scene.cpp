@@ -2,24 +2,7 @@
 
 #include <map>
 
-#include "model/result_annotation.h"
-
 namespace verolin {
-
-bool IsJudgementColour(const std::optional<SceneColour>& c) {
-  if (!c) return false;
-  for (const Rgb& p : pointColorTable) {
-    if (c->r == p.red && c->g == p.green && c->b == p.blue) return true;
-  }
-  return false;
-}
-
-bool IsLineEnd(const ResultScene& scene, const gp_Pnt& p) {
-  for (const SceneLine& l : scene.lines) {
-    if (l.to.Distance(p) < kSamePoint) return true;
-  }
-  return false;
-}
 
 std::vector<int> PointsOfRows(const ResultScene& scene, const std::vector<ResultRow>& rows) {
   // Points in a judgement colour, less the ends of lines, whose colours may be the same.

@@ -12,7 +12,7 @@
 #include "run/run_settings.h"
 #include "view/result_scene.h"
 #include "view/result_sheet.h"
-#include "view/results_source.h"
+#include "app/results_source.h"
 
 namespace verolin {
 

@@ -7,6 +7,7 @@
 #include "hosts/host_error.h"
 #include "hosts/occt/engine_error.h"
 #include "hosts/occt/model_builder.h"
+#include "view/result_scene.h"
 
 namespace verolin {
 namespace {

@@ -44,12 +44,12 @@ class CheckLayeringTest(unittest.TestCase):
                     self.assertIn(f"{source_file}:2: ", result.stdout)
                     self.assertIn(f"includes {included}", result.stdout)
 
-    def test_the_view_lies_below_the_wiring_and_the_front_ends(self):
+    def test_the_view_lies_above_the_wiring_and_below_the_front_ends(self):
         cases = [
-            ("app/results_source.h", "view/results_source.h", True),
+            ("view/open_results.cpp", "app/results_source.h", True),
             ("ui/form1.cpp", "view/open_results.h", True),
             ("cli/result_picture.cpp", "app/results_source.h", True),
-            ("view/open_results.cpp", "app/engines.h", False),
+            ("app/results_source.h", "view/result_scene.h", False),
             ("view/results_window.cpp", "ui/form1.h", False),
             ("ui/form1.cpp", "cli/console_ui.h", False),
             ("run/run_inspection.cpp", "model/attach_cad.h", False),
