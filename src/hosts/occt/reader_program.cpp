@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -17,6 +19,28 @@ extern char** environ;
 
 namespace verolin::occt {
 namespace {
+
+// The CPU time a child has used so far (user and system, from /proc); zero when it cannot be
+// read, so that only the wall-clock backstop applies then.
+std::chrono::milliseconds CpuTimeOf(pid_t child) {
+  std::ifstream in("/proc/" + std::to_string(child) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return {};
+  // The command name may hold spaces and parentheses: the fields start after the last ')'.
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return {};
+  std::istringstream fields(line.substr(close + 1));
+  std::string field;
+  unsigned long long user = 0, system = 0;
+  // Fields 3 to 13, then utime (14) and stime (15).
+  for (int i = 3; i <= 13 && fields >> field; ++i) {
+  }
+  if (!(fields >> user >> system)) return {};
+  const long ticks = ::sysconf(_SC_CLK_TCK);
+  if (ticks <= 0) return {};
+  return std::chrono::milliseconds((user + system) * 1000ULL /
+                                   static_cast<unsigned long long>(ticks));
+}
 
 // Owns the spawn settings so that every exit path releases them. `reasonFd` becomes the
 // checker's kCheckerReasonFd.
@@ -125,7 +149,7 @@ CheckerResult RunDocumentChecker(const std::string& program, const std::string& 
   }
   reason.CloseWriteEnd();
   CheckerResult result;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const auto backstop = std::chrono::steady_clock::now() + kWallLimitFactor * limit;
   auto pause = std::chrono::milliseconds(1);
   int status = 0;
   for (;;) {
@@ -143,7 +167,7 @@ CheckerResult RunDocumentChecker(const std::string& program, const std::string& 
       return result;
     }
     if (done < 0 && errno != EINTR) return {};
-    if (std::chrono::steady_clock::now() >= deadline) {
+    if (CpuTimeOf(child) >= limit || std::chrono::steady_clock::now() >= backstop) {
       result.outcome = ReaderOutcome::kTimedOut;
       break;
     }

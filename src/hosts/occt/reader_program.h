@@ -37,8 +37,13 @@ struct CheckerResult {
 // or anything the user sets); empty when there is none.
 std::string DocumentCheckerPath();
 
+// A checker that waits without computing (a file that never delivers its bytes) is stopped after
+// this many times its limit of CPU time, counted on the clock.
+inline constexpr int kWallLimitFactor = 4;
+
 // Runs `program document` in a process group of its own (a Ctrl-C meant for the run does not
-// reach it) with no terminal input or output, and waits at most `limit`. While it waits it asks
+// reach it) with no terminal input or output, and lets it use at most `limit` of CPU time: a busy
+// machine slows a reader down without making a sound file look damaged. While it waits it asks
 // `stopRequested` (when given) every few milliseconds, first before it looks at the checker at
 // all; on true it kills the checker and answers kStopped.
 CheckerResult RunDocumentChecker(const std::string& program, const std::string& document,

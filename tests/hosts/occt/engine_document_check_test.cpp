@@ -110,6 +110,10 @@ TEST_F(EngineDocumentCheck, CheckerOutcomes) {
       {"reader crashes", checker, crashing, 30s, kReaderCrash},
       // A program that outlasts its limit, whatever the sanitizers make of a damaged file.
       {"reader does not end", "/bin/sleep", "30", 300ms, ReaderOutcome::kTimedOut},
+      // The limit is CPU time: a reader that computes past it is stopped, while one held up
+      // (here: sleeping, as on a busy machine) is given the wall-clock backstop of four times it.
+      {"reader computes past its limit", "/usr/bin/yes", "y", 300ms, ReaderOutcome::kTimedOut},
+      {"reader held up past its limit", "/bin/sleep", "1", 500ms, ReaderOutcome::kAccepted},
       {"no checker", (folder / kDocumentCheckerName).string(), good, 30s, ReaderOutcome::kNotRun},
   };
   for (const Case& c : cases) {
