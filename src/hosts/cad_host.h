@@ -88,8 +88,6 @@ class CadHost {
   // Plain copies that do not depend on their source.
   virtual ElementHandle CreateDatumPoint(ShapeFactoryHandle factory, ReferenceHandle source) = 0;
   virtual ElementHandle CreateDatumLine(ShapeFactoryHandle factory, ReferenceHandle source) = 0;
-  virtual ElementHandle CreateLinePtPt(ShapeFactoryHandle factory, ReferenceHandle from,
-                                       ReferenceHandle to) = 0;
   // Normal line on the surface at the point, from start to end millimetres.
   virtual ElementHandle CreateNormalLine(ShapeFactoryHandle factory, ReferenceHandle surface,
                                          ReferenceHandle point, double start, double end,
@@ -127,7 +125,6 @@ class CadHost {
 
   // --- Axis system writing
   virtual void SetOriginType(AxisSystemHandle axis, int type) = 0;
-  virtual void SetOriginPoint(AxisSystemHandle axis, ReferenceHandle point) = 0;
   virtual void PutOrigin(AxisSystemHandle axis, const Vec3& originMm) = 0;
   virtual void SetXAxisType(AxisSystemHandle axis, int type) = 0;
   virtual void SetYAxisType(AxisSystemHandle axis, int type) = 0;
@@ -141,36 +138,11 @@ class CadHost {
   // --- Display, through the document's selection
   virtual void SelectionClear(SelectionHandle selection) = 0;
   virtual void SelectionAdd(SelectionHandle selection, ElementHandle element) = 0;
-  virtual void SelectionAdd(SelectionHandle selection, AnnotationHandle annotation) = 0;
   virtual VisPropertiesHandle VisPropertiesOf(SelectionHandle selection) = 0;
   // 0 = shown.
   virtual int GetShowState(VisPropertiesHandle vis) = 0;
   // The second display-property call of surface gathering; nothing relies on its effect.
   virtual void SetVisPropertyMode(VisPropertiesHandle vis, int value) = 0;
-  virtual void SetElementColour(VisPropertiesHandle vis, int r, int g, int b, int flag) = 0;
-  // 1, 5, 7: three distinct marker styles.
-  virtual void SetPointSymbol(VisPropertiesHandle vis, int code) = 0;
-  virtual void SetLineType(VisPropertiesHandle vis, int code, int flag) = 0;
-  virtual void SetLineWidth(VisPropertiesHandle vis, int width, int flag) = 0;
-
-  // --- Annotation
-  virtual UserSurfaceHandle Generate(UserSurfacesHandle surfaces, ReferenceHandle point) = 0;
-  virtual AnnotationFactoryHandle AnnotationFactoryOf(AnnotationSetHandle set) = 0;
-  virtual AnnotationHandle CreateTextAnnotation(AnnotationFactoryHandle factory,
-                                                UserSurfaceHandle surface, double x, double y,
-                                                double z, bool leader) = 0;
-  virtual TextHandle TextOf(AnnotationHandle annotation) = 0;
-  virtual void SetTextString(TextHandle text, const std::string& value) = 0;
-  virtual Text2DHandle Text2DOf(AnnotationHandle annotation) = 0;
-  virtual LeadersHandle LeadersOf(Text2DHandle text) = 0;
-  virtual LeaderHandle LeaderAt(LeadersHandle leaders, int number) = 0;
-  // Two coordinates of the leader's point number.
-  virtual std::pair<double, double> GetLeaderPoint(LeaderHandle leader, int number) = 0;
-  virtual void MoveAnnotation(Text2DHandle text, double x, double y) = 0;
-  virtual void RemoveLeader(LeadersHandle leaders, int number) = 0;
-  virtual void SetFontName(TextHandle text, int start, int length, const std::string& name) = 0;
-  virtual void SetFontSize(TextHandle text, int start, int length, double size) = 0;
-  virtual void TransferToView(AnnotationHandle annotation, ViewHandle view) = 0;
 };
 
 }  // namespace verolin

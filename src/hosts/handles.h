@@ -31,13 +31,6 @@ using AnnotationSetHandle = Handle<struct AnnotationSetTag>;
 using ViewsHandle = Handle<struct ViewsTag>;
 using ViewHandle = Handle<struct ViewTag>;
 using UserSurfacesHandle = Handle<struct UserSurfacesTag>;
-using UserSurfaceHandle = Handle<struct UserSurfaceTag>;
-using AnnotationFactoryHandle = Handle<struct AnnotationFactoryTag>;
-using AnnotationHandle = Handle<struct AnnotationTag>;
-using TextHandle = Handle<struct TextTag>;        // TextOf: the annotation's text object
-using Text2DHandle = Handle<struct Text2DTag>;    // Text2DOf
-using LeadersHandle = Handle<struct LeadersTag>;  // LeadersOf
-using LeaderHandle = Handle<struct LeaderTag>;    // LeaderAt
 
 // Spreadsheet host
 using WorkbookHandle = Handle<struct WorkbookTag>;

@@ -27,8 +27,7 @@ double Length(const Vec3& a) {
 }
 
 bool IsLine(FakeKind kind) {
-  return kind == FakeKind::Line || kind == FakeKind::LinePtPt || kind == FakeKind::DatumLine ||
-         kind == FakeKind::NormalLine;
+  return kind == FakeKind::Line || kind == FakeKind::DatumLine || kind == FakeKind::NormalLine;
 }
 bool IsPoint(FakeKind kind) {
   return kind == FakeKind::Point || kind == FakeKind::Projection || kind == FakeKind::DatumPoint;
@@ -209,18 +208,6 @@ void FakeCadHost::Compute(FakeElement& e) {
       e.point = source.point;
       break;
     }
-    case FakeKind::LinePtPt: {
-      const FakeElement& from = Live(e.sources.at(0));
-      const FakeElement& to = Live(e.sources.at(1));
-      if (!from.computed || !to.computed) Fail("line: points not computed");
-      const Vec3 d = Sub(to.point, from.point);
-      const double len = Length(d);
-      if (len < minLineLengthMm) Fail("line: points coincide");
-      e.lineStart = from.point;
-      e.lineEnd = to.point;
-      e.direction = Scale(d, 1.0 / len);
-      break;
-    }
     case FakeKind::DatumLine: {
       const FakeElement& source = Live(e.sources.at(0));
       if (!IsLine(source.kind) || !source.computed) Fail("datum line: source has no result");
@@ -240,13 +227,6 @@ FakeAxisSystem& FakeCadHost::Axis(AxisSystemHandle axis) {
   return axisSystems_[axis.id - 1];
 }
 
-FakeAnnotation& FakeCadHost::Annotation(std::uint64_t annotationId) {
-  for (FakeAnnotation& a : annotations_) {
-    if (a.id == annotationId) return a;
-  }
-  Fail("unknown annotation");
-}
-
 void FakeCadHost::CheckDocument(DocumentHandle doc) const {
   if (doc.id != kDocumentId || documentId_ != kDocumentId) Fail("no such document");
 }
@@ -261,20 +241,6 @@ void FakeCadHost::CheckFactory(ShapeFactoryHandle factory) const {
 }
 void FakeCadHost::CheckVis(VisPropertiesHandle vis) const {
   if (vis.id != kVisId) Fail("no such visual properties");
-}
-
-void FakeCadHost::ForSelected(const std::function<void(FakeElement&)>& onElement,
-                              const std::function<void(FakeAnnotation&)>& onAnnotation) {
-  if (selectedElements_.empty() && selectedAnnotations_.empty()) Fail("selection is empty");
-  for (std::uint64_t id : selectedElements_) onElement(Live(id));
-  for (std::uint64_t id : selectedAnnotations_) {
-    FakeAnnotation& a = Annotation(id);
-    if (onAnnotation) {
-      onAnnotation(a);
-    } else {
-      Fail("operation does not apply to annotations");
-    }
-  }
 }
 
 // ---------------------------------------------------------------- application and document
@@ -577,18 +543,6 @@ ElementHandle FakeCadHost::CreateDatumLine(ShapeFactoryHandle factory, Reference
   return ElementHandle{e.id};
 }
 
-ElementHandle FakeCadHost::CreateLinePtPt(ShapeFactoryHandle factory, ReferenceHandle from,
-                                          ReferenceHandle to) {
-  failer.Record("CreateLinePtPt");
-  CheckFactory(factory);
-  const std::uint64_t fromId = Referenced(from).id;
-  const std::uint64_t toId = Referenced(to).id;
-  FakeElement& e = NewElement(FakeKind::LinePtPt, "Line");
-  e.geometryType = 3;
-  e.sources = {fromId, toId};
-  return ElementHandle{e.id};
-}
-
 ElementHandle FakeCadHost::CreateNormalLine(ShapeFactoryHandle factory, ReferenceHandle surface,
                                             ReferenceHandle point, double start, double end,
                                             bool reverse) {
@@ -725,12 +679,6 @@ void FakeCadHost::SetOriginType(AxisSystemHandle axis, int type) {
   failer.Record("SetOriginType");
   Axis(axis).originType = type;
 }
-void FakeCadHost::SetOriginPoint(AxisSystemHandle axis, ReferenceHandle point) {
-  failer.Record("SetOriginPoint");
-  const FakeElement& p = Referenced(point);
-  if (!IsPoint(p.kind) || !p.computed) Fail("origin point has no result");
-  Axis(axis).origin = p.point;
-}
 void FakeCadHost::PutOrigin(AxisSystemHandle axis, const Vec3& originMm) {
   failer.Record("PutOrigin");
   Axis(axis).origin = originMm;
@@ -782,19 +730,12 @@ void FakeCadHost::SelectionClear(SelectionHandle selection) {
   failer.Record("SelectionClear");
   CheckSelection(selection);
   selectedElements_.clear();
-  selectedAnnotations_.clear();
 }
 
 void FakeCadHost::SelectionAdd(SelectionHandle selection, ElementHandle element) {
   failer.Record("SelectionAdd");
   CheckSelection(selection);
   selectedElements_.push_back(Live(element.id).id);
-}
-
-void FakeCadHost::SelectionAdd(SelectionHandle selection, AnnotationHandle annotation) {
-  failer.Record("SelectionAdd");
-  CheckSelection(selection);
-  selectedAnnotations_.push_back(Annotation(annotation.id).id);
 }
 
 VisPropertiesHandle FakeCadHost::VisPropertiesOf(SelectionHandle selection) {
@@ -814,149 +755,6 @@ void FakeCadHost::SetVisPropertyMode(VisPropertiesHandle vis, int value) {
   failer.Record("SetVisPropertyMode");
   CheckVis(vis);
   visPropertyModes.push_back(value);
-}
-
-void FakeCadHost::SetElementColour(VisPropertiesHandle vis, int r, int g, int b, int flag) {
-  failer.Record("SetElementColour");
-  CheckVis(vis);
-  if (flag != 1) Fail("colour flag must be 1");
-  const FakeRgb c{r, g, b};
-  ForSelected([&](FakeElement& e) { e.colour = c; }, [&](FakeAnnotation& a) { a.colour = c; });
-}
-
-void FakeCadHost::SetPointSymbol(VisPropertiesHandle vis, int code) {
-  failer.Record("SetPointSymbol");
-  CheckVis(vis);
-  ForSelected([&](FakeElement& e) { e.symbol = code; }, nullptr);
-}
-
-void FakeCadHost::SetLineType(VisPropertiesHandle vis, int code, int flag) {
-  failer.Record("SetLineType");
-  CheckVis(vis);
-  if (flag != 1) Fail("line type flag must be 1");
-  ForSelected([&](FakeElement& e) { e.lineType = code; }, nullptr);
-}
-
-void FakeCadHost::SetLineWidth(VisPropertiesHandle vis, int width, int flag) {
-  failer.Record("SetLineWidth");
-  CheckVis(vis);
-  if (flag != 1) Fail("line width flag must be 1");
-  ForSelected([&](FakeElement& e) { e.lineWidth = width; }, nullptr);
-}
-
-// ---------------------------------------------------------------- annotation
-
-UserSurfaceHandle FakeCadHost::Generate(UserSurfacesHandle surfaces, ReferenceHandle point) {
-  failer.Record("Generate");
-  if (surfaces.id != kUserSurfacesId) Fail("no such user surfaces");
-  const std::uint64_t pointId = Referenced(point).id;
-  const std::uint64_t id = NewId();
-  userSurfaces_[id] = pointId;
-  return UserSurfaceHandle{id};
-}
-
-AnnotationFactoryHandle FakeCadHost::AnnotationFactoryOf(AnnotationSetHandle set) {
-  failer.Record("AnnotationFactoryOf");
-  const auto number = static_cast<std::int64_t>(set.id - kAnnotationSetBase);
-  if (number < 1 || number > static_cast<std::int64_t>(annotationSetViews.size())) {
-    Fail("no such annotation set");
-  }
-  const std::uint64_t id = NewId();
-  annotationFactories_[id] = static_cast<int>(number);
-  return AnnotationFactoryHandle{id};
-}
-
-AnnotationHandle FakeCadHost::CreateTextAnnotation(AnnotationFactoryHandle factory,
-                                                   UserSurfaceHandle surface, double x, double y,
-                                                   double z, bool leader) {
-  failer.Record("CreateTextAnnotation");
-  auto f = annotationFactories_.find(factory.id);
-  if (f == annotationFactories_.end()) Fail("no such annotation factory");
-  auto s = userSurfaces_.find(surface.id);
-  if (s == userSurfaces_.end()) Fail("no such user surface");
-  FakeAnnotation a;
-  a.id = NewId();
-  a.anchorElement = Live(s->second).id;
-  a.annotationSet = f->second;
-  a.position = {x, y, z};
-  a.leaderRequested = leader;
-  a.leaderCount = leader ? 1 : 0;
-  annotations_.push_back(a);
-  return AnnotationHandle{a.id};
-}
-
-TextHandle FakeCadHost::TextOf(AnnotationHandle annotation) {
-  failer.Record("TextOf");
-  return TextHandle{Annotation(annotation.id).id};
-}
-
-void FakeCadHost::SetTextString(TextHandle text, const std::string& value) {
-  failer.Record("SetTextString");
-  Annotation(text.id).text = value;
-}
-
-Text2DHandle FakeCadHost::Text2DOf(AnnotationHandle annotation) {
-  failer.Record("Text2DOf");
-  return Text2DHandle{Annotation(annotation.id).id};
-}
-
-LeadersHandle FakeCadHost::LeadersOf(Text2DHandle text) {
-  failer.Record("LeadersOf");
-  return LeadersHandle{Annotation(text.id).id};
-}
-
-LeaderHandle FakeCadHost::LeaderAt(LeadersHandle leaders, int number) {
-  failer.Record("LeaderAt");
-  const FakeAnnotation& a = Annotation(leaders.id);
-  if (number < 1 || number > a.leaderCount) Fail("leader out of range");
-  return LeaderHandle{a.id};
-}
-
-std::pair<double, double> FakeCadHost::GetLeaderPoint(LeaderHandle leader, int number) {
-  failer.Record("GetLeaderPoint");
-  const FakeAnnotation& a = Annotation(leader.id);
-  if (a.leaderCount < 1) Fail("leader was removed");
-  if (number != 1) Fail("leader point out of range");
-  return leaderPoint;
-}
-
-void FakeCadHost::MoveAnnotation(Text2DHandle text, double x, double y) {
-  failer.Record("MoveAnnotation");
-  Annotation(text.id).movedTo = std::make_pair(x, y);
-}
-
-void FakeCadHost::RemoveLeader(LeadersHandle leaders, int number) {
-  failer.Record("RemoveLeader");
-  FakeAnnotation& a = Annotation(leaders.id);
-  if (number < 1 || number > a.leaderCount) Fail("leader out of range");
-  --a.leaderCount;
-}
-
-void FakeCadHost::SetFontName(TextHandle text, int start, int length, const std::string& name) {
-  failer.Record("SetFontName");
-  FakeAnnotation& a = Annotation(text.id);
-  a.fontName = name;
-  a.fontNameRange = {start, length};
-}
-
-void FakeCadHost::SetFontSize(TextHandle text, int start, int length, double size) {
-  failer.Record("SetFontSize");
-  FakeAnnotation& a = Annotation(text.id);
-  a.fontSize = size;
-  a.fontSizeRange = {start, length};
-}
-
-void FakeCadHost::TransferToView(AnnotationHandle annotation, ViewHandle view) {
-  failer.Record("TransferToView");
-  FakeAnnotation& a = Annotation(annotation.id);
-  const std::uint64_t set = view.id / kViewBase;
-  const std::uint64_t number = view.id % kViewBase;
-  if (set < 1 || set > annotationSetViews.size() || number < 1 ||
-      number > static_cast<std::uint64_t>(annotationSetViews[set - 1])) {
-    Fail("no such view");
-  }
-  if (static_cast<int>(set) != a.annotationSet) Fail("view of another annotation set");
-  a.view = static_cast<int>(number);
 }
 
 }  // namespace verolin::testing

@@ -58,7 +58,6 @@ enum class FakeKind {
   Point,       // reference point of the model, or CreatePointXYZ
   Projection,  // CreateProjection
   DatumPoint,  // CreateDatumPoint
-  LinePtPt,    // CreateLinePtPt (geometry type 3)
   DatumLine,   // CreateDatumLine (geometry type 3)
   NormalLine,  // CreateNormalLine (geometry type 3)
 };
@@ -79,9 +78,9 @@ struct FakeElement {
   std::vector<std::uint64_t> sources;  // element ids the construction was made from, in order
   std::array<int, 3> projectionOptions{-1, -1, -1};  // SetProjectionOptions, -1 = never set
   std::optional<FakeRgb> colour;
-  int symbol = 0;     // SetPointSymbol code, 0 = never set
-  int lineType = 0;   // SetLineType code, 0 = never set
-  int lineWidth = 0;  // SetLineWidth, 0 = never set
+  int symbol = 0;     // point symbol code, 0 = never set
+  int lineType = 0;   // line type code, 0 = never set
+  int lineWidth = 0;  // line width, 0 = never set
 };
 
 struct FakeAxisSystem {
@@ -100,15 +99,15 @@ struct FakeAnnotation {
   std::uint64_t id = 0;
   std::uint64_t anchorElement = 0;  // the point whose user surface carries the annotation
   int annotationSet = 0;            // 1-based
-  Vec3 position;                    // CreateTextAnnotation position
+  Vec3 position;                    // where the note was made: the origin
   bool leaderRequested = false;
   int leaderCount = 0;
   std::string text;
-  std::string fontName;  // SetFontName; start/length kept below
+  std::string fontName;  // the ranges of font and size below: (0, 0) is the whole text
   double fontSize = 0.0;
   std::pair<int, int> fontNameRange{-1, -1};
   std::pair<int, int> fontSizeRange{-1, -1};
-  std::optional<std::pair<double, double>> movedTo;  // MoveAnnotation
+  std::optional<std::pair<double, double>> movedTo;  // where its text went: leaderPoint
   std::optional<FakeRgb> colour;
   int view = 0;  // view number of annotationSet it was transferred to, 0 = none
 };
@@ -139,8 +138,8 @@ class FakeCadHost : public CadHost, public ReferenceGeometry, public ResultMarks
   std::string geometricSetName = "Verolin";
   std::vector<int> annotationSetViews{1};  // one entry per annotation set: its view count
   std::string unitName = "Millimeter";     // answer of GetMagnitudeValues
-  std::pair<double, double> leaderPoint{12.5, -4.0};  // answer of GetLeaderPoint
-  double minLineLengthMm = 0.001;  // CreateLinePtPt of closer points fails on update
+  std::pair<double, double> leaderPoint{12.5, -4.0};  // where a note's text goes
+  double minLineLengthMm = 0.001;  // a deviation line between closer points is not made
   int readStopChecks = 0;  // how often opening the model asks whether to stop, as a long read does
 
   // --- What the run did
@@ -220,8 +219,6 @@ class FakeCadHost : public CadHost, public ReferenceGeometry, public ResultMarks
                             int smoothing) override;
   ElementHandle CreateDatumPoint(ShapeFactoryHandle factory, ReferenceHandle source) override;
   ElementHandle CreateDatumLine(ShapeFactoryHandle factory, ReferenceHandle source) override;
-  ElementHandle CreateLinePtPt(ShapeFactoryHandle factory, ReferenceHandle from,
-                               ReferenceHandle to) override;
   ElementHandle CreateNormalLine(ShapeFactoryHandle factory, ReferenceHandle surface,
                                  ReferenceHandle point, double start, double end,
                                  bool reverse) override;
@@ -242,7 +239,6 @@ class FakeCadHost : public CadHost, public ReferenceGeometry, public ResultMarks
   bool IsCurrent(AxisSystemHandle axis) override;
 
   void SetOriginType(AxisSystemHandle axis, int type) override;
-  void SetOriginPoint(AxisSystemHandle axis, ReferenceHandle point) override;
   void PutOrigin(AxisSystemHandle axis, const Vec3& originMm) override;
   void SetXAxisType(AxisSystemHandle axis, int type) override;
   void SetYAxisType(AxisSystemHandle axis, int type) override;
@@ -255,30 +251,9 @@ class FakeCadHost : public CadHost, public ReferenceGeometry, public ResultMarks
 
   void SelectionClear(SelectionHandle selection) override;
   void SelectionAdd(SelectionHandle selection, ElementHandle element) override;
-  void SelectionAdd(SelectionHandle selection, AnnotationHandle annotation) override;
   VisPropertiesHandle VisPropertiesOf(SelectionHandle selection) override;
   int GetShowState(VisPropertiesHandle vis) override;
   void SetVisPropertyMode(VisPropertiesHandle vis, int value) override;
-  void SetElementColour(VisPropertiesHandle vis, int r, int g, int b, int flag) override;
-  void SetPointSymbol(VisPropertiesHandle vis, int code) override;
-  void SetLineType(VisPropertiesHandle vis, int code, int flag) override;
-  void SetLineWidth(VisPropertiesHandle vis, int width, int flag) override;
-
-  UserSurfaceHandle Generate(UserSurfacesHandle surfaces, ReferenceHandle point) override;
-  AnnotationFactoryHandle AnnotationFactoryOf(AnnotationSetHandle set) override;
-  AnnotationHandle CreateTextAnnotation(AnnotationFactoryHandle factory, UserSurfaceHandle surface,
-                                        double x, double y, double z, bool leader) override;
-  TextHandle TextOf(AnnotationHandle annotation) override;
-  void SetTextString(TextHandle text, const std::string& value) override;
-  Text2DHandle Text2DOf(AnnotationHandle annotation) override;
-  LeadersHandle LeadersOf(Text2DHandle text) override;
-  LeaderHandle LeaderAt(LeadersHandle leaders, int number) override;
-  std::pair<double, double> GetLeaderPoint(LeaderHandle leader, int number) override;
-  void MoveAnnotation(Text2DHandle text, double x, double y) override;
-  void RemoveLeader(LeadersHandle leaders, int number) override;
-  void SetFontName(TextHandle text, int start, int length, const std::string& name) override;
-  void SetFontSize(TextHandle text, int start, int length, double size) override;
-  void TransferToView(AnnotationHandle annotation, ViewHandle view) override;
 
   // --- ResultMarks
   PlacedResultPoint PlaceResultPoint(GeometricSetHandle set, const Vec3& positionMm) override;
@@ -303,28 +278,21 @@ class FakeCadHost : public CadHost, public ReferenceGeometry, public ResultMarks
   FakeElement& NewElement(FakeKind kind, const std::string& namePrefix);
   void Compute(FakeElement& e);
   FakeAxisSystem& Axis(AxisSystemHandle axis);
-  FakeAnnotation& Annotation(std::uint64_t annotationId);
   void CheckDocument(DocumentHandle doc) const;
   void CheckPart(PartHandle part) const;
   void CheckSelection(SelectionHandle selection) const;
   void CheckFactory(ShapeFactoryHandle factory) const;
   void CheckVis(VisPropertiesHandle vis) const;
-  // Applies f to every selected element and annotation; throws when nothing is selected.
-  void ForSelected(const std::function<void(FakeElement&)>& onElement,
-                   const std::function<void(FakeAnnotation&)>& onAnnotation);
 
   std::uint64_t nextId_ = 100;
   std::map<std::uint64_t, FakeElement> elements_;
   std::map<std::uint64_t, BoundFn> bounds_;
   std::vector<std::uint64_t> creationOrder_;
   std::vector<std::uint64_t> setOrder_;  // element ids in the set, deleted ones removed
-  std::map<std::uint64_t, std::uint64_t> references_;    // reference id -> element id
-  std::map<std::uint64_t, std::uint64_t> userSurfaces_;  // user surface id -> element id
-  std::map<std::uint64_t, int> annotationFactories_;     // factory id -> annotation set
+  std::map<std::uint64_t, std::uint64_t> references_;  // reference id -> element id
   std::vector<FakeAxisSystem> axisSystems_;
   std::vector<FakeAnnotation> annotations_;  // annotation id - kFirstAnnotationId = index
   std::vector<std::uint64_t> selectedElements_;
-  std::vector<std::uint64_t> selectedAnnotations_;
   std::map<std::string, int> nameCounters_;
   std::uint64_t documentId_ = 0;
   std::uint64_t controllerId_ = 0;

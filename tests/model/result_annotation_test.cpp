@@ -104,7 +104,7 @@ TEST(DeviationLineMarks, OverLineRunsTowardsTheMeasuredPointMagnified) {
   const auto points = r->cad.InSet(FakeKind::Point);
   ASSERT_EQ(lines.size(), 1U);
   ASSERT_EQ(points.size(), 1U);
-  EXPECT_TRUE(r->cad.InSet(FakeKind::LinePtPt).empty());
+  EXPECT_EQ(r->cad.SetContents().size(), 3U + 2U);  // the three surfaces, the line and its end
   const FakeElement& line = *lines[0];
   const FakeElement& end = *points[0];
   // 0.12 x 10 = 1.2 units from the foot point.
@@ -185,7 +185,6 @@ TEST(DeviationLineMarks, ALineTooShortForTheHostLeavesOnlyItsEndPoint) {
   line.band = 3;
   EXPECT_NO_THROW(DrawDeviationLine(r->ctx, line));
   EXPECT_TRUE(r->cad.InSet(FakeKind::DatumLine).empty());
-  EXPECT_TRUE(r->cad.InSet(FakeKind::LinePtPt).empty());
   const auto points = r->cad.InSet(FakeKind::Point);
   ASSERT_EQ(points.size(), 1U);
   EXPECT_EQ(points[0]->symbol, 7);

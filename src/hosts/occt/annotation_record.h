@@ -26,16 +26,4 @@ struct AnnotationRecord {
   bool inView = false;  // transferred to the annotation set's view
 };
 
-// A user surface generated on a point; annotations are created on it.
-struct UserSurfaceRecord {
-  gp_Pnt anchor;
-  std::uint64_t anchorElement = 0;
-};
-
-// A leader of an annotation, by its number.
-struct LeaderRecord {
-  std::uint64_t annotation = 0;
-  int number = 0;
-};
-
 }  // namespace verolin::occt

@@ -93,7 +93,7 @@ void RemoveElement(Model& model, std::uint64_t id) {
   } else {
     Detach(model.roots, id);
   }
-  std::erase(model.selection, SelectedItem{false, id});
+  std::erase(model.selection, id);
   model.elements.erase(id);
 }
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "hosts/occt/annotation_record.h"
@@ -38,12 +37,6 @@ enum FixedObjectId : std::uint64_t {
 enum class NamePrefix { kPoint, kProject, kLine, kAxisSystem };
 inline constexpr int kNamePrefixCount = 4;
 
-struct SelectedItem {
-  bool annotation = false;  // false: an element
-  std::uint64_t id = 0;
-  friend bool operator==(const SelectedItem&, const SelectedItem&) = default;
-};
-
 struct Model {
   std::uint64_t serial = 0;  // given by the host when the model becomes an open document
   std::string path;          // file the model was read from; empty for a model built in memory
@@ -54,10 +47,8 @@ struct Model {
   std::string annotationSetName = "Annotation Set.1";
   std::string viewName = "Front View.1";
   std::map<std::uint64_t, AnnotationRecord> annotations;
-  std::unordered_map<std::uint64_t, UserSurfaceRecord> userSurfaces;
-  std::unordered_map<std::uint64_t, LeaderRecord> leaders;
-  std::vector<std::uint64_t> pending;  // elements created but not computed yet
-  std::vector<SelectedItem> selection;
+  std::vector<std::uint64_t> pending;              // elements created but not computed yet
+  std::vector<std::uint64_t> selection;            // element ids
   std::array<int, kNamePrefixCount> lastNumber{};  // highest number used, by NamePrefix
   std::vector<std::uint64_t> updating;  // reused by part updates, so they allocate nothing
   std::uint64_t nextId = kFirstDynamicObject;

@@ -102,8 +102,6 @@ class OcctCadHost final : public CadHost,
                             int smoothing) override;
   ElementHandle CreateDatumPoint(ShapeFactoryHandle factory, ReferenceHandle source) override;
   ElementHandle CreateDatumLine(ShapeFactoryHandle factory, ReferenceHandle source) override;
-  ElementHandle CreateLinePtPt(ShapeFactoryHandle factory, ReferenceHandle from,
-                               ReferenceHandle to) override;
   ElementHandle CreateNormalLine(ShapeFactoryHandle factory, ReferenceHandle surface,
                                  ReferenceHandle point, double start, double end,
                                  bool reverse) override;
@@ -127,7 +125,6 @@ class OcctCadHost final : public CadHost,
 
   // --- Axis system writing
   void SetOriginType(AxisSystemHandle axis, int type) override;
-  void SetOriginPoint(AxisSystemHandle axis, ReferenceHandle point) override;
   void PutOrigin(AxisSystemHandle axis, const Vec3& originMm) override;
   void SetXAxisType(AxisSystemHandle axis, int type) override;
   void SetYAxisType(AxisSystemHandle axis, int type) override;
@@ -141,31 +138,9 @@ class OcctCadHost final : public CadHost,
   // --- Display
   void SelectionClear(SelectionHandle selection) override;
   void SelectionAdd(SelectionHandle selection, ElementHandle element) override;
-  void SelectionAdd(SelectionHandle selection, AnnotationHandle annotation) override;
   VisPropertiesHandle VisPropertiesOf(SelectionHandle selection) override;
   int GetShowState(VisPropertiesHandle vis) override;
   void SetVisPropertyMode(VisPropertiesHandle vis, int value) override;
-  void SetElementColour(VisPropertiesHandle vis, int r, int g, int b, int flag) override;
-  void SetPointSymbol(VisPropertiesHandle vis, int code) override;
-  void SetLineType(VisPropertiesHandle vis, int code, int flag) override;
-  void SetLineWidth(VisPropertiesHandle vis, int width, int flag) override;
-
-  // --- Annotation
-  UserSurfaceHandle Generate(UserSurfacesHandle surfaces, ReferenceHandle point) override;
-  AnnotationFactoryHandle AnnotationFactoryOf(AnnotationSetHandle set) override;
-  AnnotationHandle CreateTextAnnotation(AnnotationFactoryHandle factory, UserSurfaceHandle surface,
-                                        double x, double y, double z, bool leader) override;
-  TextHandle TextOf(AnnotationHandle annotation) override;
-  void SetTextString(TextHandle text, const std::string& value) override;
-  Text2DHandle Text2DOf(AnnotationHandle annotation) override;
-  LeadersHandle LeadersOf(Text2DHandle text) override;
-  LeaderHandle LeaderAt(LeadersHandle leaders, int number) override;
-  std::pair<double, double> GetLeaderPoint(LeaderHandle leader, int number) override;
-  void MoveAnnotation(Text2DHandle text, double x, double y) override;
-  void RemoveLeader(LeadersHandle leaders, int number) override;
-  void SetFontName(TextHandle text, int start, int length, const std::string& name) override;
-  void SetFontSize(TextHandle text, int start, int length, double size) override;
-  void TransferToView(AnnotationHandle annotation, ViewHandle view) override;
 
  private:
   struct Located {
@@ -185,12 +160,6 @@ class OcctCadHost final : public CadHost,
   ElementRef Element(std::uint64_t id) const;
   ElementRef SetElement(std::uint64_t id) const;
   AxisSystemRecord& Axis(AxisSystemHandle axis) const;
-  struct AnnotationRef {
-    Model* model = nullptr;
-    std::uint64_t local = 0;
-    AnnotationRecord* annotation = nullptr;
-  };
-  AnnotationRef Annotation(std::uint64_t id) const;
   // An element handed to the factory of the same model.
   ElementRef FactoryInput(ShapeFactoryHandle factory, std::uint64_t reference) const;
   // A new element of the model, made in place; `handle` receives its handle.
@@ -204,7 +173,7 @@ class OcctCadHost final : public CadHost,
   std::optional<gp_Dir> NormalAtFoot(Model& model, ElementHandle surface, const gp_Pnt& foot,
                                      std::vector<MarkFailure>& failures);
   void ForEachSelected(VisPropertiesHandle vis,
-                       const std::function<void(Model&, const SelectedItem&)>& apply);
+                       const std::function<void(Model&, std::uint64_t)>& apply);
   static std::uint64_t Compose(std::uint64_t serial, std::uint64_t local);
 
   std::string lengthUnit_;

@@ -59,17 +59,6 @@ void OcctCadHost::SetOriginType(AxisSystemHandle axis, int type) {
   Axis(axis).originType = AxisType(type);
 }
 
-void OcctCadHost::SetOriginPoint(AxisSystemHandle axis, ReferenceHandle point) {
-  AxisSystemRecord& record = Axis(axis);
-  const Located at = Locate(axis.id);
-  const ElementRef ref = Element(point.id);
-  if (ref.model != at.model) Fail("The point belongs to another document", kErrorBadObject);
-  const ElementRecord& e = ComputedElement(*ref.model, ref.local);
-  if (e.geometry.type != GeometryType::kPoint) Fail(e.name + " is not a point", kErrorBadArgument);
-  record.originPoint = ref.local;
-  record.origin = e.geometry.point.XYZ();
-}
-
 void OcctCadHost::PutOrigin(AxisSystemHandle axis, const Vec3& originMm) {
   AxisSystemRecord& record = Axis(axis);
   CheckCoordinates(originMm.X, originMm.Y, originMm.Z);

@@ -116,17 +116,6 @@ ElementHandle OcctCadHost::CreateDatumLine(ShapeFactoryHandle factory, Reference
   return handle;
 }
 
-ElementHandle OcctCadHost::CreateLinePtPt(ShapeFactoryHandle factory, ReferenceHandle from,
-                                          ReferenceHandle to) {
-  const ElementRef a = FactoryInput(factory, from.id);
-  const ElementRef b = FactoryInput(factory, to.id);
-  ElementHandle handle;
-  ElementRecord& e = NewElement(*a.model, ElementKind::kLinePtPt, NamePrefix::kLine, true, handle);
-  e.input1 = a.local;
-  e.input2 = b.local;
-  return handle;
-}
-
 ElementHandle OcctCadHost::CreateNormalLine(ShapeFactoryHandle factory, ReferenceHandle surface,
                                             ReferenceHandle point, double start, double end,
                                             bool reverse) {

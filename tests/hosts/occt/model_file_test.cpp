@@ -73,27 +73,11 @@ class RoundTrip : public ::testing::Test {
     doc = host.AdoptModel(MakeModelWithSet("Part1", "Verolin", shapes));
     const PartHandle part = host.PartOf(doc);
     const GeometricSetHandle set = host.FindGeometricSet(part, "Verolin");
-    const ShapeFactoryHandle factory = host.ShapeFactoryOf(part);
-    const SelectionHandle selection = host.SelectionOf(doc);
-    const VisPropertiesHandle vis = host.VisPropertiesOf(selection);
 
-    const ElementHandle result = host.CreatePointXYZ(factory, 3.5, -4.25, 6.0);
-    host.AppendShape(set, result);
-    const ElementHandle end = host.CreatePointXYZ(factory, 3.5, -4.25, 7.5);
-    host.AppendShape(set, end);
-    const ElementHandle line = host.CreateLinePtPt(factory, host.MakeReference(part, result),
-                                                   host.MakeReference(part, end));
-    host.AppendShape(set, line);
-    host.UpdatePart(part);
-    host.SelectionClear(selection);
-    host.SelectionAdd(selection, result);
-    host.SetElementColour(vis, 50, 255, 255, 1);
-    host.SetPointSymbol(vis, 5);
-    host.SelectionClear(selection);
-    host.SelectionAdd(selection, line);
-    host.SetElementColour(vis, 60, 255, 130, 1);
-    host.SetLineType(vis, 1, 1);
-    host.SetLineWidth(vis, 3, 1);
+    // Point.2; the line's foot point takes Point.3, its end is Point.4 and the line Line.3.
+    const ElementHandle result = host.PlaceResultPoint(set, {3.5, -4.25, 6.0}).point;
+    host.StyleResultPoint(result, {verolin::Rgb{50, 255, 255}, 5});
+    DrawLine(set, {3.5, -4.25, 6.0}, {3.5, -4.25, 7.5}, verolin::Rgb{60, 255, 130});
 
     const AxisSystemHandle axis = host.AddAxisSystem(host.AxisSystemsOf(part));
     host.PutOrigin(axis, {5.0, 15.0, 5.0});
@@ -104,16 +88,18 @@ class RoundTrip : public ::testing::Test {
     host.SetCurrent(axis, true);
 
     const AnnotationSetHandle annotationSet = host.AnnotationSetAt(host.AnnotationSetsOf(part), 1);
-    const AnnotationHandle note = host.CreateTextAnnotation(
-        host.AnnotationFactoryOf(annotationSet),
-        host.Generate(host.UserSurfacesOf(part), host.MakeReference(part, result)), 0, 0, 0, true);
-    host.SetTextString(host.TextOf(note), "PT1");
-    host.MoveAnnotation(host.Text2DOf(note), 3.5, -4.25);
-    host.SetFontSize(host.TextOf(note), 0, 0, 2.5);
-    host.TransferToView(note, host.ViewAt(host.ViewsOf(annotationSet), 1));
-    host.SelectionClear(selection);
-    host.SelectionAdd(selection, note);
-    host.SetElementColour(vis, 255, 0, 0, 1);
+    host.AddNote(annotationSet, host.ViewAt(host.ViewsOf(annotationSet), 1),
+                 NoteMark{result, "PT1", "System", 2.5, true, verolin::Rgb{255, 0, 0}});
+  }
+
+  // A deviation line with its end point, both in the line's colour.
+  void DrawLine(GeometricSetHandle set, const Vec3& from, const Vec3& to, verolin::Rgb colour) {
+    DeviationLineMark line;
+    line.footMm = from;
+    line.endMm = to;
+    line.colour = colour;
+    line.width = 3;
+    ASSERT_TRUE(host.DrawDeviationLine(set, line).lineMade);
   }
   void TearDown() override { fs::remove_all(folder); }
 
@@ -141,8 +127,8 @@ class RoundTrip : public ::testing::Test {
     } expected[] = {
         {"Surface.1", 5, true, Rgb{10, 20, 30}}, {"ｻｰﾌｪｽ.2", 5, false, Rgb{200, 100, 50}},
         {"Line.1", 3, true, Rgb{0, 128, 0}},     {"Point.1", 1, true, std::nullopt},
-        {"Point.2", 1, true, Rgb{50, 255, 255}}, {"Point.3", 1, true, std::nullopt},
-        {"Line.2", 3, true, Rgb{60, 255, 130}},
+        {"Point.2", 1, true, Rgb{50, 255, 255}}, {"Point.4", 1, true, Rgb{60, 255, 130}},
+        {"Line.3", 3, true, Rgb{60, 255, 130}},
     };
     ASSERT_EQ(host.ShapeCount(r.shapes), 7 + addedPoints + addedLines);
     for (int i = 1; i <= 7; ++i) {
@@ -222,26 +208,12 @@ TEST_F(RoundTrip, StepHoldsTheMarksOfASetInOnePartPerKind) {
   host.SaveModelAs(doc, few.string());
   const PartHandle part = host.PartOf(doc);
   const GeometricSetHandle set = host.FindGeometricSet(part, "Verolin");
-  const ShapeFactoryHandle factory = host.ShapeFactoryOf(part);
-  const SelectionHandle selection = host.SelectionOf(doc);
-  const VisPropertiesHandle vis = host.VisPropertiesOf(selection);
   constexpr int kMore = 40;
   for (int i = 0; i < kMore; ++i) {
     const double x = 0.25 * i;
-    const ElementHandle a = host.CreatePointXYZ(factory, x, 1.0, 2.0);
-    host.AppendShape(set, a);
-    const ElementHandle b = host.CreatePointXYZ(factory, x, 1.0, 5.5);
-    host.AppendShape(set, b);
-    const ElementHandle line =
-        host.CreateLinePtPt(factory, host.MakeReference(part, a), host.MakeReference(part, b));
-    host.AppendShape(set, line);
-    host.UpdatePart(part);
-    host.SelectionClear(selection);
-    host.SelectionAdd(selection, a);
-    host.SetElementColour(vis, i, 2 * i, 255 - i, 1);
-    host.SelectionClear(selection);
-    host.SelectionAdd(selection, line);
-    host.SetElementColour(vis, 255 - i, i, 3 * i, 1);
+    const ElementHandle a = host.PlaceResultPoint(set, {x, 1.0, 2.0}).point;
+    host.StyleResultPoint(a, {verolin::Rgb{i, 2 * i, 255 - i}, 5});
+    DrawLine(set, {x, 1.0, 2.0}, {x, 1.0, 5.5}, verolin::Rgb{255 - i, i, 3 * i});
   }
   host.SaveModelAs(doc, many.string());
   EXPECT_EQ(StepProductCount(many), StepProductCount(few));
@@ -254,9 +226,10 @@ TEST_F(RoundTrip, StepHoldsTheMarksOfASetInOnePartPerKind) {
       const ElementHandle a = host.ShapeAt(r.shapes, 7 + 2 * i);
       const ElementHandle b = host.ShapeAt(r.shapes, 8 + 2 * i);
       const ElementHandle line = host.ShapeAt(r.shapes, 8 + 2 * kMore + i);
-      EXPECT_EQ(host.NameOf(a), "Point." + std::to_string(4 + 2 * i));
-      EXPECT_EQ(host.NameOf(b), "Point." + std::to_string(5 + 2 * i));
-      EXPECT_EQ(host.NameOf(line), "Line." + std::to_string(3 + i));
+      // Each line's foot point and construction line took a name of their own.
+      EXPECT_EQ(host.NameOf(a), "Point." + std::to_string(5 + 3 * i));
+      EXPECT_EQ(host.NameOf(b), "Point." + std::to_string(7 + 3 * i));
+      EXPECT_EQ(host.NameOf(line), "Line." + std::to_string(5 + 2 * i));
       EXPECT_TRUE(Vec3Near(host.GetCoordinates(a), {0.25 * i, 1.0, 2.0}, 1e-9));
       EXPECT_TRUE(Vec3Near(host.GetCoordinates(b), {0.25 * i, 1.0, 5.5}, 1e-9));
       EXPECT_TRUE(Vec3Near(host.GetOrigin(line), {0.25 * i, 1.0, 2.0}, 1e-9));
@@ -264,7 +237,7 @@ TEST_F(RoundTrip, StepHoldsTheMarksOfASetInOnePartPerKind) {
       EXPECT_NEAR(host.RecordOf(line).geometry.length, 3.5, 1e-9);
       EXPECT_EQ(host.ShapeGeometryType(line), 3);
       EXPECT_EQ(host.RecordOf(a).colour, (Rgb{i, 2 * i, 255 - i}));
-      EXPECT_EQ(host.RecordOf(b).colour, std::nullopt);
+      EXPECT_EQ(host.RecordOf(b).colour, (Rgb{255 - i, i, 3 * i}));
       EXPECT_EQ(host.RecordOf(line).colour, (Rgb{255 - i, i, 3 * i}));
     }
   };
@@ -296,8 +269,8 @@ TEST_F(RoundTrip, EngineDocumentKeepsEverything) {
   const ElementRecord& result = host.RecordOf(host.ShapeAt(r.shapes, "Point.2"));
   EXPECT_EQ(result.kind, ElementKind::kPointXYZ);
   EXPECT_EQ(result.pointSymbol, 5);
-  const ElementRecord& line = host.RecordOf(host.ShapeAt(r.shapes, "Line.2"));
-  EXPECT_EQ(line.kind, ElementKind::kLinePtPt);
+  const ElementRecord& line = host.RecordOf(host.ShapeAt(r.shapes, "Line.3"));
+  EXPECT_EQ(line.kind, ElementKind::kDatumLine);
   EXPECT_EQ(line.lineType, 1);
   EXPECT_EQ(line.lineWidth, 3);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 #include "hosts/occt/engine_error.h"
@@ -310,32 +311,34 @@ TEST_F(EngineFixture, NormalLineFollowsTheFaceNormal) {
 }
 
 TEST_F(EngineFixture, LineBetweenPoints) {
-  const ReferenceHandle from = PlacePoint(gp_Pnt(1.25, -2.5, 3.0));
-  const ReferenceHandle to = PlacePoint(gp_Pnt(4.25, 1.5, 3.0));
-  const ReferenceHandle almost = PlacePoint(gp_Pnt(1.2505, -2.5, 3.0));
-  const ElementHandle line = host.CreateLinePtPt(factory, from, to);
-  host.AppendShape(set, line);
-  host.UpdateElement(part, line);
-  EXPECT_TRUE(Vec3Near(host.GetOrigin(line), {1.25, -2.5, 3.0}, 1e-12));
-  EXPECT_TRUE(Vec3Near(host.GetDirection(line), {0.6, 0.8, 0.0}, 1e-12));
+  DeviationLineMark line;
+  line.footMm = {1.25, -2.5, 3.0};
+  line.endMm = Vec3{4.25, 1.5, 3.0};
+  const DeviationLineOutcome drawn = host.DrawDeviationLine(set, line);
+  ASSERT_TRUE(drawn.lineMade);
+  const ElementHandle made = host.ShapeAt(shapesOfSet, host.ShapeCount(shapesOfSet));
+  EXPECT_TRUE(Vec3Near(host.GetOrigin(made), {1.25, -2.5, 3.0}, 1e-12));
+  EXPECT_TRUE(Vec3Near(host.GetDirection(made), {0.6, 0.8, 0.0}, 1e-12));
 
-  // Closer than the engine's resolution (0.001 mm): no line.
-  const ElementHandle tooShort = host.CreateLinePtPt(factory, from, almost);
-  host.AppendShape(set, tooShort);
-  const auto error = ErrorOf([&] { host.UpdateElement(part, tooShort); });
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->description(),
-            "Cannot compute " + host.NameOf(tooShort) + ": its two points coincide");
-  EXPECT_THROW(host.CreateDatumLine(factory, host.MakeReference(part, tooShort)), HostError);
+  // Closer than the engine's resolution (0.001 mm): no line, only its end point.
+  line.endMm = Vec3{1.2505, -2.5, 3.0};
+  const int before = host.ShapeCount(shapesOfSet);
+  const DeviationLineOutcome tooShort = host.DrawDeviationLine(set, line);
+  EXPECT_TRUE(tooShort.endPointMade);
+  EXPECT_FALSE(tooShort.lineMade);
+  ASSERT_EQ(tooShort.failures.size(), 1U);
+  EXPECT_EQ(tooShort.failures[0].description, "Cannot compute Line.4: its two points coincide");
+  EXPECT_EQ(host.ShapeCount(shapesOfSet), before + 1);
 }
 
 TEST_F(EngineFixture, DeletedInputFailsThePendingElementButNotTheCopies) {
   const ReferenceHandle from = PlacePoint(gp_Pnt(0, 0, 0));
   const ReferenceHandle to = PlacePoint(gp_Pnt(0, 0, 2));
-  const ElementHandle line = host.CreateLinePtPt(factory, from, to);
-  host.AppendShape(set, line);
+  const ElementHandle projection = host.CreateProjection(
+      factory, from, host.MakeReference(part, host.ShapeAt(shapesOfSet, "Surface.1")));
+  host.AppendShape(set, projection);
   host.DeleteShape(factory, from);
-  EXPECT_THROW(host.UpdateElement(part, line), HostError);
+  EXPECT_THROW(host.UpdateElement(part, projection), HostError);
 
   const ElementHandle copy = host.CreateDatumPoint(factory, to);
   host.DeleteShape(factory, to);
@@ -353,8 +356,8 @@ TEST_F(EngineFixture, CreatedElementsAreNumberedAfterTheLoadedNames) {
   EXPECT_EQ(host.NameOf(host.CreatePointXYZ(factory, 0, 0, 0)), "Point.2");
   EXPECT_EQ(host.NameOf(host.CreatePointXYZ(factory, 0, 0, 1)), "Point.3");
   const ReferenceHandle a = PlacePoint(gp_Pnt(0, 0, 0));
-  const ReferenceHandle b = PlacePoint(gp_Pnt(1, 0, 0));
-  EXPECT_EQ(host.NameOf(host.CreateLinePtPt(factory, a, b)), "Line.2");
+  const ReferenceHandle surface = host.MakeReference(part, host.ShapeAt(shapesOfSet, "Surface.1"));
+  EXPECT_EQ(host.NameOf(host.CreateNormalLine(factory, surface, a, 0, 10, false)), "Line.2");
 }
 
 TEST_F(EngineFixture, AxisSystems) {
@@ -382,9 +385,10 @@ TEST_F(EngineFixture, AxisSystems) {
   EXPECT_TRUE(Vec3Near(host.GetZAxis(added), {0, 0, 2}, 0.0));
 
   // Origin given by a point element.
-  const AxisSystemHandle byPoint = host.AddAxisSystem(systems);
-  host.SetOriginType(byPoint, 0);
-  host.SetOriginPoint(byPoint, PlacePoint(gp_Pnt(-1.5, 2.25, 7.0)));
+  AxisSystemMark mark;
+  mark.frameMm.axisOrigin = {-1.5, 2.25, 7.0};
+  ASSERT_TRUE(host.AddAxisSystem(part, set, mark).made);
+  const AxisSystemHandle byPoint = host.AxisSystemAt(systems, 3);
   host.UpdatePart(part);
   EXPECT_TRUE(Vec3Near(host.GetOrigin(byPoint), {-1.5, 2.25, 7.0}, 0.0));
   EXPECT_THROW(host.PutXAxis(byPoint, {0, 0, 0}), HostError);
@@ -392,7 +396,7 @@ TEST_F(EngineFixture, AxisSystems) {
   EXPECT_THROW(host.AxisSystemAt(systems, 4), HostError);
 }
 
-TEST_F(EngineFixture, AnnotationWithLeaderMovedOntoItsAnchor) {
+TEST_F(EngineFixture, NoteWithoutLeaderMovedOntoItsAnchor) {
   const AnnotationSetsHandle sets = host.AnnotationSetsOf(part);
   ASSERT_EQ(host.AnnotationSetCount(sets), 1);
   const AnnotationSetHandle annotationSet = host.AnnotationSetAt(sets, 1);
@@ -400,66 +404,61 @@ TEST_F(EngineFixture, AnnotationWithLeaderMovedOntoItsAnchor) {
   ASSERT_EQ(host.ViewCount(views), 1);
   const ViewHandle view = host.ViewAt(views, 1);
 
-  const ReferenceHandle point = PlacePoint(gp_Pnt(12.5, -3.25, 8.0));
-  const UserSurfaceHandle surface = host.Generate(host.UserSurfacesOf(part), point);
-  const AnnotationHandle note = host.CreateTextAnnotation(host.AnnotationFactoryOf(annotationSet),
-                                                          surface, 0.0, 0.0, 0.0, true);
-  host.SetTextString(host.TextOf(note), "PT7");
-  const Text2DHandle text2d = host.Text2DOf(note);
-  const LeaderHandle leader = host.LeaderAt(host.LeadersOf(text2d), 1);
-  const auto [x, y] = host.GetLeaderPoint(leader, 1);
-  EXPECT_DOUBLE_EQ(x, 12.5);
-  EXPECT_DOUBLE_EQ(y, -3.25);
-  host.MoveAnnotation(text2d, x, y);
-  EXPECT_EQ(host.GetLeaderPoint(leader, 2), std::make_pair(12.5, -3.25));
-
-  host.RemoveLeader(host.LeadersOf(text2d), 1);
-  EXPECT_THROW(host.LeaderAt(host.LeadersOf(text2d), 1), HostError);
-  EXPECT_THROW(host.GetLeaderPoint(leader, 1), HostError);
-  host.SetFontName(host.TextOf(note), 0, 0, "MS UI Gothic");
-  host.SetFontSize(host.TextOf(note), 0, 0, 3.5);
-  EXPECT_THROW(host.SetFontSize(host.TextOf(note), 0, 0, 0.0), HostError);
-  EXPECT_THROW(host.SetFontName(host.TextOf(note), 2, 5, "Arial"), HostError);
-  host.TransferToView(note, view);
-  host.SelectionClear(selection);
-  host.SelectionAdd(selection, note);
-  host.SetElementColour(host.VisPropertiesOf(selection), 255, 0, 0, 1);
+  const ElementHandle point = host.PlaceResultPoint(set, {12.5, -3.25, 8.0}).point;
+  NoteMark note{point, "PT7", "MS UI Gothic", 3.5, false, verolin::Rgb{255, 0, 0}};
+  const MarkOutcome made = host.AddNote(annotationSet, view, note);
+  EXPECT_TRUE(made.made);
+  EXPECT_TRUE(made.failures.empty());
+  note.size = 0.0;
+  const MarkOutcome noSize = host.AddNote(annotationSet, view, note);
+  EXPECT_TRUE(noSize.made);
+  ASSERT_EQ(noSize.failures.size(), 1U);
+  EXPECT_EQ(noSize.failures[0].description, "A font size must be above 0");
 
   const Model& model = host.ModelOf(doc);
-  ASSERT_EQ(model.annotations.size(), 1u);
+  ASSERT_EQ(model.annotations.size(), 2u);
   const AnnotationRecord& record = model.annotations.begin()->second;
   EXPECT_EQ(record.text, "PT7");
+  EXPECT_DOUBLE_EQ(record.textX, 12.5);
+  EXPECT_DOUBLE_EQ(record.textY, -3.25);
   EXPECT_EQ(record.leaders, 0);
   EXPECT_EQ(record.fontName, "MS UI Gothic");
   EXPECT_DOUBLE_EQ(record.fontSize, 3.5);
   EXPECT_TRUE(record.inView);
   EXPECT_EQ(record.colour, (Rgb{255, 0, 0}));
+  EXPECT_EQ(std::prev(model.annotations.end())->second.fontSize, 0.0);
 }
 
-TEST_F(EngineFixture, VisualPropertiesGoToTheSelection) {
+TEST_F(EngineFixture, ShowStateOfTheSelection) {
   const ReferenceHandle a = PlacePoint(gp_Pnt(0, 0, 0));
-  const ReferenceHandle b = PlacePoint(gp_Pnt(0, 0, 5));
-  const ElementHandle line = host.CreateLinePtPt(factory, a, b);
-  host.AppendShape(set, line);
-  host.UpdateElement(part, line);
   const VisPropertiesHandle vis = host.VisPropertiesOf(selection);
-
   host.SelectionClear(selection);
   EXPECT_THROW(host.GetShowState(vis), HostError);
+  EXPECT_EQ(ShowStateOf(ElementHandle{a.id}), 0);
+  EXPECT_EQ(ShowStateOf(host.ShapeAt(shapesOfSet, "ｻｰﾌｪｽ.3")), 1);
+  // Shown and hidden together have no one state.
   host.SelectionAdd(selection, ElementHandle{a.id});
-  host.SelectionAdd(selection, line);
-  host.SetElementColour(vis, 60, 255, 130, 1);
-  host.SetPointSymbol(vis, 7);
-  host.SetLineType(vis, 1, 1);
-  host.SetLineWidth(vis, 4, 1);
-  EXPECT_THROW(host.SetElementColour(vis, 256, 0, 0, 1), HostError);
-  EXPECT_THROW(host.SetLineWidth(vis, 0, 1), HostError);
+  EXPECT_THROW(host.GetShowState(vis), HostError);
+}
 
-  const ElementRecord& point = host.RecordOf(ElementHandle{a.id});
-  const ElementRecord& lineRecord = host.RecordOf(line);
-  EXPECT_EQ(point.colour, (Rgb{60, 255, 130}));
+TEST_F(EngineFixture, MarkStylesGoToTheirElements) {
+  const ElementHandle point = host.PlaceResultPoint(set, {0, 0, 0}).point;
+  EXPECT_TRUE(host.StyleResultPoint(point, {verolin::Rgb{50, 255, 255}, 7}).failures.empty());
+  const MarkOutcome badColour = host.StyleResultPoint(point, {verolin::Rgb{256, 0, 0}, 7});
+  EXPECT_EQ(badColour.failures.size(), 1U);
+  DeviationLineMark line;
+  line.footMm = {0, 0, 0};
+  line.endMm = Vec3{0, 0, 5};
+  line.colour = verolin::Rgb{60, 255, 130};
+  line.width = 4;
+  ASSERT_TRUE(host.DrawDeviationLine(set, line).lineMade);
+
+  const ElementRecord& pointRecord = host.RecordOf(point);
+  const ElementRecord& lineRecord =
+      host.RecordOf(host.ShapeAt(shapesOfSet, host.ShapeCount(shapesOfSet)));
+  EXPECT_EQ(pointRecord.colour, (Rgb{50, 255, 255}));
+  EXPECT_EQ(pointRecord.pointSymbol, 7);
   EXPECT_EQ(lineRecord.colour, (Rgb{60, 255, 130}));
-  EXPECT_EQ(point.pointSymbol, 7);
   EXPECT_EQ(lineRecord.pointSymbol, 0);  // not a point
   EXPECT_EQ(lineRecord.lineType, 1);
   EXPECT_EQ(lineRecord.lineWidth, 4);
