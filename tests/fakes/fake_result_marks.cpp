@@ -6,29 +6,12 @@
 
 #include "fakes/fake_cad_host.h"
 #include "fakes/fake_cad_host_ids.h"
+#include "hosts/mark_steps.h"
 
 namespace verolin::testing {
 namespace {
 
 using namespace fake;  // NOLINT: the fake host's own ids
-
-template <class Step>
-bool Attempt(std::vector<MarkFailure>& failures, Step&& step) {
-  try {
-    step();
-    return true;
-  } catch (const HostError& e) {
-    failures.push_back(MarkFailure{e.description(), e.code()});
-    return false;
-  }
-}
-
-template <class Step>
-bool Essential(MarkOutcome& outcome, Step&& step) {
-  if (Attempt(outcome.failures, std::forward<Step>(step))) return true;
-  outcome.made = false;
-  return false;
-}
 
 bool Finite(const Vec3& v) {
   return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);

@@ -8,32 +8,13 @@
 
 #include <utility>
 
+#include "hosts/mark_steps.h"
 #include "hosts/occt/compute_element.h"
 #include "hosts/occt/engine_error.h"
 #include "hosts/occt/occt_cad_host.h"
 
 namespace verolin::occt {
 namespace {
-
-// Runs one step of a mark; its HostError becomes a failure of the outcome.
-template <class Step>
-bool Attempt(std::vector<MarkFailure>& failures, Step&& step) {
-  try {
-    step();
-    return true;
-  } catch (const HostError& e) {
-    failures.push_back(MarkFailure{e.description(), e.code()});
-    return false;
-  }
-}
-
-// A step without which the mark is not made.
-template <class Step>
-bool Essential(MarkOutcome& outcome, Step&& step) {
-  if (Attempt(outcome.failures, std::forward<Step>(step))) return true;
-  outcome.made = false;
-  return false;
-}
 
 Rgb Checked(const verolin::Rgb& c) {
   CheckColourChannel(c.red);
