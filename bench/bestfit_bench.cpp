@@ -149,7 +149,7 @@ void Step6Measurement(benchmark::State& state) {
     run->ctx.points = FramePoints(run->ctx.workingFrame);
     run->log.Open(LogPath());
     state.ResumeTiming();
-    kept = prepareFitTargets(run->ctx).size();
+    kept = prepareFitTargets(run->ctx, run->host).size();
     state.PauseTiming();
     run.reset();
     state.ResumeTiming();
@@ -190,7 +190,7 @@ void IterativeCorrection(benchmark::State& state, bool minimax) {
     state.PauseTiming();
     auto run = std::make_unique<bench::SampleRun>(false);
     const std::vector<Vec3> points = MovedFramePoints(run->ctx.workingFrame);
-    SurfaceFeet feet(run->ctx);
+    SurfaceFeet feet(run->ctx, run->host);
     IterativeFitSettings settings;
     settings.tLimitMin = run->ctx.settings.limitMin;
     settings.tLimitMax = run->ctx.settings.limitMax;

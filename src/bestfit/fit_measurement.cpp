@@ -83,8 +83,8 @@ SurfaceNormal getSurfaceNormal(RunContext& ctx, ElementHandle surface, const Vec
   return normal;
 }
 
-std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, const std::vector<Vec3>& g) {
-  FootFinder* feet = dynamic_cast<FootFinder*>(&ctx.cad);
+std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, FootFinder& feet,
+                                             const std::vector<Vec3>& g) {
   std::vector<NearSurfacePoint> kept;
   const double probe = ctx.settings.probe;
   for (std::size_t i = 0; i < g.size(); ++i) {
@@ -97,12 +97,10 @@ std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, const std::vector<
       continue;
     }
     const NearestSurface nearest = findNearestSurface(
-        ctx.cad, ctx.model, point.reference, g[i], ctx.surfaces, ctx.unitFlag,
-        [&](const SurfaceProjection& failed) {
+        feet, g[i], ctx.surfaces, ctx.unitFlag, [&](const SurfaceProjection& failed) {
           LogError(ctx, ProjectionLabel(failed.failedAt), failed.errorDescription,
                    failed.errorCode);
-        },
-        nullptr, feet);
+        });
     RemoveTemporaryPoint(ctx, point);
     if (nearest.minSurId == 0) continue;
 
@@ -126,7 +124,7 @@ std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, const std::vector<
   return kept;
 }
 
-std::optional<NearestSurface> nearestSurfaceOf(RunContext& ctx, const Vec3& g) {
+std::optional<NearestSurface> nearestSurfaceOf(RunContext& ctx, FootFinder& feet, const Vec3& g) {
   // The temporary point stays, and every surface is asked, also where the geometry port finds
   // the feet: the numbers in the names the model engine gives the result marks count them.
   const TemporaryPoint point = PlaceTemporaryPoint(ctx, g);
@@ -134,14 +132,12 @@ std::optional<NearestSurface> nearestSurfaceOf(RunContext& ctx, const Vec3& g) {
     RemoveTemporaryPoint(ctx, point);
     return std::nullopt;
   }
-  NearestSurface nearest =
-      findNearestSurface(ctx.cad, ctx.model, point.reference, g, ctx.surfaces, ctx.unitFlag, {},
-                         nullptr, dynamic_cast<FootFinder*>(&ctx.cad));
+  NearestSurface nearest = findNearestSurface(feet, g, ctx.surfaces, ctx.unitFlag);
   RemoveTemporaryPoint(ctx, point);
   return nearest;
 }
 
-std::vector<FitTarget> prepareFitTargets(RunContext& ctx) {
+std::vector<FitTarget> prepareFitTargets(RunContext& ctx, FootFinder& feet) {
   const AxisFrame& frame = ctx.workingFrame;
   AxisFrame axesOnly = frame;
   axesOnly.axisOrigin = Vec3{};
@@ -151,7 +147,7 @@ std::vector<FitTarget> prepareFitTargets(RunContext& ctx) {
     g.push_back(localToGlobal(frame, ctx.points.ptData.at(static_cast<std::size_t>(i))));
   }
   std::vector<FitTarget> targets;
-  for (const NearSurfacePoint& p : getNearSurface(ctx, g)) {
+  for (const NearSurfacePoint& p : getNearSurface(ctx, feet, g)) {
     FitTarget t;
     t.measPt = globalToLocal(frame, p.point);
     t.footPt = globalToLocal(frame, p.footPt);

@@ -1,8 +1,7 @@
 #pragma once
-// The best fit's one measurement of the measured points against the reference surfaces, through
-// the CAD host (each foot in one call where it has the geometry port's foot finder), and the
-// targets formed from it. Every host failure is caught and logged; a point or surface that cannot
-// be measured is left out and the run goes on.
+// The best fit's one measurement of the measured points against the reference surfaces, each
+// foot asked of the geometry port in one call, and the targets formed from it. Every host failure
+// is caught and logged; a point or surface that cannot be measured is left out and the run goes on.
 
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "bestfit/fit_target.h"
 #include "geometry/vec3.h"
+#include "hosts/nearest_foot.h"
 #include "model/surface_normal.h"
 #include "run/run_context.h"
 #include "surface/find_nearest_surface.h"
@@ -28,7 +28,8 @@ struct NearSurfacePoint {
 // Each model point g[i] in turn: a temporary point element, the nearest surface exactly as the
 // matching loop finds it (logging every surface that could not be measured), then the surface
 // normal at the foot point. A point whose normal cannot be obtained is logged and left out.
-std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, const std::vector<Vec3>& g);
+std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, FootFinder& feet,
+                                             const std::vector<Vec3>& g);
 
 // The normal of the surface at the foot point (model coordinates, run unit), through a temporary
 // point element. Logs "[getNearSurface] Surface Reference(0-2)error" with the error line when
@@ -37,10 +38,10 @@ SurfaceNormal getSurfaceNormal(RunContext& ctx, ElementHandle surface, const Vec
 
 // The nearest surface of model point g (run unit) through a temporary point element, measured as
 // getNearSurface measures it but logging nothing; none when the temporary point cannot be made.
-std::optional<NearestSurface> nearestSurfaceOf(RunContext& ctx, const Vec3& g);
+std::optional<NearestSurface> nearestSurfaceOf(RunContext& ctx, FootFinder& feet, const Vec3& g);
 
 // Measures the run's points through ctx.workingFrame and forms the targets in frame coordinates:
 // the normal is the model normal expressed in the frame.
-std::vector<FitTarget> prepareFitTargets(RunContext& ctx);
+std::vector<FitTarget> prepareFitTargets(RunContext& ctx, FootFinder& feet);
 
 }  // namespace verolin

@@ -11,6 +11,8 @@
 #include "bestfit/surface_feet.h"
 #include "bestfit/surface_fit_search.h"
 #include "geometry/vector_ops.h"
+#include "hosts/cad_host.h"
+#include "hosts/nearest_foot.h"
 #include "run/number_text.h"
 #include "run/progress.h"
 #include "run/run_log.h"
@@ -35,6 +37,11 @@ namespace {
 
 // What a usable point of shape measurement reached, for the stop message.
 const std::string kSurfaceReference = "参照面";
+
+// The geometry port, which the CAD host implements until the run hands it over.
+FootFinder& GeometryPort(RunContext& ctx) {
+  return dynamic_cast<FootFinder&>(ctx.cad);
+}
 
 std::vector<Vec3> MeasuredPointsOf(const RunContext& ctx) {
   return std::vector<Vec3>(
@@ -63,7 +70,7 @@ std::function<std::vector<FitAlternative>()> SideFlips(RunContext& ctx, SurfaceF
 // "最小二乗法" and "ミニマックス": the feet measured again at every step, the result applied as the
 // map the fit scored (fitMovePt's).
 StepResult IterativeSurfaceFit(RunContext& ctx, const FitSwitches& switches) {
-  SurfaceFeet feet(ctx);
+  SurfaceFeet feet(ctx, GeometryPort(ctx));
   const IterativeCorrection c =
       runIterativeCorrection(ctx, switches, RotationOrder::fixedAxes, MeasuredPointsOf(ctx),
                              FeetOf(feet), kSurfaceReference, SideFlips(ctx, feet));
@@ -85,7 +92,7 @@ StepResult surfaceBestFitStep(RunContext& ctx) {
 
   SurfaceFitHooks hooks;
   hooks.prepareTargets = [&] {
-    targets = prepareFitTargets(ctx);
+    targets = prepareFitTargets(ctx, GeometryPort(ctx));
     return static_cast<int>(targets.size());
   };
   hooks.orientTargets = [&](int sign) { orientFitTargets(targets, sign, s.probe); };
@@ -105,7 +112,7 @@ StepResult surfaceBestFitStep(RunContext& ctx) {
                                kSurfaceReference);
   }
   // Measured from the frame the search started in, so before the result replaces it.
-  SurfaceFeet feet(ctx);
+  SurfaceFeet feet(ctx, GeometryPort(ctx));
   const LeastSquaresComparison comparison =
       compareWithLeastSquares(ctx, switches, RotationOrder::fixedAxes, MeasuredPointsOf(ctx),
                               FeetOf(feet), result.fitResult, SideFlips(ctx, feet));

@@ -13,7 +13,7 @@ void SurfaceFeet::operator()(const std::vector<Vec3>& moved, std::vector<FootAns
   axesOnly.axisOrigin = Vec3{};
   std::vector<std::optional<NearestSurface>> found(moved.size());
   for (std::size_t i = 0; i < moved.size(); ++i) {
-    found[i] = nearestSurfaceOf(ctx_, localToGlobal(frame, moved[i]));
+    found[i] = nearestSurfaceOf(ctx_, feet_, localToGlobal(frame, moved[i]));
   }
 
   const bool first = outward_.empty();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bestfit/iterative_fit.h"
+#include "hosts/nearest_foot.h"
 #include "run/run_context.h"
 
 namespace verolin {
@@ -15,7 +16,7 @@ namespace verolin {
 // a false minimum for every probe centre inside the material.
 class SurfaceFeet {
  public:
-  explicit SurfaceFeet(RunContext& ctx) : ctx_(ctx) {}
+  SurfaceFeet(RunContext& ctx, FootFinder& feet) : ctx_(ctx), feet_(feet) {}
   void operator()(const std::vector<Vec3>& moved, std::vector<FootAnswer>& answers);
 
   // Surfaces whose side was a guess from the first measurement that may be wrong: their points
@@ -26,6 +27,7 @@ class SurfaceFeet {
 
  private:
   RunContext& ctx_;
+  FootFinder& feet_;
   std::vector<int> outward_;  // per surface: +1 or -1 times its normal; empty until first call
   std::vector<std::size_t> doubtful_;
 };

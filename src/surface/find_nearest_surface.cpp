@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "geometry/vector_ops.h"
-#include "model/project_on_surface.h"
 
 namespace verolin {
 namespace {
@@ -32,10 +31,23 @@ bool Wins(const Candidate& a, const std::optional<Candidate>& best) {
 
 }  // namespace
 
-NearestSurface findNearestSurface(CadHost& cad, const ModelObjects& model, ReferenceHandle pointRef,
-                                  const Vec3& p, const std::vector<ReferenceSurface>& surfaces,
-                                  int unitFlag, const ProjectionFailureFn& onFailure,
-                                  ReferenceGeometry* geometry, FootFinder* feet) {
+SurfaceProjection inRunUnit(NearestFootResult answer, int unitFlag) {
+  SurfaceProjection out;
+  if (answer.foot) {
+    const Vec3& mm = *answer.foot;
+    out.foot = unitFlag == 2 ? Vec3{mm.X / 25.4, mm.Y / 25.4, mm.Z / 25.4} : mm;
+  }
+  out.normal = answer.normal;
+  out.failedAt = answer.failedAt;
+  out.errorDescription = std::move(answer.errorDescription);
+  out.errorCode = answer.errorCode;
+  return out;
+}
+
+NearestSurface findNearestSurface(FootFinder& feet, const Vec3& p,
+                                  const std::vector<ReferenceSurface>& surfaces, int unitFlag,
+                                  const ProjectionFailureFn& onFailure,
+                                  ReferenceGeometry* geometry) {
   const int surCnt = static_cast<int>(surfaces.size());
   // (bound, number), tried smallest first; without bounds, in surface order.
   std::vector<std::pair<double, int>> order;
@@ -66,8 +78,7 @@ NearestSurface findNearestSurface(CadHost& cad, const ModelObjects& model, Refer
     order.pop_back();
 
     const ElementHandle surface = surfaces[static_cast<std::size_t>(l - 1)].element;
-    SurfaceProjection projection = feet ? inRunUnit(feet->NearestFoot(pointMm, surface), unitFlag)
-                                        : projectOnSurface(cad, model, pointRef, surface, unitFlag);
+    SurfaceProjection projection = inRunUnit(feet.NearestFoot(pointMm, surface), unitFlag);
     if (!projection.foot) {
       if (onFailure) failures.emplace_back(l, std::move(projection));
       continue;

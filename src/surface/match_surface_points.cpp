@@ -17,22 +17,14 @@
 namespace verolin {
 namespace {
 
-struct PlacedPoint {
-  ElementHandle element;
-  ReferenceHandle reference;  // only where the feet are measured through construction elements
-};
-
 // The point's result mark at p (run unit). A failure stops the run: a point without its result
 // element could not be searched, marked or annotated.
-PlacedPoint PlaceResultPoint(RunContext& ctx, const Vec3& p, bool needsReference) {
+ElementHandle PlaceResultPoint(RunContext& ctx, const Vec3& p) {
   const double s = ctx.unitScale;
   const PlacedResultPoint made =
       ctx.marks.PlaceResultPoint(ctx.model.geomSet, Vec3{p.X * s, p.Y * s, p.Z * s});
   ThrowUnlessMade(made.outcome);
-  PlacedPoint placed;
-  placed.element = made.point;
-  if (needsReference) placed.reference = ctx.cad.MakeReference(ctx.model.part, made.point);
-  return placed;
+  return made.point;
 }
 
 // Names every point whose deviation may mislead, and how many there are.
@@ -53,17 +45,17 @@ StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow)
   const int ptCnt = ctx.points.ptCnt;
   PointProgressText progressText(ptCnt);
   SideTally tally(ctx.surfaces.size());
-  // The model engine's geometry port, when the CAD host offers one: it lets the search leave out
-  // surfaces that cannot be the nearest, and gives each foot point in one call.
-  ReferenceGeometry* geometry = dynamic_cast<ReferenceGeometry*>(&ctx.cad);
-  FootFinder* feet = dynamic_cast<FootFinder*>(&ctx.cad);
+  // The geometry port: each foot point in one call, and bounds that let the search leave out
+  // surfaces that cannot be the nearest. The CAD host implements it until the run hands it over.
+  FootFinder& feet = dynamic_cast<FootFinder&>(ctx.cad);
+  ReferenceGeometry& geometry = dynamic_cast<ReferenceGeometry&>(ctx.cad);
   for (int j = 1; j <= ptCnt; ++j) {
     const Vec3 row = ctx.points.ptData.at(static_cast<std::size_t>(j - 1));
     const Vec3 p = localToGlobal(ctx.workingFrame, row);
-    const PlacedPoint placed = PlaceResultPoint(ctx, p, feet == nullptr);
+    const ElementHandle placed = PlaceResultPoint(ctx, p);
 
-    const NearestSurface nearest = findNearestSurface(
-        ctx.cad, ctx.model, placed.reference, p, ctx.surfaces, ctx.unitFlag, {}, geometry, feet);
+    const NearestSurface nearest =
+        findNearestSurface(feet, p, ctx.surfaces, ctx.unitFlag, {}, &geometry);
     const ReferenceSurface* surface =
         nearest.minSurId != 0 ? &ctx.surfaces[static_cast<std::size_t>(nearest.minSurId - 1)]
                               : nullptr;
@@ -98,11 +90,11 @@ StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow)
       DrawDeviationLine(ctx, line);
     }
     if (result.judgeClass == JudgeClass::pass) ++ctx.passCount;
-    MarkResultPoint(ctx, placed.element, result.judgeClass);
+    MarkResultPoint(ctx, placed, result.judgeClass);
 
     result.ptName = "PT" + std::to_string(j);
     if (settings.displayUpdate()) {
-      AnnotateResultPoint(ctx, placed.element, result.ptName, result.judgeClass);
+      AnnotateResultPoint(ctx, placed, result.ptName, result.judgeClass);
     }
     if (settings.designValues() && surface != nullptr) {
       // The nominal probe centre lies one radius out of the material; for a centre inside it

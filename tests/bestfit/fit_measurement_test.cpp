@@ -58,7 +58,7 @@ TEST_F(FitMeasurementTest, TargetsAreInFrameCoordinatesWithTheNormalExpressedInT
   ctx.workingFrame.axisOrigin = {10, 0, 0};
   Points({{1, 2, 3}});  // model (8, 1, 3): foot (0, 1, 3) on the plane x = 0
 
-  const std::vector<FitTarget> targets = prepareFitTargets(ctx);
+  const std::vector<FitTarget> targets = prepareFitTargets(ctx, cad);
   ASSERT_EQ(targets.size(), 1U);
   EXPECT_TRUE(Vec3Near(targets[0].measPt, {1, 2, 3}, 1e-15));
   EXPECT_TRUE(Vec3Near(targets[0].footPt, {1, 10, 3}, 1e-15));
@@ -76,7 +76,7 @@ TEST_F(FitMeasurementTest, PointsThatReachNoSurfaceOrNoNormalAreLeftOut) {
   // plane z = 0.
   Points({{500, 0, 12}, {0, 0, 99}, {3, 4, 2}});
 
-  const std::vector<FitTarget> targets = prepareFitTargets(ctx);
+  const std::vector<FitTarget> targets = prepareFitTargets(ctx, cad);
   ASSERT_EQ(targets.size(), 2U);
   EXPECT_TRUE(Vec3Near(targets[0].designPt, {500, 0, 10.5}, 1e-12));
   EXPECT_TRUE(Vec3Near(targets[1].footPt, {3, 4, 0}, 0.0));
@@ -91,7 +91,7 @@ TEST_F(FitMeasurementTest, ASurfaceThatCannotBeReferencedIsLoggedOncePerPoint) {
   Open({{"Surface.1", Plane({0, 0, 0}, {0, 0, 1})}});
   ctx.surfaces.insert(ctx.surfaces.begin(), SurfacesNamed(cad, {"Surface.404"}).front());
   Points({{1, 1, 1}, {2, 2, 2}});
-  EXPECT_EQ(prepareFitTargets(ctx).size(), 2U);
+  EXPECT_EQ(prepareFitTargets(ctx, cad).size(), 2U);
   const std::vector<std::string> expected = {
       "[getNearSurface] Surface Reference(0-2)error",
       "unknown element\rErrCode : -2147467259",
@@ -101,12 +101,51 @@ TEST_F(FitMeasurementTest, ASurfaceThatCannotBeReferencedIsLoggedOncePerPoint) {
   EXPECT_EQ(Logged(), expected);
 }
 
+// A surface whose foot could not be found is logged with the line of the stage that failed and
+// the error; the point is measured on the others.
+TEST_F(FitMeasurementTest, EachFailingStageOfAFootIsLoggedWithItsOwnLine) {
+  struct Case {
+    const char* failing;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"FootSurfaceReference", "[getNearSurface] Surface Reference(0-2)error"},
+      {"FootProjection", "PT投影(1)error"},
+      {"FootProjectionOptions", "PT投影(2-1)error"},
+      {"FootProjectionUpdate", "PT投影(2-2)error"},
+      {"FootPartUpdate", "PT投影(2-3)error"},
+      {"FootDatumPoint", "PT投影(3)error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    FakeRun r;
+    r.cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
+    r.cad.AddSurface("Surface.2", Plane({0, 0, 10}, {0, 0, 1}));
+    r.ctx.surfaces = SurfacesNamed(r.cad, {"Surface.1", "Surface.2"});
+    r.Open();
+    r.ctx.points.ptData = {{3, 4, 2}};
+    r.ctx.points.ptCnt = 1;
+    r.ctx.settings.probe = 0.5;
+    const std::string path = ::testing::TempDir() + "verolin_fit_failing_stage.log";
+    r.log.Open(path);
+    r.cad.failer.FailOn(c.failing, 1);
+    const std::vector<FitTarget> targets = prepareFitTargets(r.ctx, r.cad);
+    r.log.Close();
+    std::ifstream in(path, std::ios::binary);
+    const std::string logged((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(logged,
+              std::string(c.line) + "\r\n" + c.failing + " failed\rErrCode : -2147467259\r\n");
+    ASSERT_EQ(targets.size(), 1U);
+    EXPECT_TRUE(Vec3Near(targets[0].footPt, {3, 4, 10}, 0.0));
+  }
+}
+
 TEST_F(FitMeasurementTest, InchPointsCrossTheHostInMillimetres) {
   cad.unitName = "Inch";
   Open({{"Surface.1", Plane({0, 0, 0}, {0, 0, 1})}});
   ctx.settings.probe = 0.02;
   Points({{1, 2, 3}});
-  const std::vector<FitTarget> targets = prepareFitTargets(ctx);
+  const std::vector<FitTarget> targets = prepareFitTargets(ctx, cad);
   ASSERT_EQ(targets.size(), 1U);
   EXPECT_TRUE(Vec3Near(cad.AllElements()[1]->point, {25.4, 50.8, 76.2}, 1e-12));
   EXPECT_TRUE(Vec3Near(targets[0].footPt, {1, 2, 0}, 1e-15));
@@ -124,7 +163,7 @@ TEST_F(FitMeasurementTest, EveryFailingCallIsCaughtLoggedAndCleanedUp) {
     r.ctx.points.ptData = {{3, 4, 5}};
     r.ctx.points.ptCnt = 1;
     const std::size_t start = r.cad.failer.calls().size();
-    prepareFitTargets(r.ctx);
+    prepareFitTargets(r.ctx, r.cad);
     return r.CallsFrom(start);
   }();
   // A failed deletion may leave its element behind: the host did not remove it.
@@ -143,7 +182,7 @@ TEST_F(FitMeasurementTest, EveryFailingCallIsCaughtLoggedAndCleanedUp) {
     r.log.Open(path);
     r.cad.failer.FailAtCall(static_cast<int>(r.cad.failer.calls().size() + k));
     std::vector<FitTarget> targets;
-    EXPECT_NO_THROW(targets = prepareFitTargets(r.ctx));
+    EXPECT_NO_THROW(targets = prepareFitTargets(r.ctx, r.cad));
     r.log.Close();
     std::ifstream in(path, std::ios::binary);
     const std::string logged((std::istreambuf_iterator<char>(in)), {});

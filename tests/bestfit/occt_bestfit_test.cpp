@@ -114,7 +114,7 @@ SurfaceFitResult Search(std::vector<FitTarget>& targets) {
 // only part of the example's motion; that is not what is measured here.
 TEST(OcctBestFit, TheSearchEndsCloseToTheClosedFormOptimum) {
   ExampleRun run;
-  std::vector<FitTarget> targets = prepareFitTargets(run.ctx);
+  std::vector<FitTarget> targets = prepareFitTargets(run.ctx, run.host);
   ASSERT_EQ(targets.size(), 340U);  // every point of the example reaches its face
 
   const Pose optimum = ClosedFormFit(targets);

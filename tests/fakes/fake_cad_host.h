@@ -23,6 +23,7 @@
 
 #include "fakes/call_failer.h"
 #include "hosts/cad_host.h"
+#include "hosts/nearest_foot.h"
 #include "hosts/reference_geometry.h"
 #include "hosts/result_marks.h"
 
@@ -120,7 +121,15 @@ struct FakeAnnotation {
 // "DeviationLineStyle", "DeviationEndSymbol", "DeviationColour"; "Note", "NoteLeader",
 // "NoteFont", "NoteSize", "NoteView", "NoteColour"; "AddAxisSystem"; "SaveModelAs";
 // "CloseModel". A request never throws: its failures come back in its outcome.
-class FakeCadHost : public CadHost, public ReferenceGeometry, public ResultMarks {
+//
+// The geometry port answers from the surfaces above; each stage of finding a foot (see
+// ProjectionStage) fails on demand by its own name: "FootSurfaceReference", "FootProjection",
+// "FootProjectionOptions", "FootProjectionUpdate", "FootPartUpdate", "FootDatumPoint"; the normal
+// at the foot is a detail ("FootNormalRead"), left out when it fails.
+class FakeCadHost : public CadHost,
+                    public ReferenceGeometry,
+                    public FootFinder,
+                    public ResultMarks {
  public:
   FakeCadHost();
 
@@ -198,6 +207,7 @@ class FakeCadHost : public CadHost, public ReferenceGeometry, public ResultMarks
   // The bound set for the surface, else 0.
   double FootDistanceBound(ElementHandle surface, const Vec3& pointMm) override;
   void SetFootDistanceBound(ElementHandle surface, BoundFn bound);
+  NearestFootResult NearestFoot(const Vec3& pointMm, ElementHandle surface) override;
   AnnotationSetsHandle AnnotationSetsOf(PartHandle part) override;
   int AnnotationSetCount(AnnotationSetsHandle sets) override;
   AnnotationSetHandle AnnotationSetAt(AnnotationSetsHandle sets, int number) override;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "fakes/fake_surfaces.h"
 #include "model/model_fixture.h"
 #include "support/vec3_matchers.h"
 
@@ -15,7 +16,7 @@ struct NamedSurface {
   SurfaceGeometry geometry;
 };
 
-// A model holding the given surfaces, opened, with the point placed at p (millimetres).
+// A model holding the given surfaces, opened; each point is searched in the run unit.
 struct Search {
   explicit Search(const std::vector<NamedSurface>& given, const std::string& unit = "mm") {
     run.cad.unitName = unit == "inch" ? "Inch" : "Millimeter";
@@ -24,10 +25,8 @@ struct Search {
     }
     run.Open();
   }
-  NearestSurface Find(const Vec3& p) {
-    const double s = run.ctx.unitScale;
-    const ReferenceHandle ref = PlacePoint(run, {p.X * s, p.Y * s, p.Z * s});
-    return findNearestSurface(run.cad, run.ctx.model, ref, p, surfaces, run.ctx.unitFlag);
+  NearestSurface Find(const Vec3& p, const ProjectionFailureFn& onFailure = {}) {
+    return findNearestSurface(run.cad, p, surfaces, run.ctx.unitFlag, onFailure);
   }
   FakeRun run;
   std::vector<ReferenceSurface> surfaces;
@@ -115,10 +114,8 @@ TEST(FindNearestSurface, UnreachableSurfacesAreSkippedWithoutTrace) {
   const NearestSurface n = search.Find({0, 0, 0});
   EXPECT_EQ(n.minSurId, 2);
   EXPECT_EQ(n.minDist, 2.0);
-  // Only the surfaces and the placed point stay.
-  EXPECT_EQ(search.run.cad.SetContents().size(), 4U);
-  EXPECT_TRUE(search.run.cad.InSet(FakeKind::Projection).empty());
-  EXPECT_TRUE(search.run.cad.InSet(FakeKind::DatumPoint).empty());
+  // The search makes nothing in the model.
+  EXPECT_EQ(search.run.cad.AllElements().size(), 3U);
 }
 
 TEST(FindNearestSurface, NoSurfaceGivesTheSentinel) {
@@ -157,28 +154,84 @@ TEST(FindNearestSurface, InchFootPointsAreComparedInInch) {
 TEST(FindNearestSurface, ASurfaceWithoutItsDatumPointTakesNoPart) {
   Search search(
       {{"Surface.1", Plane({0, 0, 1}, {0, 0, 1})}, {"Surface.2", Plane({0, 0, 0.5}, {0, 0, 1})}});
-  search.run.cad.failer.FailOn("CreateDatumPoint", 2);
+  search.run.cad.failer.FailOn("FootDatumPoint", 2);
   const NearestSurface n = search.Find({0, 0, 0});
   EXPECT_EQ(n.minSurId, 1);
   EXPECT_EQ(n.minDist, 1.0);
   search.run.cad.failer.Clear();
-  search.run.cad.failer.FailOn("GetCoordinates");
+  search.run.cad.failer.FailOn("FootDatumPoint");
   EXPECT_EQ(search.Find({0, 0, 0}).minSurId, 0);
 }
 
-TEST(FindNearestSurface, EverySurfaceIsTriedAndCleanedUpForEveryPoint) {
+TEST(FindNearestSurface, AFootWithoutItsNormalStillCounts) {
+  Search search({{"Surface.1", Plane({0, 0, 1}, {0, 0, 1})}});
+  search.run.cad.failer.FailOn("FootNormalRead");
+  const NearestSurface n = search.Find({0, 0, 0});
+  EXPECT_EQ(n.minSurId, 1);
+  EXPECT_EQ(n.minDist, 1.0);
+  EXPECT_FALSE(n.normal.has_value());
+}
+
+// Each stage of finding a foot that fails leaves that surface out and is told with its stage
+// and error, in surface order; the other surfaces are measured as usual.
+TEST(FindNearestSurface, AFailingStageIsToldWithItsStageAndError) {
+  using S = ProjectionStage;
+  struct Case {
+    const char* failing;
+    S stage;
+  };
+  const Case cases[] = {
+      {"FootSurfaceReference", S::surfaceReference},
+      {"FootProjection", S::createProjection},
+      {"FootProjectionOptions", S::optionsOrAppend},
+      {"FootProjectionUpdate", S::updateProjection},
+      {"FootPartUpdate", S::updatePart},
+      {"FootDatumPoint", S::datumPoint},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    Search search({{"Surface.1", Plane({0, 0, 3}, {0, 0, 1})},
+                   {"Surface.2", Plane({0, 0, 1}, {0, 0, 1})},
+                   {"Surface.3", Plane({0, 0, 2}, {0, 0, 1})}});
+    search.run.cad.failer.FailOn(c.failing, 2);
+    std::vector<SurfaceProjection> failed;
+    const NearestSurface n =
+        search.Find({0, 0, 0}, [&](const SurfaceProjection& f) { failed.push_back(f); });
+    EXPECT_EQ(n.minSurId, 3);
+    EXPECT_EQ(n.minDist, 2.0);
+    ASSERT_EQ(failed.size(), 1U);
+    EXPECT_EQ(failed[0].failedAt, c.stage);
+    EXPECT_EQ(failed[0].errorDescription, std::string(c.failing) + " failed");
+    EXPECT_EQ(failed[0].errorCode, -2147467259L);
+    EXPECT_FALSE(failed[0].foot.has_value());
+  }
+}
+
+TEST(FindNearestSurface, SurfacesWithoutAFootAreToldInSurfaceOrder) {
+  Search search({{"Surface.1", Unreachable()},
+                 {"Surface.2", Plane({0, 0, 2}, {0, 0, 1})},
+                 {"Surface.3", Sphere({0, 0, 0}, 1)}});
+  search.surfaces.push_back(SurfacesNamed(search.run.cad, {"Surface.404"}).front());
+  std::vector<SurfaceProjection> failed;
+  const NearestSurface n =
+      search.Find({0, 0, 0}, [&](const SurfaceProjection& f) { failed.push_back(f); });
+  EXPECT_EQ(n.minSurId, 2);
+  ASSERT_EQ(failed.size(), 3U);
+  EXPECT_EQ(failed[0].failedAt, ProjectionStage::updateProjection);
+  EXPECT_EQ(failed[0].errorDescription, "projection: no solution");
+  EXPECT_EQ(failed[1].failedAt, ProjectionStage::updateProjection);  // the sphere's centre
+  EXPECT_EQ(failed[2].failedAt, ProjectionStage::surfaceReference);
+  EXPECT_EQ(failed[2].errorDescription, "unknown element");
+}
+
+TEST(FindNearestSurface, EverySurfaceIsAskedOnceForEveryPoint) {
   Search search({{"Surface.1", Plane({0, 0, 0}, {0, 0, 1})},
                  {"Surface.2", Sphere({0, 0, 0}, 1)},
                  {"Surface.3", Plane({0, 0, 2}, {0, 0, 1})}});
   search.Find({0, 0, 0.0001});  // lies on surface 1 already
-  EXPECT_EQ(search.run.cad.failer.CountOf("CreateProjection"), 3);
-  EXPECT_EQ(search.run.cad.failer.CountOf("CreateDatumPoint"), 3);
-  EXPECT_EQ(search.run.cad.failer.CountOf("UpdatePart"), 9);
-  for (const FakeElement* e : search.run.cad.AllElements()) {
-    if (e->kind == FakeKind::Projection || e->kind == FakeKind::DatumPoint) {
-      EXPECT_TRUE(e->deleted);
-    }
-  }
+  EXPECT_EQ(search.run.cad.failer.CountOf("FootSurfaceReference"), 3);
+  EXPECT_EQ(search.run.cad.failer.CountOf("FootDatumPoint"), 3);
+  EXPECT_EQ(search.run.cad.AllElements().size(), 3U);
 }
 
 }  // namespace

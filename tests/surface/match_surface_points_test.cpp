@@ -213,17 +213,18 @@ TEST_F(MatchSurfacePointsTest, APointsMarksAreDrawnBeforeItsRowIsWritten) {
   EXPECT_EQ(atRow[0].notes, 1U);
   EXPECT_EQ(atRow[0].pointColour, (FakeRgb{50, 255, 255}));
 
-  // Every projection started from the result point, which was placed before the search.
+  // The result point was placed before the search, which asked the geometry port once per
+  // surface and made nothing in the model.
   const auto points = ResultPoints();
   ASSERT_EQ(points.size(), 1U);
-  std::size_t projections = 0;
+  const auto calls = cad.failer.calls();
+  const auto placed = std::find(calls.begin(), calls.end(), "PlaceResultPoint");
+  ASSERT_NE(placed, calls.end());
+  EXPECT_EQ(std::count(placed, calls.end(), "FootSurfaceReference"), 2);
   for (const FakeElement* e : cad.AllElements()) {
-    if (e->kind == FakeKind::Projection) {
-      ++projections;
-      EXPECT_EQ(e->sources.at(0), points[0]->id);
-    }
+    EXPECT_NE(e->kind, FakeKind::Projection);
+    EXPECT_NE(e->kind, FakeKind::DatumPoint);
   }
-  EXPECT_EQ(projections, 2U);
   // The line: 0.05 x 10 = 0.5 up from the foot point, within the band.
   const auto lines = cad.InSet(FakeKind::DatumLine);
   ASSERT_EQ(lines.size(), 1U);
@@ -312,13 +313,9 @@ TEST_F(MatchSurfacePointsTest, AFailurePlacingTheResultPointStopsTheRun) {
     const char* call;
     int nth;
   };
-  // Per point: one result point, and 1 + 2 x 2 surfaces references for the search through
-  // construction elements.
   const Case cases[] = {
       {"placing, display off", kDispUpdateOff, "PlaceResultPoint", 2},
       {"placing, display on", kDispUpdateOn, "PlaceResultPoint", 2},
-      {"its reference, display off", kDispUpdateOff, "MakeReference", 6},
-      {"its reference, display on", kDispUpdateOn, "MakeReference", 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -174,13 +174,7 @@ TEST(OcctExample, FreeFormFootPointsLieOnTheSurfaceAlongItsNormal) {
       SCOPED_TRACE("point " + std::to_string(truth[i].point));
       const Vec3 p = ctx.points.ptData[i];  // identity working frame
       const double s = ctx.unitScale;
-      const ElementHandle point =
-          run.host.CreatePointXYZ(ctx.model.shapeFactory, p.X * s, p.Y * s, p.Z * s);
-      run.host.AppendShape(ctx.model.geomSet, point);
-      run.host.UpdateElement(ctx.model.part, point);
-      const ReferenceHandle ref = run.host.MakeReference(ctx.model.part, point);
-      const NearestSurface n =
-          findNearestSurface(run.host, ctx.model, ref, p, ctx.surfaces, ctx.unitFlag);
+      const NearestSurface n = findNearestSurface(run.host, p, ctx.surfaces, ctx.unitFlag);
       ASSERT_EQ(n.minSurName, kFreeFormSurface);
 
       const gp_Pnt footMm(n.zahyouSvMin.X * s, n.zahyouSvMin.Y * s, n.zahyouSvMin.Z * s);

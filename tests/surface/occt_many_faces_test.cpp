@@ -100,14 +100,9 @@ TEST(OcctManyFaces, LeavingSurfacesOutChangesNoResult) {
   for (std::size_t i = 0; i < ctx.points.ptData.size(); i += 37) {
     SCOPED_TRACE("point " + std::to_string(i + 1));
     const Vec3 p = ctx.points.ptData[i];  // the model's own axes
-    const ElementHandle point = run.host.CreatePointXYZ(ctx.model.shapeFactory, p.X, p.Y, p.Z);
-    run.host.AppendShape(ctx.model.geomSet, point);
-    run.host.UpdateElement(ctx.model.part, point);
-    const ReferenceHandle ref = run.host.MakeReference(ctx.model.part, point);
-    const NearestSurface all =
-        findNearestSurface(run.host, ctx.model, ref, p, ctx.surfaces, ctx.unitFlag);
+    const NearestSurface all = findNearestSurface(run.host, p, ctx.surfaces, ctx.unitFlag);
     const NearestSurface pruned =
-        findNearestSurface(run.host, ctx.model, ref, p, ctx.surfaces, ctx.unitFlag, {}, &run.host);
+        findNearestSurface(run.host, p, ctx.surfaces, ctx.unitFlag, {}, &run.host);
     ASSERT_NE(all.minSurId, 0);
     EXPECT_EQ(pruned.minSurId, all.minSurId);
     EXPECT_EQ(pruned.minDist, all.minDist);

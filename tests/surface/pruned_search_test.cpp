@@ -66,34 +66,11 @@ std::vector<Layout> Layouts() {
 
 struct Outcome {
   NearestSurface nearest;
-  int projections = 0;
-  int footCalls = 0;
+  int footCalls = 0;     // surfaces asked
+  int elementsMade = 0;  // elements the search left or made in the model
 };
 
-// The geometry port's foot finder over the test double's surfaces: one call per pair.
-class FeetOfFakeSurfaces : public FootFinder {
- public:
-  explicit FeetOfFakeSurfaces(const FakeCadHost& cad) : cad_(cad) {}
-  NearestFootResult NearestFoot(const Vec3& pointMm, ElementHandle surface) override {
-    ++calls;
-    const SurfaceGeometry& g = cad_.ElementOf(surface).surface;
-    NearestFootResult out;
-    out.foot = g.project(pointMm);
-    if (!out.foot) {
-      out.failedAt = ProjectionStage::updateProjection;
-      out.errorDescription = "no foot";
-      return out;
-    }
-    if (g.normal) out.normal = g.normal(*out.foot);
-    return out;
-  }
-  int calls = 0;
-
- private:
-  const FakeCadHost& cad_;
-};
-
-Outcome Search(const Layout& layout, const Vec3& p, bool pruned, bool viaPort = false) {
+Outcome Search(const Layout& layout, const Vec3& p, bool pruned) {
   FakeRun run;
   run.cad.unitName = std::string(layout.unit) == "inch" ? "Inch" : "Millimeter";
   std::vector<ReferenceSurface> surfaces;
@@ -104,15 +81,12 @@ Outcome Search(const Layout& layout, const Vec3& p, bool pruned, bool viaPort = 
     run.cad.SetFootDistanceBound(surfaces.back().element, ExactBound(g));
   }
   run.Open();
-  const double s = run.ctx.unitScale;
-  const ReferenceHandle ref = PlacePoint(run, {p.X * s, p.Y * s, p.Z * s});
-  const int before = run.cad.failer.CountOf("CreateProjection");
-  FeetOfFakeSurfaces feet(run.cad);
+  const std::size_t elementsBefore = run.cad.AllElements().size();
   Outcome out;
-  out.nearest = findNearestSurface(run.cad, run.ctx.model, ref, p, surfaces, run.ctx.unitFlag, {},
-                                   pruned ? &run.cad : nullptr, viaPort ? &feet : nullptr);
-  out.projections = run.cad.failer.CountOf("CreateProjection") - before;
-  out.footCalls = feet.calls;
+  out.nearest =
+      findNearestSurface(run.cad, p, surfaces, run.ctx.unitFlag, {}, pruned ? &run.cad : nullptr);
+  out.footCalls = run.cad.failer.CountOf("FootSurfaceReference");
+  out.elementsMade = static_cast<int>(run.cad.AllElements().size() - elementsBefore);
   return out;
 }
 
@@ -129,7 +103,7 @@ TEST(PrunedSearch, GivesWhatTryingEverySurfaceGives) {
       SCOPED_TRACE(std::string(layout.name) + " at z " + std::to_string(p.Z));
       const Outcome every = Search(layout, p, false);
       const Outcome pruned = Search(layout, p, true);
-      EXPECT_EQ(every.projections, static_cast<int>(layout.surfaces.size()));
+      EXPECT_EQ(every.footCalls, static_cast<int>(layout.surfaces.size()));
       EXPECT_EQ(pruned.nearest.minSurId, every.nearest.minSurId);
       EXPECT_EQ(pruned.nearest.minSurName, every.nearest.minSurName);
       EXPECT_EQ(pruned.nearest.minDist, every.nearest.minDist);
@@ -138,34 +112,26 @@ TEST(PrunedSearch, GivesWhatTryingEverySurfaceGives) {
       if (every.nearest.footDir) ExpectSame(*pruned.nearest.footDir, *every.nearest.footDir);
       ASSERT_EQ(pruned.nearest.normal.has_value(), every.nearest.normal.has_value());
       if (every.nearest.normal) ExpectSame(*pruned.nearest.normal, *every.nearest.normal);
-      left += every.projections - pruned.projections;
-      all += every.projections;
+      left += every.footCalls - pruned.footCalls;
+      all += every.footCalls;
     }
   }
   // The bounds did leave surfaces out.
   EXPECT_GT(left, all / 3);
 }
 
-// With the port's foot finder the search makes no construction element and asks once per
-// surface it tries, and finds what the construction elements find, bit for bit.
-TEST(PrunedSearch, TheFootFinderGivesWhatConstructionElementsGive) {
+// The search makes no element of the model: each foot is one question to the geometry port,
+// asked once for every surface tried.
+TEST(PrunedSearch, EachSurfaceTriedIsOneQuestionAndNothingIsMade) {
   for (const Layout& layout : Layouts()) {
     for (const Vec3& p : layout.points) {
       for (const bool pruned : {false, true}) {
         SCOPED_TRACE(std::string(layout.name) + " at z " + std::to_string(p.Z) +
                      (pruned ? " pruned" : ""));
-        const Outcome elements = Search(layout, p, pruned);
-        const Outcome port = Search(layout, p, pruned, true);
-        EXPECT_EQ(port.projections, 0);
-        EXPECT_EQ(port.footCalls, elements.projections);
-        EXPECT_EQ(port.nearest.minSurId, elements.nearest.minSurId);
-        EXPECT_EQ(port.nearest.minSurName, elements.nearest.minSurName);
-        EXPECT_EQ(port.nearest.minDist, elements.nearest.minDist);
-        ExpectSame(port.nearest.zahyouSvMin, elements.nearest.zahyouSvMin);
-        ASSERT_EQ(port.nearest.footDir.has_value(), elements.nearest.footDir.has_value());
-        if (elements.nearest.footDir) ExpectSame(*port.nearest.footDir, *elements.nearest.footDir);
-        ASSERT_EQ(port.nearest.normal.has_value(), elements.nearest.normal.has_value());
-        if (elements.nearest.normal) ExpectSame(*port.nearest.normal, *elements.nearest.normal);
+        const Outcome o = Search(layout, p, pruned);
+        EXPECT_EQ(o.elementsMade, 0);
+        EXPECT_GE(o.footCalls, 1);
+        EXPECT_LE(o.footCalls, static_cast<int>(layout.surfaces.size()));
       }
     }
   }
@@ -194,14 +160,13 @@ TEST(PrunedSearch, WithoutBoundsEverySurfaceIsTriedInOrder) {
     surfaces.push_back({name, run.cad.AddSurface(name, Plane({0, 0, 1.0 * i}, {0, 0, 1}))});
   }
   run.Open();
-  const ReferenceHandle ref = PlacePoint(run, {0, 0, 0});
   std::vector<std::string> failedOrder;
-  run.cad.failer.FailOn("CreateProjection", 3);
+  run.cad.failer.FailOn("FootProjection", 3);
   const NearestSurface n = findNearestSurface(
-      run.cad, run.ctx.model, ref, {0, 0, 0}, surfaces, run.ctx.unitFlag,
+      run.cad, {0, 0, 0}, surfaces, run.ctx.unitFlag,
       [&](const SurfaceProjection& failed) { failedOrder.push_back(failed.errorDescription); },
       &run.cad);
-  EXPECT_EQ(run.cad.failer.CountOf("CreateProjection"), 4);
+  EXPECT_EQ(run.cad.failer.CountOf("FootProjection"), 4);
   EXPECT_EQ(n.minSurId, 1);
   EXPECT_EQ(failedOrder.size(), 1u);
 }

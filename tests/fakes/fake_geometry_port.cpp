@@ -1,0 +1,53 @@
+// The fake CAD host's geometry port: each foot from the surfaces it models, each stage of finding
+// it failing on demand under its own name.
+
+#include "fakes/fake_cad_host.h"
+#include "fakes/fake_cad_host_ids.h"
+
+namespace verolin::testing {
+
+using namespace fake;  // NOLINT: the fake host's own ids
+
+NearestFootResult FakeCadHost::NearestFoot(const Vec3& pointMm, ElementHandle surface) {
+  NearestFootResult out;
+  ProjectionStage stage = ProjectionStage::surfaceReference;
+  try {
+    failer.Record("FootSurfaceReference");
+    const FakeElement& s = Live(surface.id);
+    stage = ProjectionStage::createProjection;
+    failer.Record("FootProjection");
+    stage = ProjectionStage::optionsOrAppend;
+    failer.Record("FootProjectionOptions");
+    stage = ProjectionStage::updateProjection;
+    failer.Record("FootProjectionUpdate");
+    if (s.kind != FakeKind::Surface) Fail("projection: not a surface");
+    const std::optional<Vec3> foot = s.surface.project(pointMm);
+    if (!foot) Fail("projection: no solution");
+    stage = ProjectionStage::updatePart;
+    failer.Record("FootPartUpdate");
+    std::optional<Vec3> normal;
+    try {
+      failer.Record("FootNormalRead");
+      if (s.surface.normal) normal = s.surface.normal(*foot);
+    } catch (const HostError&) {
+      normal.reset();
+    }
+    stage = ProjectionStage::datumPoint;
+    failer.Record("FootDatumPoint");
+    out.foot = foot;
+    out.normal = normal;
+    if (normal) {
+      const Vec3& n = *normal;
+      out.signedDistance =
+          (pointMm.X - foot->X) * n.X + (pointMm.Y - foot->Y) * n.Y + (pointMm.Z - foot->Z) * n.Z;
+    }
+  } catch (const HostError& e) {
+    out = NearestFootResult{};
+    out.failedAt = stage;
+    out.errorDescription = e.description();
+    out.errorCode = e.code();
+  }
+  return out;
+}
+
+}  // namespace verolin::testing
