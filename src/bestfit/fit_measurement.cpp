@@ -1,9 +1,6 @@
 #include "bestfit/fit_measurement.h"
 
 #include "geometry/vector_ops.h"
-#include "hosts/cad_host.h"
-#include "hosts/host_error.h"
-#include "hosts/ignore_host_failure.h"
 #include "run/run_log.h"
 #include "surface/find_nearest_surface.h"
 
@@ -35,51 +32,27 @@ const char* ProjectionLabel(ProjectionStage stage) {
   return "PT投影(3)error";
 }
 
-struct TemporaryPoint {
-  ElementHandle element;
-  ReferenceHandle reference;
-  std::string errorDescription;
-  long errorCode = 0;
-};
-
-// A point element at p (run unit), appended, computed with the part, and its reference.
-TemporaryPoint PlaceTemporaryPoint(RunContext& ctx, const Vec3& p) {
-  CadHost& cad = ctx.cad;
-  const ModelObjects& m = ctx.model;
-  const double s = ctx.unitScale;
-  TemporaryPoint t;
-  try {
-    t.element = cad.CreatePointXYZ(m.shapeFactory, p.X * s, p.Y * s, p.Z * s);
-    cad.AppendShape(m.geomSet, t.element);
-    cad.UpdateElement(m.part, t.element);
-    cad.UpdatePart(m.part);
-    t.reference = cad.MakeReference(m.part, t.element);
-  } catch (const HostError& e) {
-    t.reference = ReferenceHandle{};
-    t.errorDescription = e.description();
-    t.errorCode = e.code();
-  }
-  return t;
+std::vector<ElementHandle> ElementsOf(const std::vector<ReferenceSurface>& surfaces) {
+  std::vector<ElementHandle> elements;
+  elements.reserve(surfaces.size());
+  for (const ReferenceSurface& s : surfaces) elements.push_back(s.element);
+  return elements;
 }
 
-void RemoveTemporaryPoint(RunContext& ctx, const TemporaryPoint& t) {
-  if (t.element) IgnoreHostFailure([&] { ctx.cad.DeleteShape(ctx.model.shapeFactory, t.element); });
+Vec3 InMillimetres(const RunContext& ctx, const Vec3& p) {
+  const double s = ctx.unitScale;
+  return Vec3{p.X * s, p.Y * s, p.Z * s};
 }
 
 }  // namespace
 
-SurfaceNormal getSurfaceNormal(RunContext& ctx, ElementHandle surface, const Vec3& foot) {
-  TemporaryPoint point;
-  SurfaceNormal normal = surfaceNormalAt(ctx.cad, ctx.model, surface, [&] {
-    point = PlaceTemporaryPoint(ctx, foot);
-    if (!point.reference) throw HostError(point.errorDescription, point.errorCode);
-    return point.reference;
-  });
+SurfaceNormalResult getSurfaceNormal(RunContext& ctx, FootFinder& feet, ElementHandle surface,
+                                     const Vec3& foot) {
+  SurfaceNormalResult normal = feet.NormalAt(surface, InMillimetres(ctx, foot));
   if (normal.failedAt == NormalStage::surfaceReference) {
     LogError(ctx, "[getNearSurface] Surface Reference(0-2)error", normal.errorDescription,
              normal.errorCode);
   }
-  RemoveTemporaryPoint(ctx, point);
   return normal;
 }
 
@@ -87,26 +60,25 @@ std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, FootFinder& feet,
                                              const std::vector<Vec3>& g) {
   std::vector<NearSurfacePoint> kept;
   const double probe = ctx.settings.probe;
+  const std::vector<ElementHandle> elements = ElementsOf(ctx.surfaces);
   for (std::size_t i = 0; i < g.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    const TemporaryPoint point = PlaceTemporaryPoint(ctx, g[i]);
-    if (!point.reference) {
+    const PointFeet measured = feet.NearestFeet(InMillimetres(ctx, g[i]), elements);
+    if (!measured.measured) {
       LogError(ctx, "[getNearSurface] PT" + std::to_string(number) + " 点作成error",
-               point.errorDescription, point.errorCode);
-      RemoveTemporaryPoint(ctx, point);
+               measured.errorDescription, measured.errorCode);
       continue;
     }
-    const NearestSurface nearest = findNearestSurface(
-        feet, g[i], ctx.surfaces, ctx.unitFlag, [&](const SurfaceProjection& failed) {
+    const NearestSurface nearest = nearestSurfaceAmong(
+        measured.feet, g[i], ctx.surfaces, ctx.unitFlag, [&](const SurfaceProjection& failed) {
           LogError(ctx, ProjectionLabel(failed.failedAt), failed.errorDescription,
                    failed.errorCode);
         });
-    RemoveTemporaryPoint(ctx, point);
     if (nearest.minSurId == 0) continue;
 
-    const SurfaceNormal normal =
-        getSurfaceNormal(ctx, ctx.surfaces[static_cast<std::size_t>(nearest.minSurId - 1)].element,
-                         nearest.zahyouSvMin);
+    const SurfaceNormalResult normal = getSurfaceNormal(
+        ctx, feet, ctx.surfaces[static_cast<std::size_t>(nearest.minSurId - 1)].element,
+        nearest.zahyouSvMin);
     if (!normal.normal) {
       // Another point's normal would pull this one towards the wrong place: leave it out.
       ctx.log.WriteLine("[getSurfaceNormal] PT" + std::to_string(number) +
@@ -125,16 +97,10 @@ std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, FootFinder& feet,
 }
 
 std::optional<NearestSurface> nearestSurfaceOf(RunContext& ctx, FootFinder& feet, const Vec3& g) {
-  // The temporary point stays, and every surface is asked, also where the geometry port finds
-  // the feet: the numbers in the names the model engine gives the result marks count them.
-  const TemporaryPoint point = PlaceTemporaryPoint(ctx, g);
-  if (!point.reference) {
-    RemoveTemporaryPoint(ctx, point);
-    return std::nullopt;
-  }
-  NearestSurface nearest = findNearestSurface(feet, g, ctx.surfaces, ctx.unitFlag);
-  RemoveTemporaryPoint(ctx, point);
-  return nearest;
+  // Every surface is asked: the geometry port measures the point as getNearSurface does.
+  const PointFeet measured = feet.NearestFeet(InMillimetres(ctx, g), ElementsOf(ctx.surfaces));
+  if (!measured.measured) return std::nullopt;
+  return nearestSurfaceAmong(measured.feet, g, ctx.surfaces, ctx.unitFlag);
 }
 
 std::vector<FitTarget> prepareFitTargets(RunContext& ctx, FootFinder& feet) {

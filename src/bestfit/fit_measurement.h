@@ -10,7 +10,6 @@
 #include "bestfit/fit_target.h"
 #include "geometry/vec3.h"
 #include "hosts/nearest_foot.h"
-#include "model/surface_normal.h"
 #include "run/run_context.h"
 #include "surface/find_nearest_surface.h"
 
@@ -25,19 +24,21 @@ struct NearSurfacePoint {
   Vec3 designPt;
 };
 
-// Each model point g[i] in turn: a temporary point element, the nearest surface exactly as the
+// Each model point g[i] in turn: its feet on every surface, the nearest surface exactly as the
 // matching loop finds it (logging every surface that could not be measured), then the surface
-// normal at the foot point. A point whose normal cannot be obtained is logged and left out.
+// normal at the foot point. A point that cannot be measured or whose normal cannot be obtained is
+// logged and left out.
 std::vector<NearSurfacePoint> getNearSurface(RunContext& ctx, FootFinder& feet,
                                              const std::vector<Vec3>& g);
 
-// The normal of the surface at the foot point (model coordinates, run unit), through a temporary
-// point element. Logs "[getNearSurface] Surface Reference(0-2)error" with the error line when
-// the surface cannot be referenced.
-SurfaceNormal getSurfaceNormal(RunContext& ctx, ElementHandle surface, const Vec3& foot);
+// The normal of the surface at the foot point (model coordinates, run unit). Logs
+// "[getNearSurface] Surface Reference(0-2)error" with the error line when the surface cannot be
+// referenced.
+SurfaceNormalResult getSurfaceNormal(RunContext& ctx, FootFinder& feet, ElementHandle surface,
+                                     const Vec3& foot);
 
-// The nearest surface of model point g (run unit) through a temporary point element, measured as
-// getNearSurface measures it but logging nothing; none when the temporary point cannot be made.
+// The nearest surface of model point g (run unit), measured as getNearSurface measures it but
+// logging nothing; none when the point cannot be measured.
 std::optional<NearestSurface> nearestSurfaceOf(RunContext& ctx, FootFinder& feet, const Vec3& g);
 
 // Measures the run's points through ctx.workingFrame and forms the targets in frame coordinates:

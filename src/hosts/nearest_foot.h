@@ -1,9 +1,10 @@
 #pragma once
-// Part of the geometry port: the nearest foot point of a point on one reference surface, in one
-// call, answered by the model engine from its own faces.
+// Part of the geometry port: the nearest foot point of a point on one reference surface, and the
+// surface normal at a foot, each in one call, answered by the model engine from its own faces.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "geometry/vec3.h"
 #include "hosts/handles.h"
@@ -36,6 +37,31 @@ struct NearestFootResult {
   long errorCode = 0;
 };
 
+// The feet of one measured point that is not an element of the model on several surfaces.
+struct PointFeet {
+  // False when the point could not be measured at all (its coordinates are out of the model's
+  // range); then there are no feet and the error says why.
+  bool measured = true;
+  std::string errorDescription;
+  long errorCode = 0;
+  std::vector<NearestFootResult> feet;  // one per surface, in the order given
+};
+
+// Where reading the surface normal at a point stopped. The stages are those of measuring it with
+// a normal line at a point element, copied into a datum line whose direction is read.
+enum class NormalStage {
+  none,              // the normal was found
+  surfaceReference,  // the surface could not be referenced
+  construction,      // the point, the normal line, its copy or the direction
+};
+
+struct SurfaceNormalResult {
+  std::optional<Vec3> normal;  // unit, following the face orientation
+  NormalStage failedAt = NormalStage::none;
+  std::string errorDescription;  // of the failure, as the log shows it
+  long errorCode = 0;
+};
+
 class FootFinder {
  public:
   virtual ~FootFinder() = default;
@@ -43,6 +69,15 @@ class FootFinder {
   // The foot of pointMm (model coordinates, millimetres) on the surface reached along the
   // surface normal, the nearest where there are several. Never throws: a failure is an answer.
   virtual NearestFootResult NearestFoot(const Vec3& pointMm, ElementHandle surface) = 0;
+
+  // The feet of pointMm on each surface in turn, as NearestFoot finds them, for a point that is
+  // not placed in the model (the best fit measures such points). Never throws.
+  virtual PointFeet NearestFeet(const Vec3& pointMm,
+                                const std::vector<ElementHandle>& surfaces) = 0;
+
+  // The unit normal of the surface at pointMm, a point lying on it (a foot), as a line normal to
+  // the surface through that point gives it. Never throws: a failure is an answer.
+  virtual SurfaceNormalResult NormalAt(ElementHandle surface, const Vec3& pointMm) = 0;
 };
 
 }  // namespace verolin

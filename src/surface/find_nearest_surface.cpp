@@ -44,10 +44,13 @@ SurfaceProjection inRunUnit(NearestFootResult answer, int unitFlag) {
   return out;
 }
 
-NearestSurface findNearestSurface(FootFinder& feet, const Vec3& p,
-                                  const std::vector<ReferenceSurface>& surfaces, int unitFlag,
-                                  const ProjectionFailureFn& onFailure,
-                                  ReferenceGeometry* geometry) {
+namespace {
+
+// The search, with footOf(l, pointMm) giving surface l's foot in millimetres.
+template <class FootOf>
+NearestSurface Search(const FootOf& footOf, const Vec3& p,
+                      const std::vector<ReferenceSurface>& surfaces, int unitFlag,
+                      const ProjectionFailureFn& onFailure, ReferenceGeometry* geometry) {
   const int surCnt = static_cast<int>(surfaces.size());
   // (bound, number), tried smallest first; without bounds, in surface order.
   std::vector<std::pair<double, int>> order;
@@ -77,8 +80,7 @@ NearestSurface findNearestSurface(FootFinder& feet, const Vec3& p,
     std::pop_heap(order.begin(), order.end(), later);
     order.pop_back();
 
-    const ElementHandle surface = surfaces[static_cast<std::size_t>(l - 1)].element;
-    SurfaceProjection projection = inRunUnit(feet.NearestFoot(pointMm, surface), unitFlag);
+    SurfaceProjection projection = inRunUnit(footOf(l, pointMm), unitFlag);
     if (!projection.foot) {
       if (onFailure) failures.emplace_back(l, std::move(projection));
       continue;
@@ -108,6 +110,30 @@ NearestSurface findNearestSurface(FootFinder& feet, const Vec3& p,
     nearest.minSurName = surfaces[static_cast<std::size_t>(best->l - 1)].name;
   }
   return nearest;
+}
+
+}  // namespace
+
+NearestSurface findNearestSurface(FootFinder& feet, const Vec3& p,
+                                  const std::vector<ReferenceSurface>& surfaces, int unitFlag,
+                                  const ProjectionFailureFn& onFailure,
+                                  ReferenceGeometry* geometry) {
+  return Search(
+      [&](int l, const Vec3& pointMm) {
+        return feet.NearestFoot(pointMm, surfaces[static_cast<std::size_t>(l - 1)].element);
+      },
+      p, surfaces, unitFlag, onFailure, geometry);
+}
+
+NearestSurface nearestSurfaceAmong(const std::vector<NearestFootResult>& feet, const Vec3& p,
+                                   const std::vector<ReferenceSurface>& surfaces, int unitFlag,
+                                   const ProjectionFailureFn& onFailure) {
+  return Search(
+      [&](int l, const Vec3&) {
+        const auto i = static_cast<std::size_t>(l - 1);
+        return i < feet.size() ? feet[i] : NearestFootResult{};
+      },
+      p, surfaces, unitFlag, onFailure, nullptr);
 }
 
 }  // namespace verolin

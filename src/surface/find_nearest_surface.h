@@ -63,4 +63,10 @@ NearestSurface findNearestSurface(FootFinder& feet, const Vec3& p,
                                   const ProjectionFailureFn& onFailure = {},
                                   ReferenceGeometry* geometry = nullptr);
 
+// The same choice among feet already found, feet[l - 1] being surface l's (every surface tried,
+// in order; a surface without an answer takes no part).
+NearestSurface nearestSurfaceAmong(const std::vector<NearestFootResult>& feet, const Vec3& p,
+                                   const std::vector<ReferenceSurface>& surfaces, int unitFlag,
+                                   const ProjectionFailureFn& onFailure = {});
+
 }  // namespace verolin

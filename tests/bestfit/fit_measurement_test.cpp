@@ -140,6 +140,47 @@ TEST_F(FitMeasurementTest, EachFailingStageOfAFootIsLoggedWithItsOwnLine) {
   }
 }
 
+// The second point cannot be measured, or its normal cannot be read: it is logged in the lines
+// of its stage and left out; the first point is kept.
+TEST_F(FitMeasurementTest, APointOrNormalThatCannotBeMeasuredIsLoggedAndLeftOut) {
+  struct Case {
+    const char* failing;
+    std::vector<std::string> lines;
+  };
+  const std::string error = " failed\rErrCode : -2147467259";
+  const Case cases[] = {
+      {"FootPoint", {"[getNearSurface] PT2 点作成error", "FootPoint" + error}},
+      {"NormalSurfaceReference",
+       {"[getNearSurface] Surface Reference(0-2)error", "NormalSurfaceReference" + error,
+        "[getSurfaceNormal] PT2 法線取得error 補正対象外"}},
+      {"NormalLine", {"[getSurfaceNormal] PT2 法線取得error 補正対象外", "NormalLine" + error}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    FakeRun r;
+    r.cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
+    r.ctx.surfaces = SurfacesNamed(r.cad, {"Surface.1"});
+    r.Open();
+    r.ctx.points.ptData = {{1, 2, 3}, {4, 5, 6}};
+    r.ctx.points.ptCnt = 2;
+    r.ctx.settings.probe = 0.5;
+    const std::string path = ::testing::TempDir() + "verolin_fit_point_or_normal.log";
+    r.log.Open(path);
+    r.cad.failer.FailOn(c.failing, 2);
+    const std::vector<FitTarget> targets = prepareFitTargets(r.ctx, r.cad);
+    r.log.Close();
+    std::ifstream in(path, std::ios::binary);
+    const std::string logged((std::istreambuf_iterator<char>(in)), {});
+    std::string expected;
+    for (const std::string& line : c.lines) expected += line + "\r\n";
+    EXPECT_EQ(logged, expected);
+    ASSERT_EQ(targets.size(), 1U);
+    EXPECT_TRUE(Vec3Near(targets[0].footPt, {1, 2, 0}, 0.0));
+    // Measured without a point of its own in the model: nothing but the surface is there.
+    EXPECT_EQ(r.cad.AllElements().size(), 1U);
+  }
+}
+
 TEST_F(FitMeasurementTest, InchPointsCrossTheHostInMillimetres) {
   cad.unitName = "Inch";
   Open({{"Surface.1", Plane({0, 0, 0}, {0, 0, 1})}});
@@ -147,13 +188,16 @@ TEST_F(FitMeasurementTest, InchPointsCrossTheHostInMillimetres) {
   Points({{1, 2, 3}});
   const std::vector<FitTarget> targets = prepareFitTargets(ctx, cad);
   ASSERT_EQ(targets.size(), 1U);
-  EXPECT_TRUE(Vec3Near(cad.AllElements()[1]->point, {25.4, 50.8, 76.2}, 1e-12));
+  ASSERT_EQ(cad.pointsMeasured.size(), 1U);
+  EXPECT_TRUE(Vec3Near(cad.pointsMeasured[0], {25.4, 50.8, 76.2}, 1e-12));
+  ASSERT_EQ(cad.normalsAskedAt.size(), 1U);
+  EXPECT_TRUE(Vec3Near(cad.normalsAskedAt[0], {25.4, 50.8, 0}, 1e-12));
   EXPECT_TRUE(Vec3Near(targets[0].footPt, {1, 2, 0}, 1e-15));
   EXPECT_TRUE(Vec3Near(targets[0].designPt, {1, 2, 0.02}, 1e-15));
 }
 
-// Every host call of measuring one point fails in turn: nothing escapes, nothing stays in the
-// model, and a point that could not be measured is named in the log.
+// Every stage of measuring one point fails in turn: nothing escapes, nothing is made in the model,
+// and a point that could not be measured is named in the log with the failure.
 TEST_F(FitMeasurementTest, EveryFailingCallIsCaughtLoggedAndCleanedUp) {
   const auto calls = [] {
     FakeRun r;
@@ -166,9 +210,17 @@ TEST_F(FitMeasurementTest, EveryFailingCallIsCaughtLoggedAndCleanedUp) {
     prepareFitTargets(r.ctx, r.cad);
     return r.CallsFrom(start);
   }();
-  // A failed deletion may leave its element behind: the host did not remove it.
-  const auto isDeletion = [](const std::string& call) { return call == "DeleteShape"; };
-  ASSERT_GT(calls.size(), 30U);
+  const std::vector<std::string> expected = {"FootPoint",
+                                             "FootSurfaceReference",
+                                             "FootProjection",
+                                             "FootProjectionOptions",
+                                             "FootProjectionUpdate",
+                                             "FootPartUpdate",
+                                             "FootNormalRead",
+                                             "FootDatumPoint",
+                                             "NormalSurfaceReference",
+                                             "NormalLine"};
+  ASSERT_EQ(calls, expected);
   for (std::size_t k = 1; k <= calls.size(); ++k) {
     SCOPED_TRACE(calls[k - 1] + " #" + std::to_string(k));
     FakeRun r;
@@ -191,7 +243,7 @@ TEST_F(FitMeasurementTest, EveryFailingCallIsCaughtLoggedAndCleanedUp) {
     for (const FakeElement* e : r.cad.AllElements()) {
       if (!e->deleted && e->kind != FakeKind::Surface) ++left;
     }
-    EXPECT_LE(left, isDeletion(calls[k - 1]) ? 1U : 0U);
+    EXPECT_EQ(left, 0U);
     if (targets.empty()) {
       EXPECT_NE(logged.find("error"), std::string::npos) << "nothing logged";
       EXPECT_NE(logged.find(calls[k - 1] + " failed\rErrCode : -2147467259"), std::string::npos)

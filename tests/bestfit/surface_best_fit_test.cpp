@@ -198,7 +198,8 @@ TEST_F(SurfaceBestFitTest, CancelYesInTheMiddleOfASweepCreatesNothing) {
   EXPECT_EQ(surfaceBestFitStep(ctx), StepResult::EndRun);
   EXPECT_EQ(cad.axisSystems().size(), 1U);
   EXPECT_TRUE(cad.InSet(FakeKind::Point).empty());
-  EXPECT_GT(cad.AllElements().size(), elementsBefore);  // it had measured
+  EXPECT_FALSE(cad.pointsMeasured.empty());  // it had measured
+  EXPECT_EQ(cad.AllElements().size(), elementsBefore);
   ASSERT_EQ(ui.messages.size(), 1U);
   EXPECT_EQ(ui.messages[0].title, "Verolin");
   EXPECT_EQ(ui.messages[0].text, "キャンセルが押されました、処理を中断してもよろしいですか？");

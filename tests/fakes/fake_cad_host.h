@@ -125,7 +125,9 @@ struct FakeAnnotation {
 // The geometry port answers from the surfaces above; each stage of finding a foot (see
 // ProjectionStage) fails on demand by its own name: "FootSurfaceReference", "FootProjection",
 // "FootProjectionOptions", "FootProjectionUpdate", "FootPartUpdate", "FootDatumPoint"; the normal
-// at the foot is a detail ("FootNormalRead"), left out when it fails.
+// at the foot is a detail ("FootNormalRead"), left out when it fails. A point measured that is
+// not in the model fails as "FootPoint" (or when it is not finite), a normal at a point as
+// "NormalSurfaceReference" or "NormalLine" (the construction stage).
 class FakeCadHost : public CadHost,
                     public ReferenceGeometry,
                     public FootFinder,
@@ -162,6 +164,8 @@ class FakeCadHost : public CadHost,
   std::string magnitudeName;              // GetMagnitudeValues
   std::vector<int> visPropertyModes;      // SetVisPropertyMode values
   int updatePartCount = 0;
+  std::vector<Vec3> pointsMeasured;  // NearestFeet positions, mm
+  std::vector<Vec3> normalsAskedAt;  // NormalAt positions, mm
 
   // --- Inspection
   const FakeElement& ElementOf(ElementHandle handle) const;  // throws when unknown
@@ -208,6 +212,8 @@ class FakeCadHost : public CadHost,
   double FootDistanceBound(ElementHandle surface, const Vec3& pointMm) override;
   void SetFootDistanceBound(ElementHandle surface, BoundFn bound);
   NearestFootResult NearestFoot(const Vec3& pointMm, ElementHandle surface) override;
+  PointFeet NearestFeet(const Vec3& pointMm, const std::vector<ElementHandle>& surfaces) override;
+  SurfaceNormalResult NormalAt(ElementHandle surface, const Vec3& pointMm) override;
   AnnotationSetsHandle AnnotationSetsOf(PartHandle part) override;
   int AnnotationSetCount(AnnotationSetsHandle sets) override;
   AnnotationSetHandle AnnotationSetAt(AnnotationSetsHandle sets, int number) override;

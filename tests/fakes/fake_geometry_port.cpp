@@ -1,6 +1,8 @@
 // The fake CAD host's geometry port: each foot from the surfaces it models, each stage of finding
 // it failing on demand under its own name.
 
+#include <cmath>
+
 #include "fakes/fake_cad_host.h"
 #include "fakes/fake_cad_host_ids.h"
 
@@ -43,6 +45,46 @@ NearestFootResult FakeCadHost::NearestFoot(const Vec3& pointMm, ElementHandle su
     }
   } catch (const HostError& e) {
     out = NearestFootResult{};
+    out.failedAt = stage;
+    out.errorDescription = e.description();
+    out.errorCode = e.code();
+  }
+  return out;
+}
+
+PointFeet FakeCadHost::NearestFeet(const Vec3& pointMm,
+                                   const std::vector<ElementHandle>& surfaces) {
+  PointFeet out;
+  pointsMeasured.push_back(pointMm);
+  try {
+    failer.Record("FootPoint");
+    if (!std::isfinite(pointMm.X) || !std::isfinite(pointMm.Y) || !std::isfinite(pointMm.Z)) {
+      Fail("point not finite");
+    }
+  } catch (const HostError& e) {
+    out.measured = false;
+    out.errorDescription = e.description();
+    out.errorCode = e.code();
+    return out;
+  }
+  for (const ElementHandle surface : surfaces) out.feet.push_back(NearestFoot(pointMm, surface));
+  return out;
+}
+
+SurfaceNormalResult FakeCadHost::NormalAt(ElementHandle surface, const Vec3& pointMm) {
+  SurfaceNormalResult out;
+  normalsAskedAt.push_back(pointMm);
+  NormalStage stage = NormalStage::surfaceReference;
+  try {
+    failer.Record("NormalSurfaceReference");
+    const FakeElement& s = Live(surface.id);
+    stage = NormalStage::construction;
+    failer.Record("NormalLine");
+    if (s.kind != FakeKind::Surface || !s.surface.normal) Fail("normal line: not a surface");
+    const std::optional<Vec3> n = s.surface.normal(pointMm);
+    if (!n) Fail("normal line: no normal at the point");
+    out.normal = n;
+  } catch (const HostError& e) {
     out.failedAt = stage;
     out.errorDescription = e.description();
     out.errorCode = e.code();

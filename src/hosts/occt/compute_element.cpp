@@ -153,6 +153,27 @@ std::optional<HostError> FootAsProjection(Model& model, std::uint64_t surface, c
   return std::nullopt;
 }
 
+std::optional<HostError> NormalAsLine(Model& model, std::uint64_t surface, const gp_Pnt& p,
+                                      std::string lineName, gp_Dir& direction) {
+  ElementRecord e;
+  e.kind = ElementKind::kNormalLine;
+  e.name = std::move(lineName);
+  e.start = 0.0;
+  e.end = 10.0;
+  try {
+    ElementRecord& input = InputSurface(model, e, surface);
+    const std::optional<SurfaceFoot> foot = ProjectOnElement(input, p);
+    if (!foot) return UpdateFailure(e, "the point has no normal on " + input.name);
+    const gp_Vec n(foot->normal);
+    direction = LineGeometry(p.Translated(n * e.start), p.Translated(n * e.end)).direction;
+  } catch (const Standard_Failure& failure) {
+    return UpdateFailure(e, failure.GetMessageString());
+  } catch (const HostError& error) {
+    return error;
+  }
+  return std::nullopt;
+}
+
 std::optional<SurfaceFoot> ProjectOnElement(ElementRecord& surface, const gp_Pnt& p) {
   if (!HasFaces(surface.geometry.type)) {
     Fail(surface.name + " is not a surface", kErrorBadArgument);

@@ -27,6 +27,12 @@ std::optional<HostError> TryComputeElement(Model& model, std::uint64_t id);
 std::optional<HostError> FootAsProjection(Model& model, std::uint64_t surface, const gp_Pnt& p,
                                           std::string projectionName, SurfaceFoot& foot);
 
+// The direction of the line normal to a surface element at p, from 0 to 10 mm along the normal,
+// computed as such a line element named lineName would be, without making one: on failure, the
+// error that line's update reports.
+std::optional<HostError> NormalAsLine(Model& model, std::uint64_t surface, const gp_Pnt& p,
+                                      std::string lineName, gp_Dir& direction);
+
 // The nearest foot of p on a surface element along its normal; builds the element's per-face
 // data on first use. Empty when there is none; throws when the element is not a surface.
 std::optional<SurfaceFoot> ProjectOnElement(ElementRecord& surface, const gp_Pnt& p);

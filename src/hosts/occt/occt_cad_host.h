@@ -79,6 +79,8 @@ class OcctCadHost final : public CadHost,
   double FootDistanceBound(ElementHandle surface, const Vec3& pointMm) override;
   std::vector<ElementHandle> FacesOf(ElementHandle element) override;
   NearestFootResult NearestFoot(const Vec3& pointMm, ElementHandle surface) override;
+  PointFeet NearestFeet(const Vec3& pointMm, const std::vector<ElementHandle>& surfaces) override;
+  SurfaceNormalResult NormalAt(ElementHandle surface, const Vec3& pointMm) override;
 
   // --- Marks port
   PlacedResultPoint PlaceResultPoint(GeometricSetHandle set, const Vec3& positionMm) override;

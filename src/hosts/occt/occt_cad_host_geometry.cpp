@@ -10,6 +10,7 @@
 
 #include "hosts/occt/compute_element.h"
 #include "hosts/occt/element_geometry.h"
+#include "hosts/occt/engine_error.h"
 #include "hosts/occt/material_side.h"
 #include "hosts/occt/occt_cad_host.h"
 #include "hosts/occt/surface_projection.h"
@@ -58,6 +59,66 @@ NearestFootResult OcctCadHost::NearestFoot(const Vec3& pointMm, ElementHandle su
   out.foot = Vec3{foot.point.X(), foot.point.Y(), foot.point.Z()};
   out.normal = Vec3{foot.normal.X(), foot.normal.Y(), foot.normal.Z()};
   out.signedDistance = gp_Vec(foot.point, p).Dot(gp_Vec(foot.normal));
+  return out;
+}
+
+PointFeet OcctCadHost::NearestFeet(const Vec3& pointMm,
+                                   const std::vector<ElementHandle>& surfaces) {
+  PointFeet out;
+  // The point is checked and its name used up as the point element that measured it would have
+  // been, in the model of the surfaces.
+  try {
+    CheckCoordinates(pointMm.X, pointMm.Y, pointMm.Z);
+  } catch (const HostError& e) {
+    out.measured = false;
+    out.errorDescription = e.description();
+    out.errorCode = e.code();
+    return out;
+  }
+  for (const ElementHandle surface : surfaces) {
+    if (Model* model = Locate(surface.id).model) {
+      NextName(*model, NamePrefix::kPoint);
+      break;
+    }
+  }
+  out.feet.reserve(surfaces.size());
+  for (const ElementHandle surface : surfaces) out.feet.push_back(NearestFoot(pointMm, surface));
+  return out;
+}
+
+SurfaceNormalResult OcctCadHost::NormalAt(ElementHandle surface, const Vec3& pointMm) {
+  SurfaceNormalResult out;
+  ElementRef ref;
+  try {
+    ref = Element(surface.id);
+  } catch (const HostError& e) {
+    out.failedAt = NormalStage::surfaceReference;
+    out.errorDescription = e.description();
+    out.errorCode = e.code();
+    return out;
+  }
+  // Measured as a point element at pointMm, the normal line 0..10 mm there and its copy were:
+  // their names are used up and their failures reported word for word.
+  Model& model = *ref.model;
+  try {
+    CheckCoordinates(pointMm.X, pointMm.Y, pointMm.Z);
+    NextName(model, NamePrefix::kPoint);
+    UpdatePending(model);
+    gp_Dir direction;
+    if (std::optional<HostError> failure =
+            NormalAsLine(model, ref.local, gp_Pnt(pointMm.X, pointMm.Y, pointMm.Z),
+                         NextName(model, NamePrefix::kLine), direction)) {
+      throw *failure;
+    }
+    UpdatePending(model);
+    NextName(model, NamePrefix::kLine);
+    UpdatePending(model);
+    out.normal = Vec3{direction.X(), direction.Y(), direction.Z()};
+  } catch (const HostError& e) {
+    out.failedAt = NormalStage::construction;
+    out.errorDescription = e.description();
+    out.errorCode = e.code();
+  }
   return out;
 }
 

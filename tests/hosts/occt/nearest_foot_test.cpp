@@ -1,8 +1,10 @@
-// The engine's foot points in one call, against the same feet measured with construction
-// elements (point, projection, datum point) on the bundled example part.
+// The engine's foot points and normals in one call, against the same feet and normals measured
+// with construction elements (point, projection, datum point; normal line and its copy) on the
+// bundled example parts.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -17,15 +19,18 @@ namespace verolin::occt {
 namespace {
 namespace fs = std::filesystem;
 
-fs::path SamplePart() {
+fs::path Example(const char* name) {
   const char* source = std::getenv("VEROLIN_SOURCE_DIR");
-  return fs::path(source != nullptr ? source : VEROLIN_SOURCE_DIR_DEFAULT) / "examples" /
-         "verolin-sample.step";
+  return fs::path(source != nullptr ? source : VEROLIN_SOURCE_DIR_DEFAULT) / "examples" / name;
+}
+
+fs::path SamplePart() {
+  return Example("verolin-sample.step");
 }
 
 struct Sample {
-  Sample() : host("Millimeter") {
-    doc = host.OpenDocument(SamplePart().string());
+  explicit Sample(const fs::path& path = SamplePart()) : host("Millimeter") {
+    doc = host.OpenDocument(path.string());
     part = host.PartOf(doc);
     set = host.FindGeometricSet(part, "Verolin");
     factory = host.ShapeFactoryOf(part);
@@ -67,6 +72,49 @@ struct Sample {
     host.DeleteShape(factory, datum);
     return out;
   }
+
+  // The normal at a point measured through a point element there, a normal line 0..10 mm and its
+  // copy, each deleted again afterwards.
+  SurfaceNormalResult NormalThroughElements(ElementHandle surface, const Vec3& at) {
+    SurfaceNormalResult out;
+    ReferenceHandle surfaceRef;
+    try {
+      surfaceRef = host.MakeReference(part, surface);
+    } catch (const HostError& e) {
+      out.failedAt = NormalStage::surfaceReference;
+      out.errorDescription = e.description();
+      out.errorCode = e.code();
+      return out;
+    }
+    ElementHandle point;
+    ElementHandle line;
+    try {
+      point = PlacePoint(at);
+      line = host.CreateNormalLine(factory, surfaceRef, host.MakeReference(part, point), 0.0, 10.0,
+                                   false);
+      host.AppendShape(set, line);
+      host.UpdateElement(part, line);
+      host.UpdatePart(part);
+      const ElementHandle copy = host.CreateDatumLine(factory, host.MakeReference(part, line));
+      host.AppendShape(set, copy);
+      host.UpdateElement(part, copy);
+      host.UpdatePart(part);
+      host.DeleteShape(factory, line);
+      line = ElementHandle{};
+      out.normal = host.GetDirection(copy);
+      host.DeleteShape(factory, copy);
+    } catch (const HostError& e) {
+      out.failedAt = NormalStage::construction;
+      out.errorDescription = e.description();
+      out.errorCode = e.code();
+    }
+    if (line) host.DeleteShape(factory, line);
+    if (point) host.DeleteShape(factory, point);
+    return out;
+  }
+
+  // The highest number each name prefix has used.
+  std::array<int, kNamePrefixCount> NamesUsed() { return host.ModelOf(doc).lastNumber; }
 
   OcctCadHost host;
   DocumentHandle doc;
@@ -176,6 +224,109 @@ TEST(NearestFoot, SignedDistanceAndFailures) {
   EXPECT_FALSE(none.foot);
   EXPECT_EQ(none.failedAt, ProjectionStage::surfaceReference);
   EXPECT_EQ(none.errorDescription, referenceError);
+}
+
+// The normal at every foot of the grid on every shape of both example parts (plane, cylinder,
+// sphere, free-form; the faces of a solid, half of them reversed), and at the grid points
+// themselves, most of which lie on no surface: the same normal bit for bit, the same failures word
+// for word, and the same names used up.
+TEST(NormalAt, AnswersAsANormalLineAndItsCopyWould) {
+  for (const char* part : {"verolin-sample.step", "verolin-body.step"}) {
+    SCOPED_TRACE(part);
+    Sample byCall(Example(part)), byElements(Example(part));
+    int normals = 0, failures = 0;
+    for (const Vec3& p : Grid()) {
+      for (std::size_t s = 0; s < byCall.elements.size(); ++s) {
+        const NearestFootResult foot = byCall.host.NearestFoot(p, byCall.elements[s]);
+        byElements.host.NearestFoot(p, byElements.elements[s]);
+        for (const Vec3& at : {foot.foot.value_or(p), p}) {
+          SCOPED_TRACE(byCall.host.NameOf(byCall.elements[s]) + " at (" + std::to_string(at.X) +
+                       ", " + std::to_string(at.Y) + ", " + std::to_string(at.Z) + ")");
+          const SurfaceNormalResult got = byCall.host.NormalAt(byCall.elements[s], at);
+          const SurfaceNormalResult want =
+              byElements.NormalThroughElements(byElements.elements[s], at);
+          ASSERT_EQ(got.failedAt, want.failedAt);
+          EXPECT_EQ(got.errorDescription, want.errorDescription);
+          EXPECT_EQ(got.errorCode, want.errorCode);
+          ASSERT_EQ(got.normal.has_value(), want.normal.has_value());
+          if (!want.normal) {
+            ++failures;
+            continue;
+          }
+          ++normals;
+          EXPECT_EQ(got.normal->X, want.normal->X);
+          EXPECT_EQ(got.normal->Y, want.normal->Y);
+          EXPECT_EQ(got.normal->Z, want.normal->Z);
+        }
+      }
+    }
+    EXPECT_GT(normals, 100);
+    EXPECT_GT(failures, 100);
+    EXPECT_EQ(byCall.NamesUsed(), byElements.NamesUsed());
+  }
+}
+
+// A surface handle of nothing fails where referencing it does, a point out of range where making
+// the point does; neither uses up a name of the normal line.
+TEST(NormalAt, FailuresOfTheReferenceAndThePoint) {
+  Sample byCall, byElements;
+  const ElementHandle top = byCall.elements.front();
+  const ElementHandle nothing{top.id + 1000000};
+  for (const auto& [surface, at] :
+       {std::pair{nothing, Vec3{50, 30, 20}}, std::pair{top, Vec3{1e9, 30, 20}}}) {
+    const SurfaceNormalResult got = byCall.host.NormalAt(surface, at);
+    const SurfaceNormalResult want = byElements.NormalThroughElements(surface, at);
+    EXPECT_FALSE(got.normal);
+    EXPECT_EQ(got.failedAt, want.failedAt);
+    EXPECT_EQ(got.errorDescription, want.errorDescription);
+    EXPECT_EQ(got.errorCode, want.errorCode);
+  }
+  EXPECT_EQ(byCall.NamesUsed(), byElements.NamesUsed());
+  EXPECT_EQ(byCall.host.NormalAt(nothing, {50, 30, 20}).failedAt, NormalStage::surfaceReference);
+  EXPECT_EQ(byCall.host.NormalAt(top, {1e9, 30, 20}).failedAt, NormalStage::construction);
+}
+
+// The feet of a point that is not in the model are NearestFoot's, and the names a point element
+// made for it would have used are used up.
+TEST(NearestFeet, AnswersAsATemporaryPointAndItsFeetWould) {
+  Sample byCall, byElements;
+  int feet = 0;
+  for (const Vec3& p : Grid()) {
+    const PointFeet got = byCall.host.NearestFeet(p, byCall.elements);
+    const ElementHandle point = byElements.PlacePoint(p);
+    ASSERT_TRUE(got.measured);
+    ASSERT_EQ(got.feet.size(), byElements.elements.size());
+    for (std::size_t s = 0; s < byElements.elements.size(); ++s) {
+      const NearestFootResult want = byElements.host.NearestFoot(p, byElements.elements[s]);
+      const NearestFootResult& g = got.feet[s];
+      EXPECT_EQ(g.failedAt, want.failedAt);
+      EXPECT_EQ(g.errorDescription, want.errorDescription);
+      ASSERT_EQ(g.foot.has_value(), want.foot.has_value());
+      if (!want.foot) continue;
+      ++feet;
+      EXPECT_EQ(g.foot->X, want.foot->X);
+      EXPECT_EQ(g.foot->Y, want.foot->Y);
+      EXPECT_EQ(g.foot->Z, want.foot->Z);
+      EXPECT_EQ(g.signedDistance, want.signedDistance);
+    }
+    byElements.host.DeleteShape(byElements.factory, point);
+  }
+  EXPECT_GT(feet, 100);
+  EXPECT_EQ(byCall.NamesUsed(), byElements.NamesUsed());
+
+  // Out of the model's range: not measured, with the error making the point gives.
+  std::string pointError;
+  try {
+    byElements.host.CreatePointXYZ(byElements.factory, 1e9, 0, 0);
+  } catch (const HostError& e) {
+    pointError = e.description();
+  }
+  ASSERT_FALSE(pointError.empty());
+  const PointFeet far = byCall.host.NearestFeet({1e9, 0, 0}, byCall.elements);
+  EXPECT_FALSE(far.measured);
+  EXPECT_TRUE(far.feet.empty());
+  EXPECT_EQ(far.errorDescription, pointError);
+  EXPECT_EQ(byCall.NamesUsed(), byElements.NamesUsed());
 }
 
 }  // namespace
