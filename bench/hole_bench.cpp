@@ -155,9 +155,9 @@ struct HoleRun {
     s.limitMin = 0.0;
     s.limitMax = 0.03;
     s.cDispUpdate = kDispUpdateOff;
-    AttachCad(ctx);
-    if (OpenInspectionModel(ctx) != StepResult::Continue ||
-        gatherLines(ctx) != StepResult::Continue || ctx.lines.size() != kLines) {
+    AttachCad(host);
+    if (OpenInspectionModel(ctx, host) != StepResult::Continue ||
+        gatherLines(ctx, host) != StepResult::Continue || ctx.lines.size() != kLines) {
       throw std::runtime_error("the bench model did not open");
     }
     ctx.points.ptData = PointsOnLines(TenLines());
@@ -168,11 +168,12 @@ struct HoleRun {
   QuietUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{host, host, sheet, ui, log, app};
+  RunContext ctx{host, ui, log, app};
 };
 
-void Step7(RunContext& ctx) {
-  matchHolePoints(ctx, [](RunContext&, const HoleRow&) {});
+void Step7(HoleRun& run) {
+  RunContext& ctx = run.ctx;
+  matchHolePoints(ctx, run.host, run.host, [](RunContext&, const HoleRow&) {});
   benchmark::DoNotOptimize(ctx.passCount);
 }
 
@@ -190,16 +191,18 @@ ElementHandle PlacePoint(RunContext& ctx, const Vec3& g) {
 }
 
 // Every result point placed and marked as Step 7 marks it, and nothing else.
-void PlacePointsAlone(RunContext& ctx) {
+void PlacePointsAlone(HoleRun& run) {
+  RunContext& ctx = run.ctx;
   int j = 0;
   for (const Vec3& p : ctx.points.ptData) {
     const ElementHandle point = PlacePoint(ctx, localToGlobal(ctx.workingFrame, p));
     // Half pass and half fail, as the symbols differ.
-    MarkResultPoint(ctx, point, ++j % 2 == 0 ? JudgeClass::pass : JudgeClass::over);
+    MarkResultPoint(run.host, point, ++j % 2 == 0 ? JudgeClass::pass : JudgeClass::over);
   }
 }
 
-void BarePlacement(RunContext& ctx) {
+void BarePlacement(HoleRun& run) {
+  RunContext& ctx = run.ctx;
   for (const Vec3& p : ctx.points.ptData) PlacePoint(ctx, localToGlobal(ctx.workingFrame, p));
 }
 
@@ -214,7 +217,8 @@ std::vector<NearestLineNumber> NearestOfAll(RunContext& ctx, std::vector<Vec3>& 
 
 // Step 7's line arithmetic alone: nearest of the 10 lines and the deviation in frame coordinates
 // for every point.
-void LineArithmetic(RunContext& ctx) {
+void LineArithmetic(HoleRun& run) {
+  RunContext& ctx = run.ctx;
   std::vector<Vec3> globals;
   const std::vector<NearestLineNumber> nearest = NearestOfAll(ctx, globals);
   const std::vector<Line3> lines = TenLines();
@@ -231,25 +235,27 @@ void LineArithmetic(RunContext& ctx) {
 }
 
 // Placing and marking, with the nearest-line search of each point.
-void PlaceMarkAndSearch(RunContext& ctx) {
+void PlaceMarkAndSearch(HoleRun& run) {
+  RunContext& ctx = run.ctx;
   std::vector<Vec3> globals;
   const std::vector<NearestLineNumber> nearest = NearestOfAll(ctx, globals);
   for (std::size_t i = 0; i < globals.size(); ++i) {
     const ElementHandle point = PlacePoint(ctx, globals[i]);
     benchmark::DoNotOptimize(nearest[i]);
-    MarkResultPoint(ctx, point, i % 2 == 1 ? JudgeClass::pass : JudgeClass::over);
+    MarkResultPoint(run.host, point, i % 2 == 1 ? JudgeClass::pass : JudgeClass::over);
   }
 }
 
 // The same with the progress text, value and cancel point after each point.
-void PlaceMarkSearchAndProgress(RunContext& ctx) {
+void PlaceMarkSearchAndProgress(HoleRun& run) {
+  RunContext& ctx = run.ctx;
   std::vector<Vec3> globals;
   const std::vector<NearestLineNumber> nearest = NearestOfAll(ctx, globals);
   PointProgressText text(kPoints);
   for (std::size_t i = 0; i < globals.size(); ++i) {
     const ElementHandle point = PlacePoint(ctx, globals[i]);
     benchmark::DoNotOptimize(nearest[i]);
-    MarkResultPoint(ctx, point, i % 2 == 1 ? JudgeClass::pass : JudgeClass::over);
+    MarkResultPoint(run.host, point, i % 2 == 1 ? JudgeClass::pass : JudgeClass::over);
     const int j = static_cast<int>(i) + 1;
     ShowProgressText(ctx, text.For(j));
     ctx.progress = MatchingProgressValue(j, kPoints);
@@ -266,7 +272,7 @@ double ThreadCpuMs() {
 
 struct Part {
   const char* name;
-  void (*body)(RunContext&);
+  void (*body)(HoleRun&);
   double least = 0.0;  // ms of CPU, least over the rounds
 };
 
@@ -288,7 +294,7 @@ void Step7AgainstPlacement(benchmark::State& state) {
       Part& part = parts[(round + k) % parts.size()];
       auto run = std::make_unique<HoleRun>();
       const double start = ThreadCpuMs();
-      part.body(run->ctx);
+      part.body(*run);
       part.least = std::min(part.least, ThreadCpuMs() - start);
     }
     ++round;

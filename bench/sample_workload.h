@@ -48,9 +48,9 @@ struct SampleRun {
   explicit SampleRun(bool displayUpdate) {
     SampleSettings(ctx.settings, displayUpdate);
     ctx.textAttributes = SampleTextAttributes();
-    AttachCad(ctx);
-    if (OpenInspectionModel(ctx) != StepResult::Continue ||
-        GatherSurfaces(ctx) != StepResult::Continue) {
+    AttachCad(host);
+    if (OpenInspectionModel(ctx, host) != StepResult::Continue ||
+        GatherSurfaces(ctx, host) != StepResult::Continue) {
       throw std::runtime_error("the example model did not open");
     }
   }
@@ -71,7 +71,7 @@ struct SampleRun {
   testing::ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{host, host, sheet, ui, log, app};
+  RunContext ctx{host, ui, log, app};
 };
 
 struct Workload {

@@ -61,7 +61,8 @@ void Step7(benchmark::State& state, bool displayUpdate) {
     auto run = std::make_unique<Step7Run>(displayUpdate);
     run->ctx.points = FramePoints(run->ctx.workingFrame);
     state.ResumeTiming();
-    matchSurfacePoints(run->ctx, [](RunContext&, const PointResult&) {});
+    matchSurfacePoints(run->ctx, run->host, run->host, run->host,
+                       [](RunContext&, const PointResult&) {});
     state.PauseTiming();
     passed = run->ctx.passCount;
     run.reset();

@@ -66,8 +66,8 @@ std::function<R(RunContext&)> Timed(std::function<R(RunContext&)> step, Breakdow
   };
 }
 
-RunSteps TimedSteps(Breakdown& b) {
-  RunSteps s = DefaultRunSteps();
+RunSteps TimedSteps(const Engines& engines, Breakdown& b) {
+  RunSteps s = DefaultRunSteps(engines);
   s.createResultWorkbook = Timed(s.createResultWorkbook, b, "Step 1 workbook");
   s.attachCad = Timed(s.attachCad, b, "Step 3 attach");
   s.openInspectionModel = Timed(s.openInspectionModel, b, "Step 4 model read");
@@ -151,8 +151,8 @@ void WholeRun(benchmark::State& state, const Case& c) {
     {
       Engines engines = MakeEngines({"Millimeter"});
       RunLog log;
-      const RunOutcome outcome = RunInspection(s, app.textAttributes, app, ui, *engines.cad,
-                                               *engines.marks, *engines.sheet, log, TimedSteps(b));
+      const RunOutcome outcome =
+          RunInspection(s, app.textAttributes, app, ui, *engines.cad, log, TimedSteps(engines, b));
       if (outcome != RunOutcome::Completed) {
         state.SkipWithError("the run did not complete");
         break;

@@ -23,29 +23,48 @@ Engines MakeEngines(const EngineOptions& options) {
   Engines engines;
   OcctEngine model = MakeOcctEngine(OcctCadHostOptions{options.lengthUnit});
   engines.cad = std::move(model.cad);
+  engines.feet = model.feet;
+  engines.geometry = model.geometry;
   engines.marks = model.marks;
   engines.sheet = MakeXlsxSheetHost();
   return engines;
 }
 
-RunSteps DefaultRunSteps() {
+RunSteps DefaultRunSteps(const Engines& engines) {
+  CadHost& cad = *engines.cad;
+  FootFinder& feet = *engines.feet;
+  ReferenceGeometry& geometry = *engines.geometry;
+  ResultMarks& marks = *engines.marks;
+  SheetHost& sheet = *engines.sheet;
   RunSteps steps;
-  steps.createResultWorkbook = CreateResultWorkbook;
-  steps.attachCad = AttachCad;
-  steps.openInspectionModel = OpenInspectionModel;
-  steps.gatherSurfaces = GatherSurfaces;
-  steps.surfaceBestFit = surfaceBestFitStep;
-  steps.matchSurfacePoints = [](RunContext& ctx) {
-    return matchSurfacePoints(ctx, WriteSurfaceRow);
+  steps.createResultWorkbook = [&sheet](RunContext& ctx) {
+    return CreateResultWorkbook(ctx, sheet);
   };
-  steps.gatherLines = gatherLines;
-  steps.lineBestFit = lineBestFit;
-  steps.matchHolePoints = [](RunContext& ctx) { return matchHolePoints(ctx, WriteHoleRow); };
-  steps.writeSummary = WriteSummaryRow;
-  steps.saveResultModel = SaveResultModel;
-  steps.closeResultModel = CloseResultModel;
-  steps.saveResultWorkbook = SaveResultWorkbook;
-  steps.saveWorkbookElsewhere = SaveWorkbookElsewhere;
+  steps.attachCad = [&cad](RunContext&) { AttachCad(cad); };
+  steps.openInspectionModel = [&cad](RunContext& ctx) { return OpenInspectionModel(ctx, cad); };
+  steps.gatherSurfaces = [&cad](RunContext& ctx) { return GatherSurfaces(ctx, cad); };
+  steps.surfaceBestFit = [&feet, &marks](RunContext& ctx) {
+    return surfaceBestFitStep(ctx, feet, marks);
+  };
+  steps.matchSurfacePoints = [&feet, &geometry, &marks, &sheet](RunContext& ctx) {
+    return matchSurfacePoints(
+        ctx, feet, geometry, marks,
+        [&sheet](RunContext& c, const PointResult& r) { WriteSurfaceRow(c, sheet, r); });
+  };
+  steps.gatherLines = [&cad](RunContext& ctx) { return gatherLines(ctx, cad); };
+  steps.lineBestFit = [&marks](RunContext& ctx) { return lineBestFit(ctx, marks); };
+  steps.matchHolePoints = [&cad, &marks, &sheet](RunContext& ctx) {
+    return matchHolePoints(ctx, cad, marks, [&sheet](RunContext& c, const HoleRow& row) {
+      WriteHoleRow(c, sheet, row);
+    });
+  };
+  steps.writeSummary = [&sheet](RunContext& ctx) { WriteSummaryRow(ctx, sheet); };
+  steps.saveResultModel = [&marks](RunContext& ctx) { SaveResultModel(ctx, marks); };
+  steps.closeResultModel = [&marks](RunContext& ctx) { CloseResultModel(ctx, marks); };
+  steps.saveResultWorkbook = [&sheet](RunContext& ctx) { SaveResultWorkbook(ctx, sheet); };
+  steps.saveWorkbookElsewhere = [&sheet](RunContext& ctx) {
+    return SaveWorkbookElsewhere(ctx, sheet);
+  };
   steps.showResultWorkbook = ShowResultWorkbook;
   return steps;
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "hosts/cad_host.h"
+#include "hosts/nearest_foot.h"
+#include "hosts/reference_geometry.h"
 #include "hosts/result_marks.h"
 #include "hosts/sheet_host.h"
 #include "run/run_steps.h"
@@ -20,12 +22,16 @@ struct EngineOptions {
 struct Engines {
   std::unique_ptr<CadHost> cad;
   std::unique_ptr<SheetHost> sheet;
-  ResultMarks* marks = nullptr;  // the marks port of `cad`, which owns it
+  // The ports of the model engine that `cad` owns.
+  FootFinder* feet = nullptr;
+  ReferenceGeometry* geometry = nullptr;
+  ResultMarks* marks = nullptr;
 };
 
 Engines MakeEngines(const EngineOptions& options = {});
 
-// Every step wired to its module.
-RunSteps DefaultRunSteps();
+// Every step wired to its module and bound to the engines it uses, which must outlive the steps
+// (moving `engines` keeps them where they are).
+RunSteps DefaultRunSteps(const Engines& engines);
 
 }  // namespace verolin

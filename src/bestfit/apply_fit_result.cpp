@@ -17,14 +17,14 @@ std::string AxisLine(const char* label, const Vec3& v) {
 
 }  // namespace
 
-void applyFitResult(RunContext& ctx, const AxisFrame& newFrame) {
+void applyFitResult(RunContext& ctx, ResultMarks& marks, const AxisFrame& newFrame) {
   const double s = ctx.unitScale;
   AxisSystemMark axis;
   axis.frameMm = newFrame;
   const Vec3& o = newFrame.axisOrigin;
   axis.frameMm.axisOrigin = Vec3{o.X * s, o.Y * s, o.Z * s};
   axis.current = true;
-  ThrowUnlessMade(ctx.marks.AddAxisSystem(ctx.model.part, ctx.model.geomSet, axis));
+  ThrowUnlessMade(marks.AddAxisSystem(ctx.model.part, ctx.model.geomSet, axis));
 
   AxisFrame& w = ctx.workingFrame;
   w = newFrame;

@@ -38,11 +38,6 @@ namespace {
 // What a usable point of shape measurement reached, for the stop message.
 const std::string kSurfaceReference = "参照面";
 
-// The geometry port, which the CAD host implements until the run hands it over.
-FootFinder& GeometryPort(RunContext& ctx) {
-  return dynamic_cast<FootFinder&>(ctx.cad);
-}
-
 std::vector<Vec3> MeasuredPointsOf(const RunContext& ctx) {
   return std::vector<Vec3>(
       ctx.points.ptData.begin(),
@@ -69,14 +64,15 @@ std::function<std::vector<FitAlternative>()> SideFlips(RunContext& ctx, SurfaceF
 
 // "最小二乗法" and "ミニマックス": the feet measured again at every step, the result applied as the
 // map the fit scored (fitMovePt's).
-StepResult IterativeSurfaceFit(RunContext& ctx, const FitSwitches& switches) {
-  SurfaceFeet feet(ctx, GeometryPort(ctx));
+StepResult IterativeSurfaceFit(RunContext& ctx, FootFinder& footFinder, ResultMarks& marks,
+                               const FitSwitches& switches) {
+  SurfaceFeet feet(ctx, footFinder);
   const IterativeCorrection c =
       runIterativeCorrection(ctx, switches, RotationOrder::fixedAxes, MeasuredPointsOf(ctx),
                              FeetOf(feet), kSurfaceReference, SideFlips(ctx, feet));
   if (c.outcome != IterativeCorrection::Outcome::fitted) return StepResult::EndRun;
   logSurfaceFitValue([&ctx](const std::string& line) { ctx.log.WriteLine(line); }, c.fit);
-  applyFitResult(ctx, surfaceFitFrame(ctx.workingFrame, c.fit, switches.transFlag));
+  applyFitResult(ctx, marks, surfaceFitFrame(ctx.workingFrame, c.fit, switches.transFlag));
   // Its targets move with every step: the report has its result, not fixed-target distances.
   ctx.fit = FitReport{ctx.settings.cHoseiMode, c.fit, 0, {}, {}, {}, {}};
   return StepResult::Continue;
@@ -84,15 +80,15 @@ StepResult IterativeSurfaceFit(RunContext& ctx, const FitSwitches& switches) {
 
 }  // namespace
 
-StepResult surfaceBestFitStep(RunContext& ctx) {
+StepResult surfaceBestFitStep(RunContext& ctx, FootFinder& footFinder, ResultMarks& marks) {
   const FitSwitches switches = readFitSwitches(ctx.settings);
-  if (switches.iterative()) return IterativeSurfaceFit(ctx, switches);
+  if (switches.iterative()) return IterativeSurfaceFit(ctx, footFinder, marks, switches);
   const RunSettings& s = ctx.settings;
   std::vector<FitTarget> targets;
 
   SurfaceFitHooks hooks;
   hooks.prepareTargets = [&] {
-    targets = prepareFitTargets(ctx, GeometryPort(ctx));
+    targets = prepareFitTargets(ctx, footFinder);
     return static_cast<int>(targets.size());
   };
   hooks.orientTargets = [&](int sign) { orientFitTargets(targets, sign, s.probe); };
@@ -112,7 +108,7 @@ StepResult surfaceBestFitStep(RunContext& ctx) {
                                kSurfaceReference);
   }
   // Measured from the frame the search started in, so before the result replaces it.
-  SurfaceFeet feet(ctx, GeometryPort(ctx));
+  SurfaceFeet feet(ctx, footFinder);
   const LeastSquaresComparison comparison =
       compareWithLeastSquares(ctx, switches, RotationOrder::fixedAxes, MeasuredPointsOf(ctx),
                               FeetOf(feet), result.fitResult, SideFlips(ctx, feet));
@@ -122,7 +118,8 @@ StepResult surfaceBestFitStep(RunContext& ctx) {
   }
   // Beside the result lines, before the new axis system's.
   ctx.log.WriteLine(leastSquaresComparisonLine(comparison, ctx.unitFlag, FormatFixed6));
-  applyFitResult(ctx, surfaceFitFrame(ctx.workingFrame, result.fitResult, switches.transFlag));
+  applyFitResult(ctx, marks,
+                 surfaceFitFrame(ctx.workingFrame, result.fitResult, switches.transFlag));
   ctx.fit = SurfaceFitReport(targets, result.fitResult, switches.transFlag, s.probe, s.cHoseiMode);
   return StepResult::Continue;
 }

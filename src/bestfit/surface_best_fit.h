@@ -3,6 +3,8 @@
 
 #include "bestfit/fit_switches.h"
 #include "geometry/rigid_transform.h"
+#include "hosts/nearest_foot.h"
+#include "hosts/result_marks.h"
 #include "run/run_context.h"
 #include "run/run_steps.h"
 
@@ -17,6 +19,6 @@ AxisFrame surfaceFitFrame(const AxisFrame& base, const FitParams& fit, const Tra
 // search is followed by the least-squares comparison line. EndRun when the user confirmed a
 // cancel inside the search or the comparison, or when too few points are usable for the
 // switched-on motions (nothing is created then).
-StepResult surfaceBestFitStep(RunContext& ctx);
+StepResult surfaceBestFitStep(RunContext& ctx, FootFinder& footFinder, ResultMarks& marks);
 
 }  // namespace verolin

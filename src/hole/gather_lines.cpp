@@ -14,8 +14,7 @@ namespace {
 constexpr int kStraightLine = 3;
 }  // namespace
 
-StepResult gatherLines(RunContext& ctx) {
-  CadHost& cad = ctx.cad;
+StepResult gatherLines(RunContext& ctx, CadHost& cad) {
   const ModelObjects& m = ctx.model;
   ctx.lines.clear();
 

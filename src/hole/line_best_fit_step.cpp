@@ -23,26 +23,26 @@ const std::string kLineReference = "参照直線";
 
 // "最小二乗法" and "ミニマックス": the nearest line chosen again at every step; the result applied
 // through fitFrame, the map the fit scored, as in the written modes.
-StepResult IterativeLineFit(RunContext& ctx, const FitSwitches& switches,
+StepResult IterativeLineFit(RunContext& ctx, ResultMarks& marks, const FitSwitches& switches,
                             const LineFitProblem& problem) {
   const IterativeCorrection c =
       runIterativeCorrection(ctx, switches, RotationOrder::movingAxes, problem.ptData,
                              lineFeet(ctx.workingFrame, problem.lines), kLineReference);
   if (c.outcome != IterativeCorrection::Outcome::fitted) return StepResult::EndRun;
   logLineFitValue(ctx.log, c.fit);
-  applyFitResult(ctx, fitFrame(ctx.workingFrame, c.fit));
+  applyFitResult(ctx, marks, fitFrame(ctx.workingFrame, c.fit));
   ctx.fit = LineFitReport(problem, c.fit, ctx.settings.cHoseiMode);
   return StepResult::Continue;
 }
 
 }  // namespace
 
-StepResult lineBestFit(RunContext& ctx) {
+StepResult lineBestFit(RunContext& ctx, ResultMarks& marks) {
   const FitSwitches switches = readFitSwitches(ctx.settings);
   const LineFitProblem problem =
       makeLineFitProblem(ctx.workingFrame, ctx.points, ctx.lines, ctx.unitScale,
                          ctx.settings.limitMin, ctx.settings.limitMax);
-  if (switches.iterative()) return IterativeLineFit(ctx, switches, problem);
+  if (switches.iterative()) return IterativeLineFit(ctx, marks, switches, problem);
   const LineFitResult result = runLineBestFit(
       problem, ctx.unitScale, switches.hoseiFlag, switches.transFlag, ctx.log,
       [&ctx](const std::string& text) { ShowProgressText(ctx, text); },
@@ -61,7 +61,7 @@ StepResult lineBestFit(RunContext& ctx) {
     return StepResult::EndRun;
   }
   // The search placed its candidates through exactly this frame's map.
-  applyFitResult(ctx, fitFrame(ctx.workingFrame, fit));
+  applyFitResult(ctx, marks, fitFrame(ctx.workingFrame, fit));
   ctx.fit = LineFitReport(problem, fit, ctx.settings.cHoseiMode);
   // After the new axis system's lines, which follow the result lines directly in this log.
   ctx.log.WriteLine(leastSquaresComparisonLine(comparison, ctx.unitFlag, FormatGeneral));

@@ -2,6 +2,7 @@
 // Step 6 of a hole-position run with the automatic axis correction: the switches, the line
 // search, and the frame it found put into the model and the run.
 
+#include "hosts/result_marks.h"
 #include "run/run_context.h"
 #include "run/run_steps.h"
 
@@ -11,6 +12,6 @@ namespace verolin {
 // motions, or on a cancel confirmed inside the search, the iterative fit or the least-squares
 // comparison after the search. A host failure while the new axis system
 // is made propagates (the pipeline stops the run).
-StepResult lineBestFit(RunContext& ctx);
+StepResult lineBestFit(RunContext& ctx, ResultMarks& marks);
 
 }  // namespace verolin

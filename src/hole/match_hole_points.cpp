@@ -21,10 +21,11 @@ namespace {
 
 // The point's result mark at g (run unit); none when it could not be made. The failure stops the
 // run at the first point and is tolerated (told to the listener) after it.
-ElementHandle PlaceResultPoint(RunContext& ctx, const Vec3& g, bool tolerating) {
+ElementHandle PlaceResultPoint(RunContext& ctx, ResultMarks& marks, const Vec3& g,
+                               bool tolerating) {
   const double s = ctx.unitScale;
   const PlacedResultPoint placed =
-      ctx.marks.PlaceResultPoint(ctx.model.geomSet, Vec3{g.X * s, g.Y * s, g.Z * s});
+      marks.PlaceResultPoint(ctx.model.geomSet, Vec3{g.X * s, g.Y * s, g.Z * s});
   if (!tolerating) ThrowUnlessMade(placed.outcome);
   for (const MarkFailure& f : placed.outcome.failures) IgnoredFailureListener::Tell(f.AsError());
   return placed.point;
@@ -39,8 +40,7 @@ struct Stage {
 // The lines' geometry, read once for the whole loop: the lines of the set do not change during
 // a run, and reading them for every point cost more than everything else a point needs. A line
 // that cannot be read stays empty and so takes no part in any point's search.
-std::vector<std::optional<Line3>> ReadLines(RunContext& ctx, Stage& stage) {
-  CadHost& cad = ctx.cad;
+std::vector<std::optional<Line3>> ReadLines(RunContext& ctx, CadHost& cad, Stage& stage) {
   std::vector<std::optional<Line3>> lines(ctx.lines.size());
   for (std::size_t l = 0; l < ctx.lines.size(); ++l) {
     const std::string& name = ctx.lines[l].name;
@@ -74,7 +74,8 @@ Line3 LineInFrame(const AxisFrame& frame, const Line3& line) {
 
 }  // namespace
 
-StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
+StepResult matchHolePoints(RunContext& ctx, CadHost& cad, ResultMarks& marks,
+                           const HoleRowWriter& writeRow) {
   const RunSettings& settings = ctx.settings;
   const int ptCnt = ctx.points.ptCnt;
   int j = 0;
@@ -102,11 +103,11 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
     const Vec3& p = ctx.points.ptData[static_cast<std::size_t>(j - 1)];
     const Vec3& g = globals[static_cast<std::size_t>(j - 1)];
     stage = {"result point"};
-    const ElementHandle placed = PlaceResultPoint(ctx, g, tolerating);
+    const ElementHandle placed = PlaceResultPoint(ctx, marks, g, tolerating);
     tolerating = true;
 
     if (j == 1) {
-      const std::vector<std::optional<Line3>> read = ReadLines(ctx, stage);
+      const std::vector<std::optional<Line3>> read = ReadLines(ctx, cad, stage);
       nearestOf = nearestLineSearch(globals, lineTable(read));
       linesInFrame.resize(read.size());
       for (std::size_t l = 0; l < read.size(); ++l) {
@@ -133,12 +134,12 @@ StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow) {
     if (judgement.judgeClass == JudgeClass::pass) ++ctx.passCount;
 
     stage = {"marks"};
-    if (placed) MarkResultPoint(ctx, placed, judgement.judgeClass);
+    if (placed) MarkResultPoint(marks, placed, judgement.judgeClass);
     SetPointName(row.ptName, j);
     if (settings.displayUpdate() && placed) {
       stage = {"annotation"};
       IgnoreHostFailure(
-          [&] { AnnotateResultPoint(ctx, placed, row.ptName, judgement.judgeClass); });
+          [&] { AnnotateResultPoint(ctx, marks, placed, row.ptName, judgement.judgeClass); });
     }
     stage = {"row"};
     writeRow(ctx, row);

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include "hosts/cad_host.h"
+#include "hosts/result_marks.h"
 #include "run/run_context.h"
 #include "run/run_steps.h"
 #include "workbook/hole_row.h"
@@ -20,6 +22,7 @@ namespace verolin {
 using HoleRowWriter = std::function<void(RunContext&, const HoleRow&)>;
 
 // Returns EndRun when the user confirmed a cancel after a point, Continue after the last point.
-StepResult matchHolePoints(RunContext& ctx, const HoleRowWriter& writeRow);
+StepResult matchHolePoints(RunContext& ctx, CadHost& cad, ResultMarks& marks,
+                           const HoleRowWriter& writeRow);
 
 }  // namespace verolin

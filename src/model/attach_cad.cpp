@@ -5,9 +5,9 @@
 
 namespace verolin {
 
-void AttachCad(RunContext& ctx) {
+void AttachCad(CadHost& cad) {
   try {
-    ctx.cad.ConnectCad();
+    cad.ConnectCad();
   } catch (const HostError&) {
     // Left to Step 4, whose open fails without an application.
   }

@@ -37,7 +37,7 @@ AxisFrame ChangedFrame(const AxisFrame& current, const CoordinateChange& change)
   return changed;
 }
 
-StepResult ApplyCoordinateChange(RunContext& ctx) {
+StepResult ApplyCoordinateChange(RunContext& ctx, CadHost& cad) {
   std::string badField;
   const std::optional<CoordinateChange> change =
       ParseCoordinateChange(ctx.settings.tZahyouTrans, ctx.settings.tZahyouAng, badField);
@@ -49,7 +49,6 @@ StepResult ApplyCoordinateChange(RunContext& ctx) {
   const Vec3& o = frame.axisOrigin;
   const double s = ctx.unitScale;
 
-  CadHost& cad = ctx.cad;
   const AxisSystemHandle axis = cad.AddAxisSystem(cad.AxisSystemsOf(ctx.model.part));
   cad.SetOriginType(axis, 1);
   cad.SetXAxisType(axis, 1);

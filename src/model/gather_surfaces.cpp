@@ -44,8 +44,7 @@ bool IsSurfaceName(const std::string& name) {
   return name.find("ｻｰﾌｪｽ") != std::string::npos || name.find("Surface") != std::string::npos;
 }
 
-StepResult GatherSurfaces(RunContext& ctx) {
-  CadHost& cad = ctx.cad;
+StepResult GatherSurfaces(RunContext& ctx, CadHost& cad) {
   const ModelObjects& m = ctx.model;
   ctx.surfaces.clear();
 

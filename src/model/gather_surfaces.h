@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "hosts/cad_host.h"
 #include "run/run_context.h"
 #include "run/run_steps.h"
 
@@ -18,6 +19,6 @@ bool IsSurfaceName(const std::string& name);
 
 // Fills ctx.surfaces with the elements themselves, in the order of the set (nested sets depth
 // first), and logs how many there are, the nested sets and any name several surfaces share.
-StepResult GatherSurfaces(RunContext& ctx);
+StepResult GatherSurfaces(RunContext& ctx, CadHost& cad);
 
 }  // namespace verolin

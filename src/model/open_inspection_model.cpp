@@ -34,8 +34,7 @@ std::optional<AxisSystemHandle> CurrentAxisSystem(CadHost& cad, PartHandle part)
 
 }  // namespace
 
-StepResult OpenInspectionModel(RunContext& ctx) {
-  CadHost& cad = ctx.cad;
+StepResult OpenInspectionModel(RunContext& ctx, CadHost& cad) {
   const RunSettings& settings = ctx.settings;
   ModelObjects& m = ctx.model;
 
@@ -111,7 +110,7 @@ StepResult OpenInspectionModel(RunContext& ctx) {
     ctx.unitScale = 1.0;
   }
 
-  if (settings.coordinateChange() && ApplyCoordinateChange(ctx) == StepResult::EndRun) {
+  if (settings.coordinateChange() && ApplyCoordinateChange(ctx, cad) == StepResult::EndRun) {
     return StepResult::EndRun;
   }
 

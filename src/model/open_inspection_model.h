@@ -5,6 +5,7 @@
 // Error policy of the model connection: each named check shows its message (OK, no icon) and
 // returns EndRun; any other HostError propagates, and the pipeline stops the run with it.
 
+#include "hosts/cad_host.h"
 #include "run/run_context.h"
 #include "run/run_steps.h"
 
@@ -16,6 +17,6 @@ inline constexpr double kInchScale = 25.4;
 
 // Fills ctx.model, ctx.workingFrame, ctx.unitFlag and ctx.unitScale. Adds 2 to ctx.progress and
 // shows it as soon as the model is open.
-StepResult OpenInspectionModel(RunContext& ctx);
+StepResult OpenInspectionModel(RunContext& ctx, CadHost& cad);
 
 }  // namespace verolin

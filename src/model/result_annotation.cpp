@@ -43,12 +43,12 @@ Rgb DeviationLineColour(int band) {
   return deviationLineColorTable[static_cast<std::size_t>(band - 1)];
 }
 
-void MarkResultPoint(RunContext& ctx, ElementHandle resultPoint, JudgeClass judgeClass) {
+void MarkResultPoint(ResultMarks& marks, ElementHandle resultPoint, JudgeClass judgeClass) {
   const int symbol = judgeClass == JudgeClass::pass ? kPassSymbol : kFailSymbol;
-  TellIgnored(ctx.marks.StyleResultPoint(resultPoint, {PointColour(judgeClass), symbol}).failures);
+  TellIgnored(marks.StyleResultPoint(resultPoint, {PointColour(judgeClass), symbol}).failures);
 }
 
-void DrawDeviationLine(RunContext& ctx, const DeviationLine& line) {
+void DrawDeviationLine(RunContext& ctx, ResultMarks& marks, const DeviationLine& line) {
   const double s = ctx.unitScale;
   const double length = std::abs(line.gosa) * ctx.settings.scale;
   const Vec3& f = line.footPoint;
@@ -70,7 +70,7 @@ void DrawDeviationLine(RunContext& ctx, const DeviationLine& line) {
     mark.endMm = InMillimetres(*endAt, s);
   }
 
-  const DeviationLineOutcome drawn = ctx.marks.DrawDeviationLine(ctx.model.geomSet, mark);
+  const DeviationLineOutcome drawn = marks.DrawDeviationLine(ctx.model.geomSet, mark);
   TellIgnored(drawn.failures);
   if (drawn.direction && !drawn.endPointMade) {
     // A magnification that throws the end out of any sane range leaves the line out.
@@ -81,8 +81,8 @@ void DrawDeviationLine(RunContext& ctx, const DeviationLine& line) {
   }
 }
 
-void AnnotateResultPoint(RunContext& ctx, ElementHandle resultPoint, const std::string& text,
-                         JudgeClass judgeClass) {
+void AnnotateResultPoint(RunContext& ctx, ResultMarks& marks, ElementHandle resultPoint,
+                         const std::string& text, JudgeClass judgeClass) {
   const TextAttributes& attributes = ctx.textAttributes;
   NoteMark note;
   note.anchor = resultPoint;
@@ -91,7 +91,7 @@ void AnnotateResultPoint(RunContext& ctx, ElementHandle resultPoint, const std::
   note.size = attributes.FontSize;
   note.leader = attributes.Hikidasi != 0;
   note.colour = TextColour(judgeClass);
-  const MarkOutcome outcome = ctx.marks.AddNote(ctx.model.annotSet, ctx.model.annotView, note);
+  const MarkOutcome outcome = marks.AddNote(ctx.model.annotSet, ctx.model.annotView, note);
   // A note that could not be placed stops the run; a missing detail does not.
   ThrowUnlessMade(outcome);
   TellIgnored(outcome.failures);

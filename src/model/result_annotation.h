@@ -39,7 +39,7 @@ inline constexpr int kLineEndSymbol = 7;
 inline constexpr int kDeviationLineType = 1;
 
 // Colour from pointColorTable, then symbol 5 (pass) or 1 (under, over).
-void MarkResultPoint(RunContext& ctx, ElementHandle resultPoint, JudgeClass judgeClass);
+void MarkResultPoint(ResultMarks& marks, ElementHandle resultPoint, JudgeClass judgeClass);
 
 struct DeviationLine {
   Vec3 footPoint;               // zahyouSvMin: model coordinates, run unit
@@ -56,11 +56,11 @@ struct DeviationLine {
 // 7). When footDir is none the line follows the surface normal at the foot point; without a
 // normal the point gets no deviation line. An end point that cannot be made is logged and counted
 // in ctx.deviationLinesLeftOut.
-void DrawDeviationLine(RunContext& ctx, const DeviationLine& line);
+void DrawDeviationLine(RunContext& ctx, ResultMarks& marks, const DeviationLine& line);
 
 // A text note on the result point: text, leader kept only when Hikidasi is 1, font from the text
 // attributes, first view of the first annotation set, text colour by judgement.
-void AnnotateResultPoint(RunContext& ctx, ElementHandle resultPoint, const std::string& text,
-                         JudgeClass judgeClass);
+void AnnotateResultPoint(RunContext& ctx, ResultMarks& marks, ElementHandle resultPoint,
+                         const std::string& text, JudgeClass judgeClass);
 
 }  // namespace verolin

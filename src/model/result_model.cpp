@@ -4,13 +4,13 @@
 
 namespace verolin {
 
-void SaveResultModel(RunContext& ctx) {
-  ThrowUnlessMade(ctx.marks.SaveAs(ctx.model.modelDoc, ctx.settings.tUpModelName));
+void SaveResultModel(RunContext& ctx, ResultMarks& marks) {
+  ThrowUnlessMade(marks.SaveAs(ctx.model.modelDoc, ctx.settings.tUpModelName));
 }
 
-void CloseResultModel(RunContext& ctx) {
+void CloseResultModel(RunContext& ctx, ResultMarks& marks) {
   if (ctx.settings.displayUpdate()) return;
-  ThrowUnlessMade(ctx.marks.Close(ctx.model.modelDoc));
+  ThrowUnlessMade(marks.Close(ctx.model.modelDoc));
 }
 
 }  // namespace verolin

@@ -15,8 +15,6 @@
 namespace verolin {
 
 class CadHost;
-class ResultMarks;
-class SheetHost;
 class UserInterface;
 class RunLog;
 
@@ -64,14 +62,8 @@ struct WorkbookObjects {
 inline constexpr int kFirstResultRow = 15;
 
 struct RunContext {
-  RunContext(CadHost& cadHost, ResultMarks& resultMarks, SheetHost& sheetHost,
-             UserInterface& userInterface, RunLog& runLog, AppState& appState)
-      : cad(cadHost),
-        marks(resultMarks),
-        sheet(sheetHost),
-        ui(userInterface),
-        log(runLog),
-        app(appState) {}
+  RunContext(CadHost& cadHost, UserInterface& userInterface, RunLog& runLog, AppState& appState)
+      : cad(cadHost), ui(userInterface), log(runLog), app(appState) {}
 
   RunSettings settings;
   // The note settings as they were when the run started: the window keeps its own and may
@@ -95,8 +87,6 @@ struct RunContext {
   std::optional<FitReport> fit;           // filled by the automatic axis correction
 
   CadHost& cad;
-  ResultMarks& marks;  // the marks of the model the CAD host opened
-  SheetHost& sheet;
   UserInterface& ui;
   RunLog& log;
   AppState& app;

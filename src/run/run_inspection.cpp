@@ -113,7 +113,6 @@ void ShapeMeasurement(RunContext& ctx, const RunSteps& steps) {
     EndIf(Need(steps.surfaceBestFit, "軸自動補正")(ctx));
   }
   ShowProgressText(ctx, "[ Step 7 ]  照合中");
-  ctx.cad.SetDisplayFileAlerts(false);
   EndIf(Need(steps.matchSurfacePoints, "形状測定の照合")(ctx));
 }
 
@@ -124,7 +123,6 @@ void HolePosition(RunContext& ctx, const RunSteps& steps) {
   AddProgress(ctx, 2);
   ShowProgressText(ctx, "[ Step 7 ]  照合中");
   CancelPoint(ctx);
-  ctx.cad.SetDisplayFileAlerts(false);
   if (ctx.settings.bestFit()) {
     ShowProgressText(ctx, "[ Step 6 ]  軸自動補正");
     EndIf(Need(steps.lineBestFit, "軸自動補正")(ctx));
@@ -271,8 +269,7 @@ void EndPath(RunContext& ctx) {
 }  // namespace
 
 RunOutcome RunInspection(const RunSettings& settings, const TextAttributes& text, AppState& app,
-                         UserInterface& shownUi, CadHost& cad, ResultMarks& marks, SheetHost& sheet,
-                         RunLog& log, const RunSteps& steps) {
+                         UserInterface& shownUi, CadHost& cad, RunLog& log, const RunSteps& steps) {
   if (app.runInProgress) return RunOutcome::Refused;
   app.lastRun = RunReport{};
   app.lastRun.startedAt = StartTimeText();
@@ -293,7 +290,7 @@ RunOutcome RunInspection(const RunSettings& settings, const TextAttributes& text
     ~Guard() { app.runInProgress = false; }
   } guard{app};
 
-  RunContext ctx(cad, marks, sheet, ui, log, app);
+  RunContext ctx(cad, ui, log, app);
   ctx.settings = settings;
   ctx.textAttributes = text;
   log.Open(app.paths.logFile);

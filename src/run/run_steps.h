@@ -1,7 +1,8 @@
 #pragma once
 // The steps of a run that other modules carry out. The pipeline owns their order, the progress,
 // the cancel points and the end path; a step owns its own messages. A HostError (or any other
-// exception) escaping a step stops the run with an "Error" message box.
+// exception) escaping a step stops the run with an "Error" message box. Each step comes bound to
+// the engines it uses (app/engines.h): the context it is given holds none.
 
 #include <functional>
 

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "geometry/vector_ops.h"
-#include "hosts/cad_host.h"
+#include "hosts/nearest_foot.h"
+#include "hosts/reference_geometry.h"
 #include "hosts/result_marks.h"
 #include "model/result_annotation.h"
 #include "run/number_text.h"
@@ -19,10 +20,10 @@ namespace {
 
 // The point's result mark at p (run unit). A failure stops the run: a point without its result
 // element could not be searched, marked or annotated.
-ElementHandle PlaceResultPoint(RunContext& ctx, const Vec3& p) {
+ElementHandle PlaceResultPoint(RunContext& ctx, ResultMarks& marks, const Vec3& p) {
   const double s = ctx.unitScale;
   const PlacedResultPoint made =
-      ctx.marks.PlaceResultPoint(ctx.model.geomSet, Vec3{p.X * s, p.Y * s, p.Z * s});
+      marks.PlaceResultPoint(ctx.model.geomSet, Vec3{p.X * s, p.Y * s, p.Z * s});
   ThrowUnlessMade(made.outcome);
   return made.point;
 }
@@ -40,19 +41,16 @@ void LogSideFindings(RunContext& ctx, const std::vector<SideFinding>& findings) 
 
 }  // namespace
 
-StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow) {
+StepResult matchSurfacePoints(RunContext& ctx, FootFinder& feet, ReferenceGeometry& geometry,
+                              ResultMarks& marks, const SurfaceRowWriter& writeRow) {
   const RunSettings& settings = ctx.settings;
   const int ptCnt = ctx.points.ptCnt;
   PointProgressText progressText(ptCnt);
   SideTally tally(ctx.surfaces.size());
-  // The geometry port: each foot point in one call, and bounds that let the search leave out
-  // surfaces that cannot be the nearest. The CAD host implements it until the run hands it over.
-  FootFinder& feet = dynamic_cast<FootFinder&>(ctx.cad);
-  ReferenceGeometry& geometry = dynamic_cast<ReferenceGeometry&>(ctx.cad);
   for (int j = 1; j <= ptCnt; ++j) {
     const Vec3 row = ctx.points.ptData.at(static_cast<std::size_t>(j - 1));
     const Vec3 p = localToGlobal(ctx.workingFrame, row);
-    const ElementHandle placed = PlaceResultPoint(ctx, p);
+    const ElementHandle placed = PlaceResultPoint(ctx, marks, p);
 
     const NearestSurface nearest =
         findNearestSurface(feet, p, ctx.surfaces, ctx.unitFlag, {}, &geometry);
@@ -87,14 +85,14 @@ StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow)
       line.gosa = result.gosa;
       line.judgeClass = result.judgeClass;
       line.band = deviationBand(result.gosa, settings.limitMin, settings.limitMax);
-      DrawDeviationLine(ctx, line);
+      DrawDeviationLine(ctx, marks, line);
     }
     if (result.judgeClass == JudgeClass::pass) ++ctx.passCount;
-    MarkResultPoint(ctx, placed, result.judgeClass);
+    MarkResultPoint(marks, placed, result.judgeClass);
 
     result.ptName = "PT" + std::to_string(j);
     if (settings.displayUpdate()) {
-      AnnotateResultPoint(ctx, placed, result.ptName, result.judgeClass);
+      AnnotateResultPoint(ctx, marks, placed, result.ptName, result.judgeClass);
     }
     if (settings.designValues() && surface != nullptr) {
       // The nominal probe centre lies one radius out of the material; for a centre inside it

@@ -5,6 +5,9 @@
 
 #include <functional>
 
+#include "hosts/nearest_foot.h"
+#include "hosts/reference_geometry.h"
+#include "hosts/result_marks.h"
 #include "run/point_result.h"
 #include "run/run_context.h"
 #include "run/run_steps.h"
@@ -15,6 +18,7 @@ namespace verolin {
 using SurfaceRowWriter = std::function<void(RunContext&, const PointResult&)>;
 
 // Returns EndRun when the user confirmed a cancel after a point, Continue after the last point.
-StepResult matchSurfacePoints(RunContext& ctx, const SurfaceRowWriter& writeRow);
+StepResult matchSurfacePoints(RunContext& ctx, FootFinder& feet, ReferenceGeometry& geometry,
+                              ResultMarks& marks, const SurfaceRowWriter& writeRow);
 
 }  // namespace verolin

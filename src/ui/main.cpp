@@ -32,7 +32,9 @@ int main(int argc, char* argv[]) {
                           verolin::MessageIcon::None);
     return 1;
   }
-  verolin::Form1 window(startup.paths, std::move(engines), verolin::DefaultRunSteps());
+  // Bound before the engines move into the window: the steps keep the engines' objects.
+  verolin::RunSteps steps = verolin::DefaultRunSteps(engines);
+  verolin::Form1 window(startup.paths, std::move(engines), std::move(steps));
   instance.ListenForLaterStarts([&window] {
     window.showNormal();
     window.raise();

@@ -15,8 +15,7 @@
 
 namespace verolin {
 
-WorkbookStart CreateResultWorkbook(RunContext& ctx) {
-  SheetHost& host = ctx.sheet;
+WorkbookStart CreateResultWorkbook(RunContext& ctx, SheetHost& host) {
   const std::string path = ResultWorkbookPath(ctx.settings.tResultFile);
   if (host.IsSpreadsheetRunning(path)) {
     IgnoreHostFailure([&] { ctx.workbook.lockFile = host.SpreadsheetLockFile(path); });

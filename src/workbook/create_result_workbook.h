@@ -1,6 +1,7 @@
 #pragma once
 // Step 1: the result workbook from its template, with the header; its name is not written yet.
 
+#include "hosts/sheet_host.h"
 #include "run/run_context.h"
 #include "run/run_steps.h"
 
@@ -14,6 +15,6 @@ namespace verolin {
 // trial name beside tResultFile + ".xlsx" and that file removed again: the name itself is written
 // only once the run has rows (Step 8, or a stop after the first row). ctx.workbook gets the
 // workbook, the sheet and the path it goes to. Any HostError propagates.
-WorkbookStart CreateResultWorkbook(RunContext& ctx);
+WorkbookStart CreateResultWorkbook(RunContext& ctx, SheetHost& host);
 
 }  // namespace verolin

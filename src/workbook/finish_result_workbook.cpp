@@ -10,11 +10,11 @@
 #include "workbook/result_workbook_files.h"
 
 namespace verolin {
-void SaveResultWorkbook(RunContext& ctx) {
-  ctx.sheet.SaveWorkbookAs(ctx.workbook.workbook, ctx.workbook.path);
+void SaveResultWorkbook(RunContext& ctx, SheetHost& sheet) {
+  sheet.SaveWorkbookAs(ctx.workbook.workbook, ctx.workbook.path);
 }
 
-std::string SaveWorkbookElsewhere(RunContext& ctx) {
+std::string SaveWorkbookElsewhere(RunContext& ctx, SheetHost& sheet) {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
@@ -24,7 +24,7 @@ std::string SaveWorkbookElsewhere(RunContext& ctx) {
   for (const std::string& path :
        SpareWorkbookPaths(ctx.workbook.path, ctx.app.paths.appFolder, stamp)) {
     try {
-      ctx.sheet.SaveWorkbookAs(ctx.workbook.workbook, path);
+      sheet.SaveWorkbookAs(ctx.workbook.workbook, path);
       ctx.workbook.path = path;
       return path;
     } catch (const HostError& e) {

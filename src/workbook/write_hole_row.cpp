@@ -5,8 +5,8 @@
 
 namespace verolin {
 
-void WriteHoleRow(RunContext& ctx, const HoleRow& row) {
-  const RowCells cells{ctx.sheet, ctx.workbook.sheet, ctx.resultRow, true};
+void WriteHoleRow(RunContext& ctx, SheetHost& sheet, const HoleRow& row) {
+  const RowCells cells{sheet, ctx.workbook.sheet, ctx.resultRow, true};
   const std::string format = UnitNumberFormat(ctx.unitFlag);
 
   cells.Text(1, PointNumberText(row.pointNumber));

@@ -1,6 +1,7 @@
 #pragma once
 // The result row of one point of a hole-position run, at ctx.resultRow.
 
+#include "hosts/sheet_host.h"
 #include "run/run_context.h"
 #include "workbook/hole_row.h"
 
@@ -10,6 +11,6 @@ namespace verolin {
 // line name. Columns 2 to 8 get the unit format before their values; every cell gets thin left,
 // right and bottom edges. Every failing sheet call is ignored, whatever the display setting.
 // The caller advances ctx.resultRow.
-void WriteHoleRow(RunContext& ctx, const HoleRow& row);
+void WriteHoleRow(RunContext& ctx, SheetHost& sheet, const HoleRow& row);
 
 }  // namespace verolin

@@ -15,14 +15,14 @@ std::string SummaryText(int passCount, int ptCnt) {
          " % )";
 }
 
-void WriteSummaryRow(RunContext& ctx) {
+void WriteSummaryRow(RunContext& ctx, SheetHost& sheet) {
   const bool ignoreFailures = !ctx.settings.isShapeMeasurement() || ctx.settings.displayUpdate();
   // A tolerated failure leaves the workbook without its summary: the log says so.
   const IgnoredFailureListener listener([&](const HostError& e) {
     ctx.log.WriteLine("[WriteSummaryRow] row " + std::to_string(ctx.resultRow + 1) + " error");
     ctx.log.WriteLine(e.description() + "\r" + "ErrCode : " + std::to_string(e.code()));
   });
-  const RowCells cells{ctx.sheet, ctx.workbook.sheet, ctx.resultRow + 1, ignoreFailures};
+  const RowCells cells{sheet, ctx.workbook.sheet, ctx.resultRow + 1, ignoreFailures};
   cells.Text(1, SummaryText(ctx.passCount, ctx.points.ptCnt));
 }
 

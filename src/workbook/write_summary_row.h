@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "hosts/sheet_host.h"
 #include "run/run_context.h"
 
 namespace verolin {
@@ -15,6 +16,6 @@ std::string SummaryText(int passCount, int ptCnt);
 // last result row. Failures follow the rows' rule: in shape measurement ignored when the display
 // is updated, else propagated; in hole position always ignored. An ignored failure is written to
 // the run log.
-void WriteSummaryRow(RunContext& ctx);
+void WriteSummaryRow(RunContext& ctx, SheetHost& sheet);
 
 }  // namespace verolin

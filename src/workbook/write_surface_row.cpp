@@ -5,8 +5,8 @@
 
 namespace verolin {
 
-void WriteSurfaceRow(RunContext& ctx, const PointResult& r) {
-  const RowCells cells{ctx.sheet, ctx.workbook.sheet, ctx.resultRow, ctx.settings.displayUpdate()};
+void WriteSurfaceRow(RunContext& ctx, SheetHost& sheet, const PointResult& r) {
+  const RowCells cells{sheet, ctx.workbook.sheet, ctx.resultRow, ctx.settings.displayUpdate()};
   const std::string format = UnitNumberFormat(ctx.unitFlag);
 
   if (ctx.settings.designValues()) {

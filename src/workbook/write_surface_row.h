@@ -1,6 +1,7 @@
 #pragma once
 // The result row of one point of a shape-measurement run, at ctx.resultRow.
 
+#include "hosts/sheet_host.h"
 #include "run/point_result.h"
 #include "run/run_context.h"
 
@@ -13,6 +14,6 @@ namespace verolin {
 // value; every cell of the row gets thin left, right and bottom edges.
 // Failures: ignored call by call when the display is updated ("更新する"); otherwise the first
 // HostError propagates and stops the run. The caller advances ctx.resultRow.
-void WriteSurfaceRow(RunContext& ctx, const PointResult& r);
+void WriteSurfaceRow(RunContext& ctx, SheetHost& sheet, const PointResult& r);
 
 }  // namespace verolin

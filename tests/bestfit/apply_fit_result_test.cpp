@@ -34,7 +34,7 @@ AxisFrame TurnedFrame() {
 }
 
 TEST_F(ApplyFitResultTest, NewAxisSystemIsCurrentWithAnOriginPointInTheSet) {
-  applyFitResult(ctx, TurnedFrame());
+  applyFitResult(ctx, cad, TurnedFrame());
 
   ASSERT_EQ(cad.axisSystems().size(), 2U);
   const FakeAxisSystem& added = cad.axisSystems()[1];
@@ -58,7 +58,7 @@ TEST_F(ApplyFitResultTest, NewAxisSystemIsCurrentWithAnOriginPointInTheSet) {
 }
 
 TEST_F(ApplyFitResultTest, WorkingFrameIsReplacedAndLogged) {
-  applyFitResult(ctx, TurnedFrame());
+  applyFitResult(ctx, cad, TurnedFrame());
   EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisVecX, {0, 1, 0}, 0.0));
   EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisVecY, {-1, 0, 0}, 0.0));
   EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisOrigin, {1.5, -2, 0.25}, 0.0));
@@ -74,7 +74,7 @@ TEST_F(ApplyFitResultTest, InchRunCreatesTheOriginInMillimetresAndLogsInches) {
   ctx.unitScale = 25.4;
   AxisFrame f;
   f.axisOrigin = {1, 2, -0.5};
-  applyFitResult(ctx, f);
+  applyFitResult(ctx, cad, f);
   EXPECT_TRUE(Vec3Near(cad.axisSystems().back().origin, {25.4, 50.8, -12.7}, 1e-12));
   EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisOrigin, {1, 2, -0.5}, 0.0));
   EXPECT_NE(LoggedAfterOpening().find("axisOrigin=1, 2, -0.5\r\n"), std::string::npos);
@@ -84,7 +84,7 @@ TEST_F(ApplyFitResultTest, AHostFailurePropagatesAndLogsNothing) {
   cad.failer.FailOn("AddAxisSystem");
   const AxisFrame before = ctx.workingFrame;
   try {
-    applyFitResult(ctx, TurnedFrame());
+    applyFitResult(ctx, cad, TurnedFrame());
     ADD_FAILURE() << "no failure";
   } catch (const HostError& e) {
     // The engine's own failure, as the run's stop message shows it.

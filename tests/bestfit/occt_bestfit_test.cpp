@@ -43,9 +43,9 @@ struct ExampleRun {
     int ier = 0;
     getPtData(s.tPointFile, ctx.points, ier, ui);
     EXPECT_EQ(ier, 0);
-    AttachCad(ctx);
-    EXPECT_EQ(OpenInspectionModel(ctx), StepResult::Continue);
-    EXPECT_EQ(GatherSurfaces(ctx), StepResult::Continue);
+    AttachCad(host);
+    EXPECT_EQ(OpenInspectionModel(ctx, host), StepResult::Continue);
+    EXPECT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
   }
 
   occt::OcctCadHost host;
@@ -53,7 +53,7 @@ struct ExampleRun {
   ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{host, host, sheet, ui, log, app};
+  RunContext ctx{host, ui, log, app};
 };
 
 struct Pose {
@@ -145,7 +145,8 @@ TEST(OcctBestFit, TheResultModelKeepsTheNewAxisSystemCurrent) {
     SCOPED_TRACE(extension);
     ExampleRun run;
     RunContext& ctx = run.ctx;
-    ASSERT_EQ(surfaceBestFitStep(ctx), StepResult::Continue);
+    occt::OcctCadHost& host = run.host;
+    ASSERT_EQ(surfaceBestFitStep(ctx, host, host), StepResult::Continue);
     const AxisFrame frame = ctx.workingFrame;
     const std::string path = ::testing::TempDir() + "verolin-bestfit-result" + extension;
     run.host.SaveModelAs(ctx.model.modelDoc, path);

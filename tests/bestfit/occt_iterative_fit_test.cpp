@@ -90,9 +90,9 @@ struct SampleRun {
     logPath = ::testing::TempDir() + "verolin-iterative-fit-" + std::to_string(getpid()) + "-" +
               std::to_string(++runs) + ".log";
     log.Open(logPath);
-    AttachCad(ctx);
-    EXPECT_EQ(OpenInspectionModel(ctx), StepResult::Continue);
-    EXPECT_EQ(GatherSurfaces(ctx), StepResult::Continue);
+    AttachCad(host);
+    EXPECT_EQ(OpenInspectionModel(ctx, host), StepResult::Continue);
+    EXPECT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
   }
   std::string LogText() {
     log.Close();
@@ -107,7 +107,7 @@ struct SampleRun {
   ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{host, host, sheet, ui, log, app};
+  RunContext ctx{host, ui, log, app};
   std::string logPath;
 };
 
@@ -145,7 +145,7 @@ TEST_P(OcctIterativeFit, TheAddedAxisSystemPlacesEveryPointBack) {
 
   SampleRun ls(kHoseiLeastSquares, measured);
   const Placement before = Place(ls.ctx.workingFrame, measured, truth);
-  ASSERT_EQ(surfaceBestFitStep(ls.ctx), StepResult::Continue);
+  ASSERT_EQ(surfaceBestFitStep(ls.ctx, ls.host, ls.host), StepResult::Continue);
   const Placement after = Place(ls.ctx.workingFrame, measured, truth);
   const std::string text = ls.LogText();
   EXPECT_NE(text.find("hoseiFlag=3"), std::string::npos);
@@ -157,7 +157,7 @@ TEST_P(OcctIterativeFit, TheAddedAxisSystemPlacesEveryPointBack) {
   EXPECT_LT(after.rms, 1e-8);
 
   SampleRun written(kHoseiAccuracy, measured);
-  ASSERT_EQ(surfaceBestFitStep(written.ctx), StepResult::Continue);
+  ASSERT_EQ(surfaceBestFitStep(written.ctx, written.host, written.host), StepResult::Continue);
   const Placement search = Place(written.ctx.workingFrame, measured, truth);
   std::printf(
       "%g deg / %g mm, %zu points: RMS before %.4g mm; 精度優先 RMS %.4g mm, pose error %.4g mm; "
@@ -180,9 +180,9 @@ TEST(OcctIterativeFit, MinimaxWidensTheMarginOfTheLeastSquaresPose) {
   std::vector<Vec3> measured;
   for (const Vec3& q : truth) measured.push_back(Motion{0.2, 0.3}(q));
   SampleRun ls(kHoseiLeastSquares, measured);
-  ASSERT_EQ(surfaceBestFitStep(ls.ctx), StepResult::Continue);
+  ASSERT_EQ(surfaceBestFitStep(ls.ctx, ls.host, ls.host), StepResult::Continue);
   SampleRun mm(kHoseiMinimax, measured);
-  ASSERT_EQ(surfaceBestFitStep(mm.ctx), StepResult::Continue);
+  ASSERT_EQ(surfaceBestFitStep(mm.ctx, mm.host, mm.host), StepResult::Continue);
   const auto largestBand = [&](const AxisFrame& frame) {
     double largest = 0;
     for (const Vec3& m : measured) {
@@ -225,7 +225,7 @@ TEST(OcctIterativeFit, TheLargeMotionExampleComesBackToItsTruth) {
   ASSERT_EQ(truth.size(), points.ptData.size());
   SampleRun run(kHoseiLeastSquares, points.ptData);
   const Placement before = Place(run.ctx.workingFrame, points.ptData, truth);
-  ASSERT_EQ(surfaceBestFitStep(run.ctx), StepResult::Continue);
+  ASSERT_EQ(surfaceBestFitStep(run.ctx, run.host, run.host), StepResult::Continue);
   const Placement after = Place(run.ctx.workingFrame, points.ptData, truth);
   // The written points are rounded to six decimals.
   EXPECT_LT(after.poseError, 5e-6);

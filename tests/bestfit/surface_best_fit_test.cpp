@@ -121,7 +121,7 @@ class SurfaceBestFitTest : public ModelFixture {
 TEST_F(SurfaceBestFitTest, AppliesTheAlignmentItScoredAndStep7MeasuresThroughIt) {
   Build({0.2, -0.1, 0.15, 0.05, -0.04, 0.03});
   const AxisFrame base = ctx.workingFrame;
-  ASSERT_EQ(surfaceBestFitStep(ctx), StepResult::Continue);
+  ASSERT_EQ(surfaceBestFitStep(ctx, cad, cad), StepResult::Continue);
 
   // The new axis system is current, with its origin point in the set, and is the working frame.
   ASSERT_EQ(cad.axisSystems().size(), 2U);
@@ -195,7 +195,7 @@ TEST_F(SurfaceBestFitTest, CancelYesInTheMiddleOfASweepCreatesNothing) {
   };
   ui.answers = {MessageAnswer::Yes};
   const std::size_t elementsBefore = cad.AllElements().size();
-  EXPECT_EQ(surfaceBestFitStep(ctx), StepResult::EndRun);
+  EXPECT_EQ(surfaceBestFitStep(ctx, cad, cad), StepResult::EndRun);
   EXPECT_EQ(cad.axisSystems().size(), 1U);
   EXPECT_TRUE(cad.InSet(FakeKind::Point).empty());
   EXPECT_FALSE(cad.pointsMeasured.empty());  // it had measured
@@ -212,7 +212,7 @@ TEST_F(SurfaceBestFitTest, CancelNoGoesOn) {
   Build({0.2, -0.1, 0.15, 0.05, -0.04, 0.03});
   app.cancelRequest = kCancelOn;
   ui.answers = {MessageAnswer::No};
-  EXPECT_EQ(surfaceBestFitStep(ctx), StepResult::Continue);
+  EXPECT_EQ(surfaceBestFitStep(ctx, cad, cad), StepResult::Continue);
   EXPECT_TRUE(app.cancelRequest.empty());
   EXPECT_EQ(cad.axisSystems().size(), 2U);
 }
@@ -226,7 +226,7 @@ TEST_F(SurfaceBestFitTest, AllSwitchesOffStillCreatesAnAxisSystemOnTheCurrentFra
     *s = kRotateOff;
   }
   const AxisFrame base = ctx.workingFrame;
-  ASSERT_EQ(surfaceBestFitStep(ctx), StepResult::Continue);
+  ASSERT_EQ(surfaceBestFitStep(ctx, cad, cad), StepResult::Continue);
   EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisOrigin, base.axisOrigin, 0.0));
   EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisVecZ, base.axisVecZ, 1e-15));
   ASSERT_EQ(cad.axisSystems().size(), 2U);
@@ -245,7 +245,7 @@ TEST_F(SurfaceBestFitTest, NoPointReachingASurfaceStopsTheRunAndAddsNothing) {
   ctx.points.ptData = {{1, 2, 3}, {4, 5, 6}};
   ctx.points.ptCnt = 2;
   ctx.settings.cHoseiMode = kHoseiAccuracy;
-  ASSERT_EQ(surfaceBestFitStep(ctx), StepResult::EndRun);
+  ASSERT_EQ(surfaceBestFitStep(ctx, cad, cad), StepResult::EndRun);
   const std::vector<std::string> lines = LoggedLines();
   EXPECT_EQ(std::find(lines.begin(), lines.end(),
                       "BESTFIT VALUE : ROTATION(ANG)  X=0.000000,Y=0.000000,Z=0.000000"),
@@ -303,7 +303,7 @@ struct Standalone : Fixture {
 TEST_F(TopFaceFit, PassPriorityLeavesPointsThatPassWhereTheyAre) {
   Build(NineOnTheTop(), kHoseiPass);
   const AxisFrame before = ctx.workingFrame;
-  ASSERT_EQ(surfaceBestFitStep(ctx), StepResult::Continue);
+  ASSERT_EQ(surfaceBestFitStep(ctx, cad, cad), StepResult::Continue);
   EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisOrigin, before.axisOrigin, 0.0));
   EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisVecX, before.axisVecX, 0.0));
   EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisVecY, before.axisVecY, 0.0));
@@ -358,7 +358,7 @@ TEST(SurfaceFitPoints, TooFewUsablePointsStopTheRunInEveryMode) {
         run.ctx.settings.cRotateZ = kRotateOff;
       }
       const AxisFrame before = run.ctx.workingFrame;
-      EXPECT_EQ(surfaceBestFitStep(run.ctx), StepResult::EndRun);
+      EXPECT_EQ(surfaceBestFitStep(run.ctx, run.cad, run.cad), StepResult::EndRun);
       EXPECT_EQ(run.cad.axisSystems().size(), 1U);
       EXPECT_TRUE(run.cad.InSet(FakeKind::Point).empty());
       EXPECT_TRUE(Vec3Near(run.ctx.workingFrame.axisVecX, before.axisVecX, 0.0));
@@ -388,7 +388,7 @@ TEST(SurfaceFitPoints, OnePointIsEnoughForOneMotion) {
     RunSettings& s = run.ctx.settings;
     s.cTransX = s.cTransY = kTransOff;
     s.cRotateX = s.cRotateY = s.cRotateZ = kRotateOff;
-    EXPECT_EQ(surfaceBestFitStep(run.ctx), StepResult::Continue);
+    EXPECT_EQ(surfaceBestFitStep(run.ctx, run.cad, run.cad), StepResult::Continue);
     EXPECT_EQ(run.cad.axisSystems().size(), 2U);
     EXPECT_TRUE(run.ui.messages.empty());
     // Back onto the face, or into the band at least in pass priority.
@@ -410,7 +410,7 @@ TEST(SurfaceFitComparison, WrittenModesLogTheLeastSquaresOptimumBesideTheirRms) 
     run.ctx.points.ptCnt = 12;
     run.ctx.settings.cHoseiMode = mode;
     const AxisFrame base = run.ctx.workingFrame;
-    ASSERT_EQ(surfaceBestFitStep(run.ctx), StepResult::Continue);
+    ASSERT_EQ(surfaceBestFitStep(run.ctx, run.cad, run.cad), StepResult::Continue);
     const std::vector<std::string> lines = run.LoggedLines();
     std::size_t at = 0;
     for (; at < lines.size(); ++at) {
@@ -458,7 +458,7 @@ TEST_F(SurfaceBestFitTest, ACancelConfirmedDuringTheComparisonCreatesNothing) {
     }
   };
   ui.answers = {MessageAnswer::Yes};
-  EXPECT_EQ(surfaceBestFitStep(ctx), StepResult::EndRun);
+  EXPECT_EQ(surfaceBestFitStep(ctx, cad, cad), StepResult::EndRun);
   EXPECT_TRUE(written);
   EXPECT_EQ(cad.axisSystems().size(), 1U);
   EXPECT_TRUE(cad.InSet(FakeKind::Point).empty());
@@ -471,7 +471,7 @@ TEST_F(SurfaceBestFitTest, ACancelConfirmedDuringTheComparisonCreatesNothing) {
 TEST_F(SurfaceBestFitTest, NoProbeRadiusMakesBothTriesEqualAndKeepsTheSecond) {
   Build({0.2, -0.1, 0.15, 0, 0, 0}, 0.0);
   ctx.settings.cRotateX = ctx.settings.cRotateY = ctx.settings.cRotateZ = kRotateOff;
-  ASSERT_EQ(surfaceBestFitStep(ctx), StepResult::Continue);
+  ASSERT_EQ(surfaceBestFitStep(ctx, cad, cad), StepResult::Continue);
   const std::vector<std::string> lines = LoggedLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "設計点(反転) 再try"), lines.end());
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "設計点　反転前を採用"), lines.end());

@@ -31,7 +31,7 @@ TEST_F(GatherLinesTest, ShownStraightLinesInSetOrderWhateverTheirNames) {
   cad.AddPoint("Line.Point", {0, 0, 0});
   cad.AddLine("Surface.Line", {0, 7, 0}, {0, 1, 0});
   OpenModel();
-  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
+  ASSERT_EQ(gatherLines(ctx, cad), StepResult::Continue);
   EXPECT_EQ(Names(), (std::vector<std::string>{"Axis.A", "Surface.Line"}));
   EXPECT_EQ(ctx.lines[0].origin, (Vec3{1, 2, 3}));
   EXPECT_EQ(ctx.lines[0].direction, (Vec3{0, 0, 1}));
@@ -46,7 +46,7 @@ TEST_F(GatherLinesTest, TwoLinesOfOneNameEachDescribeThemselves) {
   cad.AddLine("Line.1", {1, 0, 0}, {0, 0, 1});
   cad.AddLine("Line.1", {2, 0, 0}, {0, 1, 0});
   OpenModel();
-  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
+  ASSERT_EQ(gatherLines(ctx, cad), StepResult::Continue);
   ASSERT_EQ(ctx.lines.size(), 2U);
   EXPECT_EQ(ctx.lines[0].origin, (Vec3{1, 0, 0}));
   EXPECT_EQ(ctx.lines[1].origin, (Vec3{2, 0, 0}));
@@ -75,7 +75,7 @@ TEST_F(GatherLinesTest, NoShownLineStopsWithTheLineMessage) {
     FakeRun r;
     c.build(r.cad);
     r.Open();
-    EXPECT_EQ(gatherLines(r.ctx), StepResult::EndRun);
+    EXPECT_EQ(gatherLines(r.ctx, r.cad), StepResult::EndRun);
     ASSERT_EQ(r.ui.messages.size(), 1U);
     EXPECT_EQ(r.ui.messages[0].title, "Line");
     EXPECT_EQ(r.ui.messages[0].text, "直線が見つかりません。処理を中断しました。");
@@ -85,7 +85,7 @@ TEST_F(GatherLinesTest, NoShownLineStopsWithTheLineMessage) {
 
 TEST_F(GatherLinesTest, TheLogLineComesBeforeTheStop) {
   OpenModel();
-  EXPECT_EQ(gatherLines(ctx), StepResult::EndRun);
+  EXPECT_EQ(gatherLines(ctx, cad), StepResult::EndRun);
   ExpectLineStop();
   EXPECT_EQ(LogText(),
             "形状セットの存在チェック\r\n形状セット(Verolin): 直線 0 件\r\n直線ID取得\r\n");
@@ -96,7 +96,7 @@ TEST_F(GatherLinesTest, ALineWhoseGeometryCannotBeReadIsLeftOutAndNamed) {
   cad.AddLine("Line.2", {5, 0, 0}, {0, 0, 1});
   OpenModel();
   cad.failer.FailOn("GetDirection", 1);  // Line.1's
-  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
+  ASSERT_EQ(gatherLines(ctx, cad), StepResult::Continue);
   ASSERT_EQ(ctx.lines.size(), 1U);
   EXPECT_EQ(ctx.lines[0].name, "Line.2");
   EXPECT_NE(LogText().find("直線 Line.1 の形状を読み込めないため除外しました。\r\n"),
@@ -108,7 +108,7 @@ TEST_F(GatherLinesTest, OtherHostFailuresPropagate) {
   cad.AddLine("Line.1", {0, 0, 0}, {0, 0, 1});
   OpenModel();
   cad.failer.FailOn("GetShowState");
-  EXPECT_THROW(gatherLines(ctx), HostError);
+  EXPECT_THROW(gatherLines(ctx, cad), HostError);
 }
 
 }  // namespace

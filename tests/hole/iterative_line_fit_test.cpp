@@ -62,7 +62,7 @@ TEST_F(IterativeLineFitTest, APureMoveComesBackWithoutRotation) {
   std::vector<Vec3> points = OnTheAxes();
   for (Vec3& p : points) p = {p.X + 0.1, p.Y - 0.05, p.Z + 0.02};
   Prepare(points);
-  ASSERT_EQ(lineBestFit(ctx), StepResult::Continue);
+  ASSERT_EQ(lineBestFit(ctx, cad), StepResult::Continue);
   const AxisFrame& f = ctx.workingFrame;
   EXPECT_NEAR(f.axisOrigin.X, -0.1, 1e-12);
   EXPECT_NEAR(f.axisOrigin.Y, 0.05, 1e-12);
@@ -88,13 +88,13 @@ struct OneRun : IterativeLineFitTest {
   double Band(const char* mode, const std::vector<Vec3>& points) {
     ctx.settings.cHoseiMode = mode;
     Prepare(points);
-    EXPECT_EQ(lineBestFit(ctx), StepResult::Continue);
+    EXPECT_EQ(lineBestFit(ctx, cad), StepResult::Continue);
     return std::abs(LargestDistance() - 0.025) / 0.025;
   }
   std::pair<double, double> RmsAndLargest(const char* mode, const std::vector<Vec3>& points) {
     ctx.settings.cHoseiMode = mode;
     Prepare(points);
-    EXPECT_EQ(lineBestFit(ctx), StepResult::Continue);
+    EXPECT_EQ(lineBestFit(ctx, cad), StepResult::Continue);
     return {Rms(), LargestDistance()};
   }
 };
@@ -123,7 +123,7 @@ TEST_P(IterativeLineFitSizes, EveryPointReturnsToItsAxis) {
   }
   Prepare(measured);
   const double before = Rms();
-  ASSERT_EQ(lineBestFit(ctx), StepResult::Continue);
+  ASSERT_EQ(lineBestFit(ctx, cad), StepResult::Continue);
   EXPECT_LT(LargestDistance(), 1e-9);
   OneRun written;
   const std::pair<double, double> search = written.RmsAndLargest(kHoseiAccuracy, measured);
@@ -162,7 +162,7 @@ TEST(IterativeLineFit, MinimaxNarrowsTheLargestBandDistance) {
 // No point near any line: the correction stops the run with a message and adds no axis system.
 TEST_F(IterativeLineFitTest, NoUsablePointAddsNoAxisSystem) {
   Prepare({{20000, 0, 0}});
-  ASSERT_EQ(lineBestFit(ctx), StepResult::EndRun);
+  ASSERT_EQ(lineBestFit(ctx, cad), StepResult::EndRun);
   EXPECT_EQ(cad.axisSystems().size(), 1U);
   ASSERT_EQ(ui.messages.size(), 1U);
   EXPECT_EQ(ui.messages[0].title, "Axis");
@@ -177,7 +177,7 @@ TEST_F(IterativeLineFitTest, AConfirmedCancelEndsTheRun) {
   Prepare(OnTheAxes());
   app.cancelRequest = "ON";
   ui.answers.push_back(MessageAnswer::Yes);
-  EXPECT_EQ(lineBestFit(ctx), StepResult::EndRun);
+  EXPECT_EQ(lineBestFit(ctx, cad), StepResult::EndRun);
   EXPECT_EQ(cad.axisSystems().size(), 1U);
   EXPECT_NE(Log().find("BSETFIT Cancel End"), std::string::npos);
 }

@@ -30,7 +30,7 @@ TEST_F(LineBestFitStepTest, AllSwitchesOffStillMakesTheAxisSystem) {
   s.cTransX = s.cTransY = s.cTransZ = kTransOff;
   s.cRotateX = s.cRotateY = s.cRotateZ = kRotateOff;
   Prepare({{0.05, 0, 1}, {20, 0.03, 2}});
-  EXPECT_EQ(lineBestFit(ctx), StepResult::Continue);
+  EXPECT_EQ(lineBestFit(ctx, cad), StepResult::Continue);
   ASSERT_EQ(cad.axisSystems().size(), 2U);
   EXPECT_TRUE(cad.axisSystems()[1].current);
   EXPECT_TRUE(Vec3Near(cad.axisSystems()[1].origin, {0, 0, 0}, 0.0));
@@ -51,7 +51,7 @@ TEST_F(LineBestFitStepTest, FoundTranslationBecomesTheWorkingFrame) {
   RunSettings& s = ctx.settings;
   s.cRotateX = s.cRotateY = s.cRotateZ = kRotateOff;
   Prepare({{0.25, 0, 1}, {0.25, 0, 7}, {20.25, 0, 3}});
-  EXPECT_EQ(lineBestFit(ctx), StepResult::Continue);
+  EXPECT_EQ(lineBestFit(ctx, cad), StepResult::Continue);
   EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisOrigin, {-0.25, 0, 0}, 0.0));
   ASSERT_EQ(cad.axisSystems().size(), 2U);
   EXPECT_TRUE(Vec3Near(cad.axisSystems()[1].origin, {-0.25, 0, 0}, 0.0));
@@ -77,7 +77,7 @@ TEST_F(LineBestFitStepTest, PassPriorityIsReadFromTheMainWindow) {
   ctx.settings.limitMin = 0.015;
   ctx.settings.limitMax = 1.0;
   Prepare({{0.01, 0, 7}, {20.02, 0, 3}, {0, 0.5, 1}});  // the first fails unmoved
-  EXPECT_EQ(lineBestFit(ctx), StepResult::Continue);
+  EXPECT_EQ(lineBestFit(ctx, cad), StepResult::Continue);
   const std::string text = Log();
   EXPECT_NE(text.find("hoseiFlag=2\r\ntransFlag=1,1,1,1,1,1\r\nAXIS rotation\r\n ALL OK\r\n"),
             std::string::npos)
@@ -97,7 +97,7 @@ TEST_F(LineBestFitStepTest, PassPriorityLeavesPointsThatPassWhereTheyAre) {
   }
   Prepare(points);
   const AxisFrame before = ctx.workingFrame;
-  ASSERT_EQ(lineBestFit(ctx), StepResult::Continue);
+  ASSERT_EQ(lineBestFit(ctx, cad), StepResult::Continue);
   EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisOrigin, before.axisOrigin, 0.0));
   EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisVecX, before.axisVecX, 0.0));
   EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisVecY, before.axisVecY, 0.0));
@@ -154,7 +154,7 @@ TEST(LineFitPoints, TooFewUsablePointsStopTheRunInEveryMode) {
       run.ctx.settings.cHoseiMode = mode;
       run.ctx.settings.limitMax = 0.05;
       run.Prepare(c.points);
-      EXPECT_EQ(lineBestFit(run.ctx), StepResult::EndRun);
+      EXPECT_EQ(lineBestFit(run.ctx, run.cad), StepResult::EndRun);
       EXPECT_EQ(run.cad.axisSystems().size(), 1U);
       EXPECT_TRUE(Vec3Near(run.ctx.workingFrame.axisOrigin, {0, 0, 0}, 0.0));
       EXPECT_FALSE(run.ctx.fit.has_value());
@@ -181,7 +181,7 @@ TEST(LineFitPoints, OnePointIsEnoughForTheMovesAcrossItsLine) {
     s.cTransZ = kTransOff;
     s.cRotateX = s.cRotateY = s.cRotateZ = kRotateOff;
     run.Prepare({{0.08, 0, 1}});
-    EXPECT_EQ(lineBestFit(run.ctx), StepResult::Continue);
+    EXPECT_EQ(lineBestFit(run.ctx, run.cad), StepResult::Continue);
     EXPECT_EQ(run.cad.axisSystems().size(), 2U);
     EXPECT_TRUE(run.ui.messages.empty());
     EXPECT_LE(std::abs(localToGlobal(run.ctx.workingFrame, {0.08, 0, 1}).X), 0.05);
@@ -199,7 +199,7 @@ TEST(LineFitComparison, WrittenModesLogTheLeastSquaresOptimumBesideTheirRms) {
     run.ctx.settings.cHoseiMode = mode;
     run.ctx.settings.limitMax = 0.01;
     run.Prepare({{0.1, -0.03, 1}, {0.1, -0.03, 7}, {20.1, -0.03, 3}, {20.1, -0.03, 9}});
-    ASSERT_EQ(lineBestFit(run.ctx), StepResult::Continue);
+    ASSERT_EQ(lineBestFit(run.ctx, run.cad), StepResult::Continue);
     double squares = 0;
     for (const Vec3& p : run.ctx.points.ptData) {
       const Vec3 g = localToGlobal(run.ctx.workingFrame, p);
@@ -243,7 +243,7 @@ TEST_F(LineBestFitStepTest, ACancelConfirmedDuringTheComparisonCreatesNothing) {
     }
   };
   ui.answers.push_back(MessageAnswer::Yes);
-  EXPECT_EQ(lineBestFit(ctx), StepResult::EndRun);
+  EXPECT_EQ(lineBestFit(ctx, cad), StepResult::EndRun);
   EXPECT_TRUE(written);
   EXPECT_EQ(cad.axisSystems().size(), 1U);
   EXPECT_FALSE(ctx.fit.has_value());
@@ -263,7 +263,7 @@ TEST_F(LineBestFitStepTest, ACancelConfirmedDuringTheSearchCreatesNothing) {
     if (ui.progressTexts.size() == 1) app.cancelRequest = kCancelOn;
   };
   ui.answers.push_back(MessageAnswer::Yes);
-  EXPECT_EQ(lineBestFit(ctx), StepResult::EndRun);
+  EXPECT_EQ(lineBestFit(ctx, cad), StepResult::EndRun);
   EXPECT_EQ(cad.axisSystems().size(), 1U);
   EXPECT_FALSE(ctx.fit.has_value());
   ASSERT_EQ(ui.messages.size(), 1U);
@@ -287,7 +287,7 @@ TEST_F(LineBestFitStepTest, ACancelAnsweredNoGoesOn) {
   Prepare({{0.1, 0, 1}, {0.1, 0, 7}, {20.1, 0, 3}});
   app.cancelRequest = kCancelOn;
   ui.answers.push_back(MessageAnswer::No);
-  EXPECT_EQ(lineBestFit(ctx), StepResult::Continue);
+  EXPECT_EQ(lineBestFit(ctx, cad), StepResult::Continue);
   EXPECT_TRUE(app.cancelRequest.empty());
   EXPECT_EQ(ui.messages.size(), 1U);
   EXPECT_EQ(cad.axisSystems().size(), 2U);
@@ -297,7 +297,7 @@ TEST_F(LineBestFitStepTest, ACancelAnsweredNoGoesOn) {
 TEST_F(LineBestFitStepTest, AFailureMakingTheAxisSystemPropagates) {
   Prepare({{0.05, 0, 1}, {20, 0.05, 3}, {0, 0.02, 7}});
   cad.failer.FailOn("AddAxisSystem");
-  EXPECT_THROW(lineBestFit(ctx), HostError);
+  EXPECT_THROW(lineBestFit(ctx, cad), HostError);
 }
 
 }  // namespace

@@ -45,12 +45,12 @@ class MatchHolePointsTest : public ModelFixture {
   // Opens the model, gathers the lines and runs the loop.
   StepResult Match() {
     run_.Open();
-    if (gatherLines(ctx) != StepResult::Continue) throw std::runtime_error("no lines");
+    if (gatherLines(ctx, cad) != StepResult::Continue) throw std::runtime_error("no lines");
     ui.progressTexts.clear();
     ui.progressValues.clear();
     ctx.resultRow = kFirstResultRow;
     ctx.passCount = 0;
-    return matchHolePoints(ctx, [this](RunContext& c, const HoleRow& r) {
+    return matchHolePoints(ctx, cad, cad, [this](RunContext& c, const HoleRow& r) {
       rows.push_back({c.resultRow, r});
     });
   }
@@ -127,11 +127,12 @@ TEST_F(MatchHolePointsTest, JudgementAtTheLimits) {
     r.ctx.settings.cDispUpdate = kDispUpdateOn;
     r.cad.AddLine("Line.1", {0, 0, 0}, {0, 1, 0});
     r.Open();
-    ASSERT_EQ(gatherLines(r.ctx), StepResult::Continue);
+    ASSERT_EQ(gatherLines(r.ctx, r.cad), StepResult::Continue);
     r.ctx.points.ptData = {{c.gosa, 3, 0}};
     r.ctx.points.ptCnt = 1;
     std::vector<HoleRow> written;
-    ASSERT_EQ(matchHolePoints(r.ctx, [&](RunContext&, const HoleRow& h) { written.push_back(h); }),
+    ASSERT_EQ(matchHolePoints(r.ctx, r.cad, r.cad,
+                              [&](RunContext&, const HoleRow& h) { written.push_back(h); }),
               StepResult::Continue);
     ASSERT_EQ(written.size(), 1U);
     EXPECT_EQ(written[0].mark, c.mark);
@@ -149,9 +150,9 @@ TEST_F(MatchHolePointsTest, DeviationIsInFrameCoordinates) {
   cad.AddLine("Line.3", {100, 0, 0}, {0, 0, 1});
   SetPoints({{0.03, -0.04, 2}});
   run_.Open();
-  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
+  ASSERT_EQ(gatherLines(ctx, cad), StepResult::Continue);
   ctx.workingFrame = AxisFrame{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {100, 0, 0}};
-  ASSERT_EQ(matchHolePoints(ctx,
+  ASSERT_EQ(matchHolePoints(ctx, cad, cad,
                             [this](RunContext& c, const HoleRow& r) {
                               rows.push_back({c.resultRow, r});
                             }),
@@ -190,10 +191,10 @@ TEST_F(MatchHolePointsTest, NoLineWithinTheSentinel) {
 TEST_F(MatchHolePointsTest, ALineThatCannotBeReadIsLeftOutOfEverySearch) {
   SetPoints({{0.01, 0, 0}, {0.02, 0, 0}, {0.03, 0, 0}});
   run_.Open();
-  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
+  ASSERT_EQ(gatherLines(ctx, cad), StepResult::Continue);
   const int readsBefore = cad.failer.CountOf("GetDirection");
   cad.failer.FailOn("GetDirection", readsBefore + 1);
-  ASSERT_EQ(matchHolePoints(ctx,
+  ASSERT_EQ(matchHolePoints(ctx, cad, cad,
                             [this](RunContext& c, const HoleRow& r) {
                               rows.push_back({c.resultRow, r});
                             }),
@@ -234,10 +235,10 @@ TEST_F(MatchHolePointsTest, CancelAfterPointThreeOfTen) {
     if (n == 6) app.cancelRequest = kCancelOn;
   };
   run_.Open();
-  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
+  ASSERT_EQ(gatherLines(ctx, cad), StepResult::Continue);
   ui.processEventsCount = 0;
   ui.answers = {MessageAnswer::Yes};
-  EXPECT_EQ(matchHolePoints(ctx,
+  EXPECT_EQ(matchHolePoints(ctx, cad, cad,
                             [this](RunContext& c, const HoleRow& r) {
                               rows.push_back({c.resultRow, r});
                             }),
@@ -256,14 +257,15 @@ TEST_F(MatchHolePointsTest, EveryToleratedHostFailureIsLoggedAndEveryPointGetsIt
     r.cad.AddLine("Line.1", {0, 0, -5}, {0, 0, 1});
     r.cad.AddLine("Line.2", {10, 0, -5}, {0, 0, 1});
     r.Open();
-    if (gatherLines(r.ctx) != StepResult::Continue) throw std::runtime_error("no lines");
+    if (gatherLines(r.ctx, r.cad) != StepResult::Continue) throw std::runtime_error("no lines");
     r.ctx.points.ptData = points;
     r.ctx.points.ptCnt = 2;
     return r.cad.failer.calls().size();
   };
   FakeRun clean;
   const std::size_t base = prepare(clean);
-  ASSERT_EQ(matchHolePoints(clean.ctx, [](RunContext&, const HoleRow&) {}), StepResult::Continue);
+  ASSERT_EQ(matchHolePoints(clean.ctx, clean.cad, clean.cad, [](RunContext&, const HoleRow&) {}),
+            StepResult::Continue);
   const std::vector<std::string> calls = clean.CallsFrom(base);
   // The first point is placed before failures are tolerated.
   const std::vector<std::string> placement = {"PlaceResultPoint"};
@@ -280,10 +282,10 @@ TEST_F(MatchHolePointsTest, EveryToleratedHostFailureIsLoggedAndEveryPointGetsIt
     std::vector<HoleRow> written;
     const auto writer = [&](RunContext&, const HoleRow& h) { written.push_back(h); };
     if (n < placement.size()) {
-      EXPECT_THROW(matchHolePoints(r.ctx, writer), HostError);
+      EXPECT_THROW(matchHolePoints(r.ctx, r.cad, r.cad, writer), HostError);
       continue;
     }
-    EXPECT_EQ(matchHolePoints(r.ctx, writer), StepResult::Continue);
+    EXPECT_EQ(matchHolePoints(r.ctx, r.cad, r.cad, writer), StepResult::Continue);
     r.log.Close();
     std::ifstream in(failureLog, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -299,9 +301,11 @@ TEST_F(MatchHolePointsTest, EveryToleratedHostFailureIsLoggedAndEveryPointGetsIt
 TEST_F(MatchHolePointsTest, RowFailuresAreLoggedToo) {
   SetPoints({{0.03, 0.04, 5}});
   run_.Open();
-  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
+  ASSERT_EQ(gatherLines(ctx, cad), StepResult::Continue);
   sheet.failer.FailOn("SetCellNumber", 2);
-  ASSERT_EQ(matchHolePoints(ctx, WriteHoleRow), StepResult::Continue);
+  ASSERT_EQ(matchHolePoints(ctx, cad, cad,
+                            [this](RunContext& c, const HoleRow& r) { WriteHoleRow(c, sheet, r); }),
+            StepResult::Continue);
   EXPECT_NE(LogText().find("[matchHolePoints] PT1 row error\r\nSetCellNumber failed\r"),
             std::string::npos)
       << LogText();

@@ -98,15 +98,17 @@ class SetIdentityTest : public ::testing::Test {
   TestFolder folder{"verolin_identity"};
   OcctRun run;
   RunContext& ctx = run.ctx;
+  occt::OcctCadHost& host = run.host;
 };
 
 TEST_F(SetIdentityTest, SurfacesAreMeasuredAsThemselves) {
-  ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
+  ASSERT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
   ctx.settings.probe = 0.5;
   // Above the first and the second Surface.1, the shown Surface.2 and the nested Surface.3.
   Points({{5, 5, 0.6}, {105, 5, 0.7}, {205, 5, 0.8}, {305, 5, 0.9}});
   std::vector<PointResult> rows;
-  ASSERT_EQ(matchSurfacePoints(ctx, [&](RunContext&, const PointResult& r) { rows.push_back(r); }),
+  ASSERT_EQ(matchSurfacePoints(ctx, host, host, host,
+                               [&](RunContext&, const PointResult& r) { rows.push_back(r); }),
             StepResult::Continue);
   ASSERT_EQ(rows.size(), 4U);
   const std::vector<std::pair<std::string, double>> expected = {
@@ -128,15 +130,16 @@ TEST_F(SetIdentityTest, SurfacesAreMeasuredAsThemselves) {
 }
 
 TEST_F(SetIdentityTest, LinesAreMeasuredAsThemselvesAndALineWithoutLengthIsNamed) {
-  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
+  ASSERT_EQ(gatherLines(ctx, host), StepResult::Continue);
   std::vector<std::string> names;
   for (const ReferenceLine& l : ctx.lines) names.push_back(l.name);
   EXPECT_EQ(names, (std::vector<std::string>{"Line.1", "Line.1", "Line.2", "Line.3"}));
   // Beside each line in turn, nearer to it than to any other.
   Points({{5.01, 5, 0}, {105.02, 5, 0}, {205.03, 5, 0}, {305.04, 5, 0}});
   std::vector<HoleRow> rows;
-  ASSERT_EQ(matchHolePoints(ctx, [&](RunContext&, const HoleRow& r) { rows.push_back(r); }),
-            StepResult::Continue);
+  ASSERT_EQ(
+      matchHolePoints(ctx, host, host, [&](RunContext&, const HoleRow& r) { rows.push_back(r); }),
+      StepResult::Continue);
   ASSERT_EQ(rows.size(), 4U);
   const std::vector<std::pair<std::string, double>> expected = {
       {"Line.1", 0.01}, {"Line.1", 0.02}, {"Line.2", 0.03}, {"Line.3", 0.04}};

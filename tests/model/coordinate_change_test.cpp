@@ -93,9 +93,9 @@ TEST_F(CoordinateChangeTest, ChangedFrameRotatesAboutTheMovingAxes) {
 
 TEST_F(CoordinateChangeTest, AxisSystemIsBuiltInOrderBeforeTheShapeFactory) {
   Change({"1", "2", "3"}, {"0", "0", "0"});
-  AttachCad(ctx);
+  AttachCad(cad);
   const std::size_t start = cad.failer.calls().size();
-  ASSERT_EQ(OpenInspectionModel(ctx), StepResult::Continue);
+  ASSERT_EQ(OpenInspectionModel(ctx, cad), StepResult::Continue);
   std::vector<std::string> calls = CallsFrom(start);
   const auto first = std::find(calls.begin(), calls.end(), "GetMagnitudeValues");
   ASSERT_NE(first, calls.end());
@@ -136,12 +136,12 @@ TEST_F(CoordinateChangeTest, ATextThatIsNotANumberStopsBeforeAnythingIsCreated) 
     SCOPED_TRACE(c.name);
     FakeCadHost host;
     ScriptedUi scripted;
-    RunContext run(host, host, sheet, scripted, log, app);
+    RunContext run(host, scripted, log, app);
     run.settings.cZahyou = kZahyouOn;
     run.settings.tZahyouTrans = c.trans;
     run.settings.tZahyouAng = c.angles;
-    AttachCad(run);
-    EXPECT_EQ(OpenInspectionModel(run), StepResult::EndRun);
+    AttachCad(host);
+    EXPECT_EQ(OpenInspectionModel(run, host), StepResult::EndRun);
     ASSERT_EQ(scripted.messages.size(), 1U);
     EXPECT_EQ(scripted.messages[0].title, "Axis");
     EXPECT_EQ(scripted.messages[0].text, c.text);

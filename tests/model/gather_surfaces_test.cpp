@@ -16,7 +16,7 @@ TEST_F(GatherSurfacesTest, KeepsShownShapesWithASurfaceName) {
   cad.AddSurface("Surface.2", Plane({0, 0, 1}, {0, 0, 1}), /*shown=*/false);
   cad.AddPoint("Point.1", {0, 0, 0});
   OpenModel();
-  EXPECT_EQ(GatherSurfaces(ctx), StepResult::Continue);
+  EXPECT_EQ(GatherSurfaces(ctx, cad), StepResult::Continue);
   EXPECT_EQ(NamesOf(ctx.surfaces), std::vector<std::string>{"Surface.1"});
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_NE(LogText().find("サーフェス取得\r\n"), std::string::npos);
@@ -40,7 +40,7 @@ TEST_F(GatherSurfacesTest, NamesAreComparedCaseSensitivelyAndCharacterByCharacte
   }
   for (const Case& c : cases) cad.AddSurface(c.name, Plane({0, 0, 0}, {0, 0, 1}));
   OpenModel();
-  ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
+  ASSERT_EQ(GatherSurfaces(ctx, cad), StepResult::Continue);
   EXPECT_EQ(NamesOf(ctx.surfaces),
             (std::vector<std::string>{"ｻｰﾌｪｽ.3", "MySurface_top", "外形ｻｰﾌｪｽ"}));
 }
@@ -50,7 +50,7 @@ TEST_F(GatherSurfacesTest, EachSurfaceNameIsCheckedThroughTheSelection) {
   cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}), /*shown=*/false);
   OpenModel();
   const std::size_t start = cad.failer.calls().size();
-  EXPECT_EQ(GatherSurfaces(ctx), StepResult::EndRun);
+  EXPECT_EQ(GatherSurfaces(ctx, cad), StepResult::EndRun);
   // The set is walked first (no shape is a nested set), then each shape is looked at.
   const std::vector<std::string> expected = {
       "ShapeCount",   "ShapeAt",         "NestedShapes", "ShapeAt",
@@ -67,7 +67,7 @@ TEST_F(GatherSurfacesTest, NoShownSurfaceStopsAfterTheLogLine) {
   cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}), false);
   cad.AddSurface("ｻｰﾌｪｽ.2", Plane({0, 0, 0}, {0, 0, 1}), false);
   OpenModel();
-  EXPECT_EQ(GatherSurfaces(ctx), StepResult::EndRun);
+  EXPECT_EQ(GatherSurfaces(ctx, cad), StepResult::EndRun);
   EXPECT_TRUE(ctx.surfaces.empty());
   EXPECT_NE(LogText().find("サーフェス取得\r\n"), std::string::npos);
   ASSERT_EQ(ui.messages.size(), 1U);
@@ -84,7 +84,7 @@ TEST_F(GatherSurfacesTest, ShapesOfOneNameAreEachKeptAsThemselvesAndHiddenOnesNe
       cad.AddSurface("Surface.1", Plane({0, 0, 5}, {0, 0, 1}, /*materialSide=*/1));
   cad.AddSurface("Surface.2", Plane({0, 0, 7}, {0, 0, 1}));
   OpenModel();
-  ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
+  ASSERT_EQ(GatherSurfaces(ctx, cad), StepResult::Continue);
   EXPECT_EQ(NamesOf(ctx.surfaces),
             (std::vector<std::string>{"Surface.1", "Surface.1", "Surface.2"}));
   EXPECT_EQ(ctx.surfaces[0].element, first);
@@ -105,7 +105,7 @@ TEST_F(GatherSurfacesTest, AHostFailurePropagates) {
   cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
   OpenModel();
   cad.failer.FailOn("GetShowState");
-  EXPECT_THROW(GatherSurfaces(ctx), HostError);
+  EXPECT_THROW(GatherSurfaces(ctx, cad), HostError);
   EXPECT_TRUE(ui.messages.empty());
 }
 

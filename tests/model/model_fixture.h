@@ -28,8 +28,8 @@ struct FakeRun {
   }
   // Steps 3 and 4 with the current settings.
   void Open() {
-    AttachCad(ctx);
-    if (OpenInspectionModel(ctx) != StepResult::Continue) {
+    AttachCad(cad);
+    if (OpenInspectionModel(ctx, cad) != StepResult::Continue) {
       throw std::runtime_error("the fake model did not open");
     }
   }
@@ -44,7 +44,7 @@ struct FakeRun {
   ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{cad, cad, sheet, ui, log, app};
+  RunContext ctx{cad, ui, log, app};
 };
 
 // A point placed in the set as the matching loop places a result point; its reference.

@@ -24,8 +24,8 @@ class OpenInspectionModelTest : public ModelFixture {
 
 TEST_F(OpenInspectionModelTest, DisplayUpdateOnOpensTheModelShownAndFillsEveryObject) {
   ctx.settings.cDispUpdate = kDispUpdateOn;
-  AttachCad(ctx);
-  ASSERT_EQ(OpenInspectionModel(ctx), StepResult::Continue);
+  AttachCad(cad);
+  ASSERT_EQ(OpenInspectionModel(ctx, cad), StepResult::Continue);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(cad.openedPath, "/models/part.xbf");
   EXPECT_TRUE(cad.openedShown);
@@ -38,8 +38,8 @@ TEST_F(OpenInspectionModelTest, DisplayUpdateOnOpensTheModelShownAndFillsEveryOb
 TEST_F(OpenInspectionModelTest, DisplayUpdateOffReadsTheModelAndSkipsTheAnnotationObjects) {
   ctx.settings.cDispUpdate = kDispUpdateOff;
   cad.annotationSetViews.clear();  // a model without annotation sets is fine then
-  AttachCad(ctx);
-  ASSERT_EQ(OpenInspectionModel(ctx), StepResult::Continue);
+  AttachCad(cad);
+  ASSERT_EQ(OpenInspectionModel(ctx, cad), StepResult::Continue);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_FALSE(cad.openedShown);
   EXPECT_EQ(cad.failer.CountOf("AnnotationSetsOf"), 0);
@@ -52,8 +52,8 @@ TEST_F(OpenInspectionModelTest, DisplayUpdateOffReadsTheModelAndSkipsTheAnnotati
 TEST_F(OpenInspectionModelTest, ProgressAddsTwoAsSoonAsTheModelIsOpen) {
   ctx.progress = 6.0F;
   cad.hasGeometricSet = false;  // a stop right after the open still shows the progress
-  AttachCad(ctx);
-  EXPECT_EQ(OpenInspectionModel(ctx), StepResult::EndRun);
+  AttachCad(cad);
+  EXPECT_EQ(OpenInspectionModel(ctx, cad), StepResult::EndRun);
   EXPECT_FLOAT_EQ(ctx.progress, 8.0F);
   ASSERT_EQ(ui.progressValues.size(), 1U);
   EXPECT_FLOAT_EQ(ui.progressValues[0], 8.0F);
@@ -78,15 +78,15 @@ TEST_F(OpenInspectionModelTest, OpenFailureStopsWithTheModelOpenMessage) {
     SCOPED_TRACE(c.name);
     FakeCadHost host;
     ScriptedUi scripted;
-    RunContext run(host, host, sheet, scripted, log, app);
+    RunContext run(host, scripted, log, app);
     run.settings.cDispUpdate = c.dispUpdate;
     run.progress = 6.0F;
     if (*c.failingCall) host.failer.FailOn(c.failingCall);
     if (c.attach) {
-      EXPECT_NO_THROW(AttachCad(run));
+      EXPECT_NO_THROW(AttachCad(host));
     }
     EXPECT_TRUE(scripted.messages.empty());  // Step 3 never reports
-    EXPECT_EQ(OpenInspectionModel(run), StepResult::EndRun);
+    EXPECT_EQ(OpenInspectionModel(run, host), StepResult::EndRun);
     ASSERT_EQ(scripted.messages.size(), 1U);
     EXPECT_EQ(scripted.messages[0].title, "ModelOpen");
     EXPECT_EQ(scripted.messages[0].text,
@@ -104,8 +104,8 @@ TEST_F(OpenInspectionModelTest, MissingGeometricalSetStopsAfterTheLogLineAndCrea
   cad.hasGeometricSet = false;
   cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
   const auto before = cad.AllElements().size();
-  AttachCad(ctx);
-  EXPECT_EQ(OpenInspectionModel(ctx), StepResult::EndRun);
+  AttachCad(cad);
+  EXPECT_EQ(OpenInspectionModel(ctx, cad), StepResult::EndRun);
   ExpectStop("形状セット", "形状セット(Verolin)が存在しません。処理を中断しました。");
   EXPECT_EQ(LogText(), "形状セットの存在チェック\r\n");
   EXPECT_EQ(cad.AllElements().size(), before);
@@ -131,11 +131,11 @@ TEST_F(OpenInspectionModelTest, AnnotationChecksStopWithTheirMessages) {
     SCOPED_TRACE(c.name);
     FakeCadHost host;
     ScriptedUi scripted;
-    RunContext run(host, host, sheet, scripted, log, app);
+    RunContext run(host, scripted, log, app);
     run.settings.cDispUpdate = kDispUpdateOn;
     host.annotationSetViews = c.views;
-    AttachCad(run);
-    EXPECT_EQ(OpenInspectionModel(run), StepResult::EndRun);
+    AttachCad(host);
+    EXPECT_EQ(OpenInspectionModel(run, host), StepResult::EndRun);
     ASSERT_EQ(scripted.messages.size(), 1U);
     EXPECT_EQ(scripted.messages[0].title, c.title);
     EXPECT_EQ(scripted.messages[0].text, c.text);
@@ -172,8 +172,8 @@ TEST_F(OpenInspectionModelTest, NoCurrentAxisSystemStopsWithTheAxisMessage) {
   FakeAxisSystem a1 = AxisSystem("Absolute Axis System");
   FakeAxisSystem a2 = AxisSystem("Axis System.2");
   cad.SetAxisSystems({a1, a2});
-  AttachCad(ctx);
-  EXPECT_EQ(OpenInspectionModel(ctx), StepResult::EndRun);
+  AttachCad(cad);
+  EXPECT_EQ(OpenInspectionModel(ctx, cad), StepResult::EndRun);
   ExpectStop("Axis", "アクティブな座標系が存在しません。処理を中断しました。");
   EXPECT_FALSE(ctx.model.shapeFactory);
 }
@@ -191,14 +191,14 @@ TEST_F(OpenInspectionModelTest, LengthUnitNamesMeaningInchScaleTheOrigin) {
     SCOPED_TRACE(c.unitName);
     FakeCadHost host;
     ScriptedUi scripted;
-    RunContext run(host, host, sheet, scripted, log, app);
+    RunContext run(host, scripted, log, app);
     FakeAxisSystem axis = AxisSystem("Absolute Axis System");
     axis.origin = {25.4, 50.8, 0};
     axis.current = true;
     host.SetAxisSystems({axis});
     host.unitName = c.unitName;
-    AttachCad(run);
-    ASSERT_EQ(OpenInspectionModel(run), StepResult::Continue);
+    AttachCad(host);
+    ASSERT_EQ(OpenInspectionModel(run, host), StepResult::Continue);
     EXPECT_EQ(host.settingControllerName, "CATLieUnitsSheetSettingCtrl");
     EXPECT_EQ(host.magnitudeName, "LENGTH");
     EXPECT_EQ(run.unitFlag, c.unitFlag);
@@ -215,9 +215,9 @@ TEST_F(OpenInspectionModelTest, LengthUnitNamesMeaningInchScaleTheOrigin) {
 
 TEST_F(OpenInspectionModelTest, ChecksAndReadsRunInOrder) {
   ctx.settings.cDispUpdate = kDispUpdateOn;
-  AttachCad(ctx);
+  AttachCad(cad);
   const std::size_t start = cad.failer.calls().size();
-  ASSERT_EQ(OpenInspectionModel(ctx), StepResult::Continue);
+  ASSERT_EQ(OpenInspectionModel(ctx, cad), StepResult::Continue);
   const std::vector<std::string> expected = {"OpenDocument",
                                              "SelectionOf",
                                              "PartOf",
@@ -246,8 +246,8 @@ TEST_F(OpenInspectionModelTest, ChecksAndReadsRunInOrder) {
 
 TEST_F(OpenInspectionModelTest, AnUnnamedHostFailurePropagates) {
   cad.failer.FailOn("GetYAxis");
-  AttachCad(ctx);
-  EXPECT_THROW(OpenInspectionModel(ctx), HostError);
+  AttachCad(cad);
+  EXPECT_THROW(OpenInspectionModel(ctx, cad), HostError);
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -268,7 +268,7 @@ TEST_F(OpenInspectionModelTest, CancelWhileTheModelIsReadEndsTheStepWhenConfirme
     FakeCadHost host;
     ScriptedUi scripted;
     AppState state;
-    RunContext run(host, host, sheet, scripted, log, state);
+    RunContext run(host, scripted, log, state);
     run.settings.cDispUpdate = c.dispUpdate;
     host.readStopChecks = 5;
     // Ctrl-C (the Cancel button) arrives while the host reads.
@@ -276,8 +276,8 @@ TEST_F(OpenInspectionModelTest, CancelWhileTheModelIsReadEndsTheStepWhenConfirme
       if (count == 2) state.cancelRequest = kCancelOn;
     };
     scripted.answers.push_back(c.answer);
-    AttachCad(run);
-    EXPECT_EQ(OpenInspectionModel(run), c.expected);
+    AttachCad(host);
+    EXPECT_EQ(OpenInspectionModel(run, host), c.expected);
     // The cancel question and nothing else: no "cannot open" message for a confirmed cancel.
     ASSERT_EQ(scripted.messages.size(), 1U);
     EXPECT_EQ(scripted.messages[0].title, "Verolin");

@@ -65,7 +65,7 @@ TEST(ResultPointMarks, ColourAndSymbolFollowTheJudgement) {
     SCOPED_TRACE(c.name);
     auto r = OpenRun();
     const ElementHandle p = ResultPoint(*r, {1, 2, 3});
-    MarkResultPoint(r->ctx, p, c.judgeClass);
+    MarkResultPoint(r->cad, p, c.judgeClass);
     const FakeElement& e = r->cad.ElementOf(p);
     ASSERT_TRUE(e.colour.has_value());
     EXPECT_EQ(*e.colour, c.colour);
@@ -88,7 +88,7 @@ TEST(ResultPointMarks, FailuresLeaveOnlyThatMarkMissingAndAreTold) {
     std::vector<std::string> told;
     const IgnoredFailureListener listener(
         [&](const HostError& e) { told.push_back(e.description()); });
-    EXPECT_NO_THROW(MarkResultPoint(r->ctx, p, JudgeClass::pass));
+    EXPECT_NO_THROW(MarkResultPoint(r->cad, p, JudgeClass::pass));
     EXPECT_EQ(r->cad.ElementOf(p).colour.has_value(), c.coloured);
     EXPECT_EQ(r->cad.ElementOf(p).symbol, c.symbol);
     EXPECT_EQ(told, std::vector<std::string>{std::string(c.failing) + " failed"});
@@ -97,7 +97,7 @@ TEST(ResultPointMarks, FailuresLeaveOnlyThatMarkMissingAndAreTold) {
 
 TEST(DeviationLineMarks, OverLineRunsTowardsTheMeasuredPointMagnified) {
   auto r = OpenRun();
-  DrawDeviationLine(r->ctx, OverLine());
+  DrawDeviationLine(r->ctx, r->cad, OverLine());
 
   // What stays: the datum line and its end point, nothing else.
   const auto lines = r->cad.InSet(FakeKind::DatumLine);
@@ -155,7 +155,7 @@ TEST(DeviationLineMarks, SideAndColourFollowTheJudgementAndBand) {
     line.gosa = c.gosa;
     line.judgeClass = c.judgeClass;
     line.band = c.band;
-    DrawDeviationLine(r->ctx, line);
+    DrawDeviationLine(r->ctx, r->cad, line);
     const auto lines = r->cad.InSet(FakeKind::DatumLine);
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_TRUE(Vec3Near(lines[0]->lineStart, {3, 4, 10}, kTol));
@@ -169,7 +169,7 @@ TEST(DeviationLineMarks, InInchCoordinatesAreSentInMillimetres) {
   DeviationLine line = OverLine();
   line.footPoint = {1, 2, 3};  // inch
   line.gosa = 0.02;            // inch, x 10 = 0.2 inch = 5.08 mm
-  DrawDeviationLine(r->ctx, line);
+  DrawDeviationLine(r->ctx, r->cad, line);
   const auto lines = r->cad.InSet(FakeKind::DatumLine);
   ASSERT_EQ(lines.size(), 1U);
   EXPECT_TRUE(Vec3Near(lines[0]->lineStart, {25.4, 50.8, 76.2}, kTol));
@@ -183,7 +183,7 @@ TEST(DeviationLineMarks, ALineTooShortForTheHostLeavesOnlyItsEndPoint) {
   line.gosa = 0.0002;  // 0.0002 mm: the host cannot join two so close points
   line.judgeClass = JudgeClass::pass;
   line.band = 3;
-  EXPECT_NO_THROW(DrawDeviationLine(r->ctx, line));
+  EXPECT_NO_THROW(DrawDeviationLine(r->ctx, r->cad, line));
   EXPECT_TRUE(r->cad.InSet(FakeKind::DatumLine).empty());
   const auto points = r->cad.InSet(FakeKind::Point);
   ASSERT_EQ(points.size(), 1U);
@@ -202,7 +202,7 @@ TEST(DeviationLineMarks, APointOnItsSurfaceIsDrawnAlongTheSurfaceNormal) {
   line.judgeClass = JudgeClass::under;
   line.band = 1;
   r->ctx.settings.scale = 2.0;
-  DrawDeviationLine(r->ctx, line);
+  DrawDeviationLine(r->ctx, r->cad, line);
 
   const auto lines = r->cad.InSet(FakeKind::DatumLine);
   ASSERT_EQ(lines.size(), 1U);
@@ -220,7 +220,7 @@ TEST(DeviationLineMarks, WithoutANormalAPointOnItsSurfaceGetsNoLine) {
   line.gosa = -0.5;
   line.judgeClass = JudgeClass::under;
   line.band = 1;
-  EXPECT_NO_THROW(DrawDeviationLine(r->ctx, line));
+  EXPECT_NO_THROW(DrawDeviationLine(r->ctx, r->cad, line));
   EXPECT_TRUE(r->cad.InSet(FakeKind::DatumLine).empty());
   EXPECT_TRUE(r->cad.InSet(FakeKind::Point).empty());
   EXPECT_TRUE(r->cad.InSet(FakeKind::NormalLine).empty());
@@ -245,7 +245,7 @@ TEST(DeviationLineMarks, AFailingDetailNeverEscapesAndLeavesTheRestDrawn) {
     SCOPED_TRACE(c.failing);
     auto r = OpenRun();
     r->cad.failer.FailOn(c.failing);
-    EXPECT_NO_THROW(DrawDeviationLine(r->ctx, OverLine()));
+    EXPECT_NO_THROW(DrawDeviationLine(r->ctx, r->cad, OverLine()));
     const auto points = r->cad.InSet(FakeKind::Point);
     const auto lines = r->cad.InSet(FakeKind::DatumLine);
     ASSERT_EQ(points.size(), c.endPoint ? 1U : 0U);
@@ -271,7 +271,7 @@ TEST(DeviationLineMarks, RefusedEndPointLeavesNoLineAndIsLogged) {
   r->log.Open(logPath);
   r->cad.failer.FailOn("DeviationEndPoint");
   EXPECT_EQ(r->ctx.deviationLinesLeftOut, 0);
-  DrawDeviationLine(r->ctx, OverLine());
+  DrawDeviationLine(r->ctx, r->cad, OverLine());
   // Counted for the end message.
   EXPECT_EQ(r->ctx.deviationLinesLeftOut, 1);
   EXPECT_EQ(r->cad.failer.CountOf("DeviationLineJoin"), 0);
@@ -288,7 +288,7 @@ TEST(DeviationLineMarks, RefusedEndPointLeavesNoLineAndIsLogged) {
 TEST(DeviationLineMarks, CreateLineFailureKeepsTheEndPoint) {
   auto r = OpenRun();
   r->cad.failer.FailOn("DeviationLineJoin");
-  DrawDeviationLine(r->ctx, OverLine());
+  DrawDeviationLine(r->ctx, r->cad, OverLine());
   EXPECT_TRUE(r->cad.InSet(FakeKind::DatumLine).empty());
   const auto points = r->cad.InSet(FakeKind::Point);
   ASSERT_EQ(points.size(), 1U);  // the end point is kept
@@ -315,7 +315,7 @@ TEST(AnnotationMarks, TextLeaderFontViewAndColour) {
     auto r = OpenRun();
     r->ctx.textAttributes = TextAttributes{3.5, "MS UI Gothic", c.hikidasi};
     const ElementHandle p = ResultPoint(*r, {1, 2, 3});
-    AnnotateResultPoint(r->ctx, p, "PT12", c.judgeClass);
+    AnnotateResultPoint(r->ctx, r->cad, p, "PT12", c.judgeClass);
 
     ASSERT_EQ(r->cad.annotations().size(), 1U);
     const FakeAnnotation& a = r->cad.annotations()[0];
@@ -354,11 +354,11 @@ TEST(AnnotationMarks, ANoteNotPlacedPropagatesAMissingDetailIsIgnored) {
     const IgnoredFailureListener listener(
         [&](const HostError& e) { told.push_back(e.description()); });
     if (c.propagates) {
-      EXPECT_THROW(AnnotateResultPoint(r->ctx, p, "PT1", JudgeClass::pass), HostError);
+      EXPECT_THROW(AnnotateResultPoint(r->ctx, r->cad, p, "PT1", JudgeClass::pass), HostError);
       EXPECT_TRUE(r->cad.annotations().empty());
       EXPECT_TRUE(told.empty());
     } else {
-      EXPECT_NO_THROW(AnnotateResultPoint(r->ctx, p, "PT1", JudgeClass::pass));
+      EXPECT_NO_THROW(AnnotateResultPoint(r->ctx, r->cad, p, "PT1", JudgeClass::pass));
       // Every other detail was still given.
       ASSERT_EQ(r->cad.annotations().size(), 1U);
       const FakeAnnotation& a = r->cad.annotations()[0];

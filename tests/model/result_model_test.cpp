@@ -12,7 +12,7 @@ class ResultModelTest : public ModelFixture {};
 
 TEST_F(ResultModelTest, SavesUnderTheResultNameWithoutAsking) {
   OpenModel();
-  SaveResultModel(ctx);
+  SaveResultModel(ctx, cad);
   EXPECT_EQ(cad.displayFileAlerts, false);
   EXPECT_EQ(cad.savedAs, std::vector<std::string>{"/models/part-Verolin.xbf"});
 }
@@ -20,7 +20,7 @@ TEST_F(ResultModelTest, SavesUnderTheResultNameWithoutAsking) {
 TEST_F(ResultModelTest, AFailedSaveThrows) {
   OpenModel();
   cad.failer.FailOn("SaveModelAs");
-  EXPECT_THROW(SaveResultModel(ctx), HostError);
+  EXPECT_THROW(SaveResultModel(ctx, cad), HostError);
   EXPECT_TRUE(cad.savedAs.empty());
 }
 
@@ -28,7 +28,7 @@ TEST_F(ResultModelTest, AFailedCloseThrows) {
   ctx.settings.cDispUpdate = kDispUpdateOff;
   OpenModel();
   cad.failer.FailOn("CloseModel");
-  EXPECT_THROW(CloseResultModel(ctx), HostError);
+  EXPECT_THROW(CloseResultModel(ctx, cad), HostError);
   EXPECT_FALSE(cad.closed);
 }
 
@@ -40,11 +40,11 @@ TEST_F(ResultModelTest, CloseOnlyWithoutDisplayUpdate) {
   for (const Case& c : {Case{kDispUpdateOff, true}, Case{kDispUpdateOn, false}}) {
     SCOPED_TRACE(c.dispUpdate);
     FakeCadHost host;
-    RunContext run(host, host, sheet, ui, log, app);
+    RunContext run(host, ui, log, app);
     run.settings.cDispUpdate = c.dispUpdate;
-    AttachCad(run);
-    ASSERT_EQ(OpenInspectionModel(run), StepResult::Continue);
-    CloseResultModel(run);
+    AttachCad(host);
+    ASSERT_EQ(OpenInspectionModel(run, host), StepResult::Continue);
+    CloseResultModel(run, host);
     EXPECT_EQ(host.closed, c.closed);
   }
 }

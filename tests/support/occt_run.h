@@ -64,8 +64,8 @@ class OcctRun {
       logPath_ = logFile;
       log.Open(logFile);
     }
-    AttachCad(ctx);
-    return OpenInspectionModel(ctx);
+    AttachCad(host);
+    return OpenInspectionModel(ctx, host);
   }
 
   // What the run log holds so far (empty without a log file).
@@ -83,7 +83,7 @@ class OcctRun {
   ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{host, host, sheet, ui, log, app};
+  RunContext ctx{host, ui, log, app};
 
  private:
   std::string logPath_;

@@ -54,7 +54,7 @@ class MatchSurfacePointsTest : public ModelFixture {
     ctx.surfaces = SurfacesNamed(cad, {"Surface.1", "Surface.2"});
     ctx.resultRow = kFirstResultRow;
     ctx.passCount = 0;
-    return matchSurfacePoints(ctx, [this](RunContext& c, const PointResult& r) {
+    return matchSurfacePoints(ctx, cad, cad, cad, [this](RunContext& c, const PointResult& r) {
       rows.push_back({c.resultRow, r});
     });
   }
@@ -134,7 +134,7 @@ TEST_F(MatchSurfacePointsTest, PointsArePlacedThroughTheWorkingFrame) {
   ctx.workingFrame.axisOrigin = {5, 5, 5};
   ctx.surfaces = SurfacesNamed(cad, {"Surface.1"});
   ctx.settings.cKitaiti = kKitaitiOn;
-  matchSurfacePoints(ctx, [this](RunContext& c, const PointResult& r) {
+  matchSurfacePoints(ctx, cad, cad, cad, [this](RunContext& c, const PointResult& r) {
     rows.push_back({c.resultRow, r});
   });
   const auto points = ResultPoints();
@@ -154,7 +154,7 @@ TEST_F(MatchSurfacePointsTest, InchPointsArePlacedInMillimetres) {
   cad.AddSurface("Surface.3", Plane({0, 0, 50.8}, {0, 0, 1}));
   run_.Open();
   ctx.surfaces = SurfacesNamed(cad, {"Surface.3"});
-  matchSurfacePoints(ctx, [this](RunContext& c, const PointResult& r) {
+  matchSurfacePoints(ctx, cad, cad, cad, [this](RunContext& c, const PointResult& r) {
     rows.push_back({c.resultRow, r});
   });
   const auto points = ResultPoints();
@@ -171,7 +171,7 @@ TEST_F(MatchSurfacePointsTest, APointWithoutSurfaceIsJudgedOverWithTheSentinel) 
   ctx.settings.cKitaiti = kKitaitiOn;
   run_.Open();
   ctx.surfaces = SurfacesNamed(cad, {"Surface.9"});
-  matchSurfacePoints(ctx, [this](RunContext& c, const PointResult& r) {
+  matchSurfacePoints(ctx, cad, cad, cad, [this](RunContext& c, const PointResult& r) {
     rows.push_back({c.resultRow, r});
   });
   ASSERT_EQ(rows.size(), 1U);
@@ -203,7 +203,7 @@ TEST_F(MatchSurfacePointsTest, APointsMarksAreDrawnBeforeItsRowIsWritten) {
     std::optional<FakeRgb> pointColour;
   };
   std::vector<Drawn> atRow;
-  matchSurfacePoints(ctx, [&](RunContext&, const PointResult&) {
+  matchSurfacePoints(ctx, cad, cad, cad, [&](RunContext&, const PointResult&) {
     const auto points = ResultPoints();
     atRow.push_back({cad.InSet(FakeKind::DatumLine).size(), cad.annotations().size(),
                      points.empty() ? std::nullopt : points.back()->colour});
@@ -329,7 +329,8 @@ TEST_F(MatchSurfacePointsTest, AFailurePlacingTheResultPointStopsTheRun) {
     r.ctx.surfaces = SurfacesNamed(r.cad, {"Surface.1", "Surface.2"});
     int written = 0;
     r.cad.failer.FailOn(c.call, c.nth);
-    EXPECT_THROW(matchSurfacePoints(r.ctx, [&](RunContext&, const PointResult&) { ++written; }),
+    EXPECT_THROW(matchSurfacePoints(r.ctx, r.cad, r.cad, r.cad,
+                                    [&](RunContext&, const PointResult&) { ++written; }),
                  HostError);
     EXPECT_EQ(written, 1);
   }
@@ -348,7 +349,7 @@ TEST_F(MatchSurfacePointsTest, AnnotationAndRowFailuresStopTheRun) {
   r.ctx.points.ptCnt = 3;
   r.Open();
   r.ctx.surfaces = SurfacesNamed(r.cad, {"Surface.1"});
-  EXPECT_THROW(matchSurfacePoints(r.ctx,
+  EXPECT_THROW(matchSurfacePoints(r.ctx, r.cad, r.cad, r.cad,
                                   [](RunContext&, const PointResult&) {
                                     throw HostError("row could not be written", 1004);
                                   }),
@@ -375,7 +376,10 @@ TEST_F(MatchSurfacePointsTest, TheWorkbookRowWriterFillsOneRowPerPointFrom15) {
   run_.Open();
   ctx.surfaces = SurfacesNamed(cad, {"Surface.1", "Surface.2"});
   ctx.workbook.sheet = SheetHandle{1};
-  EXPECT_EQ(matchSurfacePoints(ctx, WriteSurfaceRow), StepResult::Continue);
+  EXPECT_EQ(matchSurfacePoints(
+                ctx, cad, cad, cad,
+                [this](RunContext& c, const PointResult& r) { WriteSurfaceRow(c, sheet, r); }),
+            StepResult::Continue);
   EXPECT_NEAR(sheet.NumberAt(15, 5), 0.05, kTol);
   EXPECT_EQ(sheet.TextAt(15, 6), "○");
   EXPECT_EQ(sheet.TextAt(15, 7), "PT1");

@@ -49,13 +49,13 @@ Gathered Gather(const std::vector<occt::ModelShape>& shapes, bool allFaces = fal
   AppState app;
   const std::string logPath = (folder / "verolin.log").string();
   log.Open(logPath);
-  RunContext ctx{host, host, sheet, ui, log, app};
+  RunContext ctx{host, ui, log, app};
   ctx.settings.tModelName = path;
   ctx.settings.allFacesReference = allFaces;
-  AttachCad(ctx);
+  AttachCad(host);
   Gathered g;
-  EXPECT_EQ(OpenInspectionModel(ctx), StepResult::Continue);
-  g.result = GatherSurfaces(ctx);
+  EXPECT_EQ(OpenInspectionModel(ctx, host), StepResult::Continue);
+  g.result = GatherSurfaces(ctx, host);
   for (const ReferenceSurface& s : ctx.surfaces) g.surfaces.push_back(s.name);
   for (const auto& m : ui.messages) g.messages.push_back(m.title + ": " + m.text);
   log.Close();
@@ -170,14 +170,14 @@ TEST(OcctBodies, AllFacesMeasuresEachFaceWithItsBodysMaterialSide) {
   run.ctx.settings.limitMax = 0.05;
   run.ctx.settings.probe = 0.5;
   ASSERT_EQ(run.Open(model, folder.File("result.xbf")), StepResult::Continue);
-  ASSERT_EQ(GatherSurfaces(run.ctx), StepResult::Continue);
+  ASSERT_EQ(GatherSurfaces(run.ctx, run.host), StepResult::Continue);
   ASSERT_EQ(run.ctx.surfaces.size(), 9u);
   // Above the box's top, beside its x = 10 side, inside below its top, and outside the boss's side.
   run.Points({{5, 5, 10.52}, {10.47, 5, 5}, {5, 5, 9.49}, {30 + 5.53, 0, 2}});
   std::vector<PointResult> rows;
-  ASSERT_EQ(
-      matchSurfacePoints(run.ctx, [&](RunContext&, const PointResult& r) { rows.push_back(r); }),
-      StepResult::Continue);
+  ASSERT_EQ(matchSurfacePoints(run.ctx, run.host, run.host, run.host,
+                               [&](RunContext&, const PointResult& r) { rows.push_back(r); }),
+            StepResult::Continue);
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_NEAR(rows[0].gosa, 0.02, 1e-9);
   EXPECT_NEAR(rows[1].gosa, -0.03, 1e-9);

@@ -103,7 +103,7 @@ struct ExampleRun {
   ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{host, host, sheet, ui, log, app};
+  RunContext ctx{host, ui, log, app};
 };
 
 TEST(OcctExample, DeviationsMatchTheTruthFiles) {
@@ -111,24 +111,25 @@ TEST(OcctExample, DeviationsMatchTheTruthFiles) {
     SCOPED_TRACE(c.name);
     ExampleRun run(c);
     RunContext& ctx = run.ctx;
+    occt::OcctCadHost& host = run.host;
     int ier = 0;
     getPtData(ctx.settings.tPointFile, ctx.points, ier, run.ui);
     ASSERT_EQ(ier, 0);
     const std::vector<TruthRow> truth = ReadTruth(ExamplePath(c.truth));
     ASSERT_EQ(static_cast<int>(truth.size()), ctx.points.ptCnt);
 
-    AttachCad(ctx);
-    ASSERT_EQ(OpenInspectionModel(ctx), StepResult::Continue);
+    AttachCad(host);
+    ASSERT_EQ(OpenInspectionModel(ctx, host), StepResult::Continue);
     EXPECT_EQ(ctx.unitScale, c.unitScale);
-    ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
+    ASSERT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
     // The hidden bottom face takes no part.
     EXPECT_EQ(NamesOf(ctx.surfaces),
               (std::vector<std::string>{"Surface.1", "Surface.2", "Surface.3", "Surface.4",
                                         "Surface.5", "ｻｰﾌｪｽ.6"}));
     std::vector<PointResult> results;
-    ASSERT_EQ(
-        matchSurfacePoints(ctx, [&](RunContext&, const PointResult& r) { results.push_back(r); }),
-        StepResult::Continue);
+    ASSERT_EQ(matchSurfacePoints(ctx, host, host, host,
+                                 [&](RunContext&, const PointResult& r) { results.push_back(r); }),
+              StepResult::Continue);
     ASSERT_EQ(results.size(), truth.size());
 
     for (std::size_t i = 0; i < truth.size(); ++i) {
@@ -150,13 +151,14 @@ TEST(OcctExample, FreeFormFootPointsLieOnTheSurfaceAlongItsNormal) {
     SCOPED_TRACE(c.name);
     ExampleRun run(c);
     RunContext& ctx = run.ctx;
+    occt::OcctCadHost& host = run.host;
     int ier = 0;
     getPtData(ctx.settings.tPointFile, ctx.points, ier, run.ui);
     ASSERT_EQ(ier, 0);
     const std::vector<TruthRow> truth = ReadTruth(ExamplePath(c.truth));
-    AttachCad(ctx);
-    ASSERT_EQ(OpenInspectionModel(ctx), StepResult::Continue);
-    ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
+    AttachCad(host);
+    ASSERT_EQ(OpenInspectionModel(ctx, host), StepResult::Continue);
+    ASSERT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
 
     const occt::Model& model = run.host.ModelOf(ctx.model.modelDoc);
     const occt::ElementRecord* freeForm =

@@ -62,7 +62,7 @@ struct ManyFacesRun {
     getPtData(s.tPointFile, ctx.points, ier, run.ui);
     if (ier != 0) throw std::runtime_error("the point file was not read");
     if (run.Open(s.tModelName, s.tUpModelName) != StepResult::Continue ||
-        GatherSurfaces(ctx) != StepResult::Continue) {
+        GatherSurfaces(ctx, host) != StepResult::Continue) {
       throw std::runtime_error("the many-face example did not open");
     }
   }
@@ -75,15 +75,16 @@ struct ManyFacesRun {
 TEST(OcctManyFaces, DeviationsMatchTheTruth) {
   ManyFacesRun run;
   RunContext& ctx = run.ctx;
+  occt::OcctCadHost& host = run.host;
   EXPECT_EQ(ctx.surfaces.size(), 1126u);
   const std::vector<TruthRow> truth = ReadTruth();
   ASSERT_EQ(static_cast<int>(truth.size()), ctx.points.ptCnt);
   ASSERT_EQ(truth.size(), 2000u);
 
   std::vector<PointResult> results;
-  ASSERT_EQ(
-      matchSurfacePoints(ctx, [&](RunContext&, const PointResult& r) { results.push_back(r); }),
-      StepResult::Continue);
+  ASSERT_EQ(matchSurfacePoints(ctx, host, host, host,
+                               [&](RunContext&, const PointResult& r) { results.push_back(r); }),
+            StepResult::Continue);
   ASSERT_EQ(results.size(), truth.size());
   for (std::size_t i = 0; i < truth.size(); ++i) {
     const TruthRow& t = truth[i];

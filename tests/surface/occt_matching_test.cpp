@@ -156,10 +156,11 @@ class OcctMatchingTest : public ::testing::Test {
   void RunMatching() {
     ASSERT_EQ(run.Open(folder.File("exact.xbf"), folder.File("exact-Verolin.xbf")),
               StepResult::Continue);
-    ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
-    ASSERT_EQ(matchSurfacePoints(
-                  ctx, [this](RunContext&, const PointResult& r) { results.push_back(r); }),
-              StepResult::Continue);
+    ASSERT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
+    ASSERT_EQ(
+        matchSurfacePoints(ctx, host, host, host,
+                           [this](RunContext&, const PointResult& r) { results.push_back(r); }),
+        StepResult::Continue);
     ASSERT_EQ(results.size(), truth.size());
   }
 
@@ -193,12 +194,12 @@ TEST_F(OcctMatchingTest, TheLoopMakesOnlyTheResultPoints) {
   ctx.settings.cDispUpdate = kDispUpdateOff;
   ASSERT_EQ(run.Open(folder.File("exact.xbf"), folder.File("exact-Verolin.xbf")),
             StepResult::Continue);
-  ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
+  ASSERT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
   const occt::Model& m = host.ModelOf(ctx.model.modelDoc);
   const std::uint64_t before = m.nextId;
-  ASSERT_EQ(
-      matchSurfacePoints(ctx, [this](RunContext&, const PointResult& r) { results.push_back(r); }),
-      StepResult::Continue);
+  ASSERT_EQ(matchSurfacePoints(ctx, host, host, host,
+                               [this](RunContext&, const PointResult& r) { results.push_back(r); }),
+            StepResult::Continue);
   EXPECT_EQ(m.nextId - before, truth.size());
   for (std::size_t i = 0; i < truth.size(); ++i) {
     EXPECT_EQ(results[i].minSurName, truth[i].surface);
@@ -207,7 +208,7 @@ TEST_F(OcctMatchingTest, TheLoopMakesOnlyTheResultPoints) {
 
 TEST_F(OcctMatchingTest, SavedResultModelReadsBackWithItsMarks) {
   RunMatching();
-  SaveResultModel(ctx);
+  SaveResultModel(ctx, host);
 
   occt::OcctCadHost reader{"Millimeter"};
   const DocumentHandle doc = reader.OpenDocument(ctx.settings.tUpModelName);

@@ -124,6 +124,7 @@ class SignedDeviationTest : public ::testing::Test {
     occt::WriteModelFile(model, modelPath);
     OcctRun run;
     RunContext& ctx = run.ctx;
+    occt::OcctCadHost& host = run.host;
     RunSettings& s = ctx.settings;
     s.limitMin = -0.1;
     s.limitMax = 0.1;
@@ -133,12 +134,12 @@ class SignedDeviationTest : public ::testing::Test {
     run.Points(centres);
     std::vector<PointResult> results;
     EXPECT_EQ(run.Open(modelPath, folder.File("result.xbf")), StepResult::Continue);
-    EXPECT_EQ(GatherSurfaces(ctx), StepResult::Continue);
+    EXPECT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
     // Each case's own probe radius: the loop takes one per run, so runs group cases by it.
     s.probe = cases.empty() ? 0.0 : cases.front().probe;
-    EXPECT_EQ(
-        matchSurfacePoints(ctx, [&](RunContext&, const PointResult& r) { results.push_back(r); }),
-        StepResult::Continue);
+    EXPECT_EQ(matchSurfacePoints(ctx, host, host, host,
+                                 [&](RunContext&, const PointResult& r) { results.push_back(r); }),
+              StepResult::Continue);
     findings = ctx.sideFindings;
     return results;
   }

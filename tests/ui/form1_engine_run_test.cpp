@@ -71,8 +71,10 @@ class Form1EngineRunTest : public ::testing::Test {
   }
 
   Form1& Open() {
+    Engines engines = MakeEngines();
+    RunSteps steps = DefaultRunSteps(engines);
     window_ =
-        std::make_unique<Form1>(MakeAppPaths(home_.string()), MakeEngines(), DefaultRunSteps());
+        std::make_unique<Form1>(MakeAppPaths(home_.string()), std::move(engines), std::move(steps));
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     return *window_;
@@ -123,7 +125,8 @@ TEST_F(Form1EngineRunTest, HoleRunWritesTheRowsOfTheTruth) {
   const auto cells = testing::ReadWorkbookCells(home_ / "out" / "holes.xlsx", home_ / "cells.txt");
   ASSERT_FALSE(cells.empty());
   testing::ExpectHoleRows(cells, truth, points, "0.000_ ", 0.1);
-  EXPECT_EQ(testing::CellAt(cells, 'A', 16 + truth.size()).value, "合格数  (率)   ：   5  (55.6 % )");
+  EXPECT_EQ(testing::CellAt(cells, 'A', 16 + truth.size()).value,
+            "合格数  (率)   ：   5  (55.6 % )");
   EXPECT_NE(ReadAll(home_ / "verolin.log").find("\r\n直線ID取得\r\n"), std::string::npos);
   EXPECT_TRUE(fs::exists(home_ / "out" / "holes.step"));
 }

@@ -57,7 +57,8 @@ TEST(Form1WithEngines, RunsOneAfterAnotherLeaveNothingHeldInTheEngines) {
   Engines engines = MakeEngines();
   const CadHost& cad = *engines.cad;
   const SheetHost& sheet = *engines.sheet;
-  Form1 w(MakeAppPaths(folder), std::move(engines), DefaultRunSteps());
+  RunSteps steps = DefaultRunSteps(engines);
+  Form1 w(MakeAppPaths(folder), std::move(engines), std::move(steps));
   // With the display updated the run leaves its model open, as the CAD window showed it.
   w.findChild<QComboBox*>("cDispUpdate")->setCurrentText("更新する");
   w.show();

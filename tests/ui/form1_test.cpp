@@ -80,8 +80,8 @@ class Form1Test : public ::testing::Test {
     auto sheet = std::make_unique<FakeSheetHost>();
     cad_ = cad.get();
     sheet_ = sheet.get();
-    window_ = std::make_unique<Form1>(MakeAppPaths(folder_),
-                                      Engines{std::move(cad), std::move(sheet), cad_}, steps_);
+    window_ = std::make_unique<Form1>(
+        MakeAppPaths(folder_), Engines{std::move(cad), std::move(sheet), cad_, cad_, cad_}, steps_);
     return *window_;
   }
 
@@ -726,7 +726,6 @@ TEST_F(Form1Test, RunFromTheStartButtonCompletesAndOpensTheWorkbook) {
   EXPECT_EQ(w.Interface().ProgressDialog(), nullptr);
   ASSERT_EQ(opened.urls.size(), 1);
   EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(QString::fromStdString(folder_ + "result.xlsx")));
-  EXPECT_EQ(cad_->displayFileAlerts, std::optional<bool>(false));
   EXPECT_NE(ReadAll(folder_ + "verolinSet.dat").find("OperatorName            山田\r\n"),
             std::string::npos);
   EXPECT_FALSE(w.State().runInProgress);
@@ -749,8 +748,8 @@ TEST_F(Form1Test, RunFromTheStartButtonCompletesAndOpensTheWorkbook) {
 TEST_F(Form1Test, TheRunWritesItsNotesWithTheTextAttributesItStartedWith) {
   FillValidEntries();
   steps_.createResultWorkbook = [](RunContext&) { return WorkbookStart::Created; };
-  steps_.attachCad = [](RunContext& ctx) { AttachCad(ctx); };
-  steps_.openInspectionModel = [](RunContext& ctx) { return OpenInspectionModel(ctx); };
+  steps_.attachCad = [this](RunContext&) { AttachCad(*cad_); };
+  steps_.openInspectionModel = [this](RunContext& ctx) { return OpenInspectionModel(ctx, *cad_); };
   steps_.gatherSurfaces = [](RunContext&) { return StepResult::Continue; };
   std::atomic<bool> changed{false};
   int notes = 0;
@@ -760,7 +759,7 @@ TEST_F(Form1Test, TheRunWritesItsNotesWithTheTextAttributesItStartedWith) {
       const ElementHandle p = ctx.cad.CreatePointXYZ(m.shapeFactory, notes, 0, 0);
       ctx.cad.AppendShape(m.geomSet, p);
       ctx.cad.UpdateElement(m.part, p);
-      AnnotateResultPoint(ctx, p, "PT" + std::to_string(++notes), JudgeClass::pass);
+      AnnotateResultPoint(ctx, *cad_, p, "PT" + std::to_string(++notes), JudgeClass::pass);
     };
     note();
     calls_.Run(

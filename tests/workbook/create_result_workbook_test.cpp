@@ -42,7 +42,7 @@ TEST_F(CreateResultWorkbookTest, ChoosesTheTemplateOfTheRun) {
     SCOPED_TRACE(c.name);
     ctx.settings.cSyubetu = c.syubetu;
     ctx.settings.cKitaiti = c.kitaiti;
-    ASSERT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
+    ASSERT_EQ(CreateResultWorkbook(ctx, sheet), WorkbookStart::Created);
     EXPECT_EQ(sheet.openedTemplate, c.expected);
   }
 }
@@ -64,7 +64,7 @@ TEST_F(CreateResultWorkbookTest, GoesToTheResultNamePlusXlsxAndTriesItsFolder) {
     SCOPED_TRACE(c.name);
     sheet.savedAs.clear();
     ctx.settings.tResultFile = c.tResultFile;
-    ASSERT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
+    ASSERT_EQ(CreateResultWorkbook(ctx, sheet), WorkbookStart::Created);
     const std::string name = std::string(c.expected).substr(5);
     EXPECT_THAT(sheet.savedAs,
                 ::testing::ElementsAre(::testing::StartsWith("/out/." + name + ".trial-")));
@@ -74,7 +74,7 @@ TEST_F(CreateResultWorkbookTest, GoesToTheResultNamePlusXlsxAndTriesItsFolder) {
 
 // The template is checked before anything is written into it, and the trial save comes last.
 TEST_F(CreateResultWorkbookTest, FillsTheFirstSheetOfTheTemplateAndOpensAtIt) {
-  ASSERT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
+  ASSERT_EQ(CreateResultWorkbook(ctx, sheet), WorkbookStart::Created);
   std::vector<std::string> expected = {"IsSpreadsheetRunning", "OpenWorkbook", "WorksheetAt",
                                        "Activate", "LastFilledRow"};
   expected.insert(expected.end(), 8, "SetCellText");
@@ -87,7 +87,7 @@ TEST_F(CreateResultWorkbookTest, FillsTheFirstSheetOfTheTemplateAndOpensAtIt) {
 
 TEST_F(CreateResultWorkbookTest, HeldOpenWorkbookStartsNothing) {
   sheet.running = true;
-  EXPECT_EQ(CreateResultWorkbook(ctx), WorkbookStart::SpreadsheetRunning);
+  EXPECT_EQ(CreateResultWorkbook(ctx, sheet), WorkbookStart::SpreadsheetRunning);
   EXPECT_THAT(sheet.failer.calls(), ::testing::ElementsAre("IsSpreadsheetRunning"));
   EXPECT_TRUE(sheet.savedAs.empty());
   EXPECT_TRUE(sheet.cells.empty());
@@ -95,7 +95,7 @@ TEST_F(CreateResultWorkbookTest, HeldOpenWorkbookStartsNothing) {
 
 TEST_F(CreateResultWorkbookTest, ShapeHeaderFillsColumnCFromRowFive) {
   const std::string before = TodayIso();
-  ASSERT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
+  ASSERT_EQ(CreateResultWorkbook(ctx, sheet), WorkbookStart::Created);
   const std::string after = TodayIso();
   EXPECT_THAT(sheet.TextAt(5, 3), ::testing::AnyOf("： " + before, "： " + after));
   EXPECT_EQ(sheet.TextAt(6, 3), "： 山田");
@@ -111,7 +111,7 @@ TEST_F(CreateResultWorkbookTest, ShapeHeaderFillsColumnCFromRowFive) {
 
 TEST_F(CreateResultWorkbookTest, HoleHeaderWritesRowsFiveToElevenAndLeavesTwelve) {
   ctx.settings.cSyubetu = kHolePosition;
-  ASSERT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
+  ASSERT_EQ(CreateResultWorkbook(ctx, sheet), WorkbookStart::Created);
   EXPECT_EQ(sheet.TextAt(9, 3), "： /data/pts.csv");
   EXPECT_EQ(sheet.TextAt(10, 3), "： /data/part.step");
   EXPECT_EQ(sheet.TextAt(11, 3), "： /data/part-Verolin.step");
@@ -133,11 +133,11 @@ TEST_F(CreateResultWorkbookTest, RefusesATemplateWithAnythingWhereTheResultsGo) 
     ctx.workbook = {};
     sheet.templateFilledRow = c.templateFilledRow;
     if (!c.refused) {
-      EXPECT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
+      EXPECT_EQ(CreateResultWorkbook(ctx, sheet), WorkbookStart::Created);
       continue;
     }
     try {
-      CreateResultWorkbook(ctx);
+      CreateResultWorkbook(ctx, sheet);
       ADD_FAILURE() << "no error";
     } catch (const HostError& e) {
       EXPECT_EQ(e.description(),
@@ -159,7 +159,7 @@ TEST_F(CreateResultWorkbookTest, AnyFailurePropagates) {
     ctx.workbook = {};
     sheet.failer.FailOn(operation);
     try {
-      CreateResultWorkbook(ctx);
+      CreateResultWorkbook(ctx, sheet);
       ADD_FAILURE() << "no error";
     } catch (const HostError& e) {
       EXPECT_EQ(e.description(), std::string(operation) + " failed");

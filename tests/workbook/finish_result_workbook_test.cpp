@@ -14,13 +14,13 @@ class FinishResultWorkbookTest : public WorkbookTest {};
 
 TEST_F(FinishResultWorkbookTest, SaveWritesTheWorkbookUnderItsName) {
   ctx.workbook.path = "/out/r1.xlsx";
-  SaveResultWorkbook(ctx);
+  SaveResultWorkbook(ctx, sheet);
   EXPECT_THAT(sheet.savedAs, ::testing::ElementsAre("/out/r1.xlsx"));
 }
 
 TEST_F(FinishResultWorkbookTest, SaveFailurePropagates) {
   sheet.failer.FailOn("SaveWorkbookAs");
-  EXPECT_THROW(SaveResultWorkbook(ctx), HostError);
+  EXPECT_THROW(SaveResultWorkbook(ctx, sheet), HostError);
 }
 
 TEST(SpareWorkbookPaths, BesideTheResultThenInTheApplicationFolder) {
@@ -35,7 +35,7 @@ TEST_F(FinishResultWorkbookTest, SaveElsewhereTakesTheFirstPlaceThatWorks) {
   ctx.workbook.path = "/out/r1.xlsx";
   app.paths.appFolder = "/app/";
   sheet.failer.FailOn("SaveWorkbookAs", 1);
-  const std::string kept = SaveWorkbookElsewhere(ctx);
+  const std::string kept = SaveWorkbookElsewhere(ctx, sheet);
   EXPECT_THAT(kept, ::testing::StartsWith("/app/r1.unsaved-"));
   EXPECT_EQ(ctx.workbook.path, kept);
   ASSERT_EQ(sheet.savedAs.size(), 1U);
@@ -43,7 +43,7 @@ TEST_F(FinishResultWorkbookTest, SaveElsewhereTakesTheFirstPlaceThatWorks) {
 
   sheet.failer.FailOn("SaveWorkbookAs");
   ctx.workbook.path = "/out/r1.xlsx";
-  EXPECT_THROW(SaveWorkbookElsewhere(ctx), HostError);
+  EXPECT_THROW(SaveWorkbookElsewhere(ctx, sheet), HostError);
   EXPECT_EQ(ctx.workbook.path, "/out/r1.xlsx");
 }
 

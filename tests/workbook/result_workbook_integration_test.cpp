@@ -143,20 +143,20 @@ class ResultWorkbookIntegrationTest : public ::testing::Test {
   ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{cad, cad, *engine, ui, log, app};
+  RunContext ctx{cad, ui, log, app};
 };
 
 TEST_F(ResultWorkbookIntegrationTest, ShapeRunWithoutDesignValues) {
   ctx.settings.cKitaiti = kKitaitiOff;
-  ASSERT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
-  WriteSurfaceRow(ctx, Point(1, true));
+  ASSERT_EQ(CreateResultWorkbook(ctx, *engine), WorkbookStart::Created);
+  WriteSurfaceRow(ctx, *engine, Point(1, true));
   ++ctx.resultRow;
-  WriteSurfaceRow(ctx, Point(2, false));
+  WriteSurfaceRow(ctx, *engine, Point(2, false));
   ++ctx.resultRow;
   ctx.points.ptCnt = 2;
   ctx.passCount = 1;
-  WriteSummaryRow(ctx);
-  SaveResultWorkbook(ctx);
+  WriteSummaryRow(ctx, *engine);
+  SaveResultWorkbook(ctx, *engine);
 
   ASSERT_EQ(ctx.workbook.path, folder + "/r1.xlsx");
   const ReadSheet s = ReadBack(ctx.workbook.path);
@@ -201,12 +201,12 @@ TEST_F(ResultWorkbookIntegrationTest, ShapeRunWithoutDesignValues) {
 TEST_F(ResultWorkbookIntegrationTest, ShapeRunWithDesignValuesInInches) {
   ctx.settings.cKitaiti = kKitaitiOn;
   ctx.unitFlag = 2;
-  ASSERT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
-  WriteSurfaceRow(ctx, Point(1, true));
+  ASSERT_EQ(CreateResultWorkbook(ctx, *engine), WorkbookStart::Created);
+  WriteSurfaceRow(ctx, *engine, Point(1, true));
   ++ctx.resultRow;
-  WriteSurfaceRow(ctx, Point(2, false));
+  WriteSurfaceRow(ctx, *engine, Point(2, false));
   ++ctx.resultRow;
-  SaveResultWorkbook(ctx);
+  SaveResultWorkbook(ctx, *engine);
 
   const ReadSheet s = ReadBack(ctx.workbook.path);
   EXPECT_EQ(s.At("K14").value, "サーフェス名");
@@ -228,7 +228,7 @@ TEST_F(ResultWorkbookIntegrationTest, ShapeRunWithDesignValuesInInches) {
 
 TEST_F(ResultWorkbookIntegrationTest, HolePositionRun) {
   ctx.settings.cSyubetu = kHolePosition;
-  ASSERT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
+  ASSERT_EQ(CreateResultWorkbook(ctx, *engine), WorkbookStart::Created);
   HoleRow row;
   row.pointNumber = 7;
   row.measured = {50.0, 20.5, -4.0};
@@ -237,12 +237,12 @@ TEST_F(ResultWorkbookIntegrationTest, HolePositionRun) {
   row.mark = "○";
   row.ptName = "PT7";
   row.lineName = "穴-2";
-  WriteHoleRow(ctx, row);
+  WriteHoleRow(ctx, *engine, row);
   ++ctx.resultRow;
   ctx.points.ptCnt = 1;
   ctx.passCount = 1;
-  WriteSummaryRow(ctx);
-  SaveResultWorkbook(ctx);
+  WriteSummaryRow(ctx, *engine);
+  SaveResultWorkbook(ctx, *engine);
 
   const ReadSheet s = ReadBack(ctx.workbook.path);
   EXPECT_EQ(s.At("B9").value, "点群ファイル");
@@ -273,10 +273,10 @@ TEST_F(ResultWorkbookIntegrationTest, LibreOfficeConvertsItCleanly) {
   if (office.empty()) GTEST_SKIP() << "neither libreoffice nor soffice is on PATH";
 
   ctx.settings.cKitaiti = kKitaitiOn;
-  ASSERT_EQ(CreateResultWorkbook(ctx), WorkbookStart::Created);
-  WriteSurfaceRow(ctx, Point(1, true));
+  ASSERT_EQ(CreateResultWorkbook(ctx, *engine), WorkbookStart::Created);
+  WriteSurfaceRow(ctx, *engine, Point(1, true));
   ++ctx.resultRow;
-  SaveResultWorkbook(ctx);
+  SaveResultWorkbook(ctx, *engine);
 
   std::string output;
   const std::string profile = "-env:UserInstallation=file://" + folder + "/profile";
@@ -309,23 +309,27 @@ class KeptRowsTest : public ResultWorkbookIntegrationTest {
     std::FILE* f = std::fopen(settings.tPointFile.c_str(), "w");
     std::fputs("1,2,3\n4,5,6\n7,8,9\n", f);
     std::fclose(f);
-    steps.createResultWorkbook = CreateResultWorkbook;
+    steps.createResultWorkbook = [this](RunContext& run) {
+      return CreateResultWorkbook(run, *engine);
+    };
     steps.attachCad = [](RunContext&) {};
     steps.openInspectionModel = [](RunContext&) { return StepResult::Continue; };
     steps.gatherSurfaces = [](RunContext&) { return StepResult::Continue; };
     steps.saveResultModel = [](RunContext&) {};
     steps.closeResultModel = [](RunContext&) {};
-    steps.writeSummary = WriteSummaryRow;
-    steps.saveResultWorkbook = SaveResultWorkbook;
-    steps.saveWorkbookElsewhere = SaveWorkbookElsewhere;
+    steps.writeSummary = [this](RunContext& run) { WriteSummaryRow(run, *engine); };
+    steps.saveResultWorkbook = [this](RunContext& run) { SaveResultWorkbook(run, *engine); };
+    steps.saveWorkbookElsewhere = [this](RunContext& run) {
+      return SaveWorkbookElsewhere(run, *engine);
+    };
     steps.showResultWorkbook = [](RunContext&) {};
   }
 
   // Writes `rows` rows, then does `after` and carries on (or stops, as a confirmed cancel does).
   void MatchWritingRows(int rows, StepResult result, std::function<void()> after = {}) {
-    steps.matchSurfacePoints = [=](RunContext& run) {
+    steps.matchSurfacePoints = [=, this](RunContext& run) {
       for (int j = 1; j <= rows; ++j) {
-        WriteSurfaceRow(run, Point(j, true));
+        WriteSurfaceRow(run, *engine, Point(j, true));
         ++run.resultRow;
       }
       if (after) after();
@@ -333,9 +337,7 @@ class KeptRowsTest : public ResultWorkbookIntegrationTest {
     };
   }
 
-  RunOutcome Run() {
-    return RunInspection(settings, app.textAttributes, app, ui, cad, cad, *engine, log, steps);
-  }
+  RunOutcome Run() { return RunInspection(settings, app.textAttributes, app, ui, cad, log, steps); }
 
   RunSettings settings;
   RunSteps steps;

@@ -26,7 +26,7 @@ class WriteHoleRowTest : public WorkbookTest {
 };
 
 TEST_F(WriteHoleRowTest, WritesElevenColumnsInOrder) {
-  WriteHoleRow(ctx, row);
+  WriteHoleRow(ctx, sheet, row);
 
   std::vector<Call> expected = {{"SetCellText", 21, 1}};
   for (int c = 2; c <= 8; ++c) expected.push_back({"SetNumberFormat", 21, c});
@@ -56,7 +56,7 @@ TEST_F(WriteHoleRowTest, PointWithoutLineShowsTheSentinel) {
   none.measured = {1.0, 2.0, 3.0};
   none.mark = "×";
   none.ptName = "PT3";
-  WriteHoleRow(ctx, none);
+  WriteHoleRow(ctx, sheet, none);
   for (int c = 5; c <= 8; ++c) EXPECT_EQ(sheet.NumberAt(21, c), 9999.0) << c;
   EXPECT_EQ(sheet.TextAt(21, 9), "×");
   EXPECT_EQ(std::get<std::string>(sheet.CellOf(21, 11).value), "");
@@ -64,7 +64,7 @@ TEST_F(WriteHoleRowTest, PointWithoutLineShowsTheSentinel) {
 
 TEST_F(WriteHoleRowTest, InchRunsShowFourDecimals) {
   ctx.unitFlag = 2;
-  WriteHoleRow(ctx, row);
+  WriteHoleRow(ctx, sheet, row);
   for (int c = 2; c <= 8; ++c) EXPECT_EQ(sheet.CellOf(21, c).format, "0.0000_ ") << c;
 }
 
@@ -76,7 +76,7 @@ TEST_F(WriteHoleRowTest, FailuresAreIgnoredWhateverTheDisplaySetting) {
     ctx.settings.cDispUpdate = dispUpdate;
     sheet.failer.FailOn("SetCellText");
     sheet.failer.FailOn("SetNumberFormat");
-    EXPECT_NO_THROW(WriteHoleRow(ctx, row));
+    EXPECT_NO_THROW(WriteHoleRow(ctx, sheet, row));
     EXPECT_TRUE(std::holds_alternative<std::monostate>(sheet.CellOf(21, 1).value));
     EXPECT_TRUE(std::holds_alternative<std::monostate>(sheet.CellOf(21, 11).value));
     EXPECT_EQ(sheet.NumberAt(21, 8), 0.05);

@@ -36,7 +36,7 @@ TEST_F(WriteSummaryRowTest, StandsOneEmptyRowBelowTheLastPoint) {
   ctx.points.ptCnt = 40;
   ctx.passCount = 40;
   ctx.resultRow = kFirstResultRow + 40;  // the loop leaves it after the last point (row 54)
-  WriteSummaryRow(ctx);
+  WriteSummaryRow(ctx, sheet);
   EXPECT_EQ(sheet.TextAt(56, 1), "合格数  (率)   ：   40  (100.0 % )");
   EXPECT_EQ(sheet.cells.size(), 1U);
 }
@@ -63,9 +63,9 @@ TEST_F(WriteSummaryRowTest, FailureRuleFollowsTheRows) {
     const std::string logPath = ::testing::TempDir() + "verolin_summary_failure.log";
     log.Open(logPath);
     if (c.propagates) {
-      EXPECT_THROW(WriteSummaryRow(ctx), HostError);
+      EXPECT_THROW(WriteSummaryRow(ctx, sheet), HostError);
     } else {
-      EXPECT_NO_THROW(WriteSummaryRow(ctx));
+      EXPECT_NO_THROW(WriteSummaryRow(ctx, sheet));
     }
     log.Close();
     std::ifstream in(logPath, std::ios::binary);

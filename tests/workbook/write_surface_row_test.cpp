@@ -27,7 +27,7 @@ class WriteSurfaceRowTest : public WorkbookTest {
 
 TEST_F(WriteSurfaceRowTest, WithoutDesignValuesWritesEightColumnsInOrder) {
   ctx.settings.cKitaiti = kKitaitiOff;
-  WriteSurfaceRow(ctx, point);
+  WriteSurfaceRow(ctx, sheet, point);
 
   std::vector<Call> expected = {
       {"SetCellText", 21, 1},     {"SetNumberFormat", 21, 2}, {"SetNumberFormat", 21, 3},
@@ -57,7 +57,7 @@ TEST_F(WriteSurfaceRowTest, WithoutDesignValuesWritesEightColumnsInOrder) {
 
 TEST_F(WriteSurfaceRowTest, WithDesignValuesWritesTheExpectedPointFirst) {
   ctx.settings.cKitaiti = kKitaitiOn;
-  WriteSurfaceRow(ctx, point);
+  WriteSurfaceRow(ctx, sheet, point);
 
   std::vector<Call> expected = {
       {"SetNumberFormat", 21, 2}, {"SetNumberFormat", 21, 3}, {"SetNumberFormat", 21, 4},
@@ -88,7 +88,7 @@ TEST_F(WriteSurfaceRowTest, PointWithoutSurfaceLeavesTheDesignColumnsAlone) {
   point.gosa = 9999.0;
   point.mark = "×";
   point.minSurName = "";
-  WriteSurfaceRow(ctx, point);
+  WriteSurfaceRow(ctx, sheet, point);
 
   for (int c = 2; c <= 4; ++c) {
     SCOPED_TRACE(c);
@@ -107,7 +107,7 @@ TEST_F(WriteSurfaceRowTest, InchRunsShowFourDecimals) {
     SCOPED_TRACE(kitaiti);
     sheet.cells.clear();
     ctx.settings.cKitaiti = kitaiti;
-    WriteSurfaceRow(ctx, point);
+    WriteSurfaceRow(ctx, sheet, point);
     const int last = ctx.settings.designValues() ? 8 : 5;
     for (int c = 2; c <= last; ++c) EXPECT_EQ(sheet.CellOf(21, c).format, "0.0000_ ") << c;
   }
@@ -117,7 +117,7 @@ TEST_F(WriteSurfaceRowTest, WithoutDisplayUpdateTheFirstFailureStopsTheRow) {
   ctx.settings.cDispUpdate = kDispUpdateOff;
   sheet.failer.FailOn("SetCellNumber", 2);  // measured Y
   try {
-    WriteSurfaceRow(ctx, point);
+    WriteSurfaceRow(ctx, sheet, point);
     FAIL() << "no error";
   } catch (const HostError& e) {
     EXPECT_EQ(e.description(), "SetCellNumber failed");
@@ -133,7 +133,7 @@ TEST_F(WriteSurfaceRowTest, WithDisplayUpdateFailuresLeaveGapsAndTheRowGoesOn) {
   ctx.settings.cDispUpdate = kDispUpdateOn;
   sheet.failer.FailOn("SetCellNumber", 2);
   sheet.failer.FailOn("SetBorderWeight", 1);
-  EXPECT_NO_THROW(WriteSurfaceRow(ctx, point));
+  EXPECT_NO_THROW(WriteSurfaceRow(ctx, sheet, point));
   EXPECT_TRUE(std::holds_alternative<std::monostate>(sheet.CellOf(21, 3).value));
   EXPECT_EQ(sheet.NumberAt(21, 4), 3.125);
   EXPECT_EQ(sheet.TextAt(21, 8), "面-3");

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "hosts/cad_host.h"
+#include "hosts/nearest_foot.h"
+#include "hosts/reference_geometry.h"
 #include "hosts/result_marks.h"
 
 namespace verolin {
@@ -20,9 +22,11 @@ struct OcctCadHostOptions {
 // Throws HostError when options.lengthUnit names no unit the engine knows.
 std::unique_ptr<CadHost> MakeOcctCadHost(const OcctCadHostOptions& options = {});
 
-// The engine with its marks port, which lives as long as the engine.
+// The engine with its geometry and marks ports, which live as long as the engine.
 struct OcctEngine {
   std::unique_ptr<CadHost> cad;
+  FootFinder* feet = nullptr;
+  ReferenceGeometry* geometry = nullptr;
   ResultMarks* marks = nullptr;
 };
 OcctEngine MakeOcctEngine(const OcctCadHostOptions& options = {});

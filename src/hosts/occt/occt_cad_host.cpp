@@ -22,8 +22,8 @@ std::unique_ptr<CadHost> MakeOcctCadHost(const OcctCadHostOptions& options) {
 OcctEngine MakeOcctEngine(const OcctCadHostOptions& options) {
   auto engine = std::make_unique<occt::OcctCadHost>(
       occt::ResolveLengthUnit(options.lengthUnit, std::getenv("VEROLIN_CAD_LENGTH_UNIT")));
-  ResultMarks* marks = engine.get();
-  return OcctEngine{std::move(engine), marks};
+  occt::OcctCadHost* ports = engine.get();
+  return OcctEngine{std::move(engine), ports, ports, ports};
 }
 
 }  // namespace verolin
