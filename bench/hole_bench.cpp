@@ -156,7 +156,7 @@ struct HoleRun {
     s.limitMax = 0.03;
     s.cDispUpdate = kDispUpdateOff;
     AttachCad(host);
-    if (OpenInspectionModel(ctx, host) != StepResult::Continue ||
+    if (OpenInspectionModel(ctx, host, host) != StepResult::Continue ||
         gatherLines(ctx, host) != StepResult::Continue || ctx.lines.size() != kLines) {
       throw std::runtime_error("the bench model did not open");
     }

@@ -49,7 +49,7 @@ struct SampleRun {
     SampleSettings(ctx.settings, displayUpdate);
     ctx.textAttributes = SampleTextAttributes();
     AttachCad(host);
-    if (OpenInspectionModel(ctx, host) != StepResult::Continue ||
+    if (OpenInspectionModel(ctx, host, host) != StepResult::Continue ||
         GatherSurfaces(ctx, host) != StepResult::Continue) {
       throw std::runtime_error("the example model did not open");
     }

@@ -41,7 +41,9 @@ RunSteps DefaultRunSteps(const Engines& engines) {
     return CreateResultWorkbook(ctx, sheet);
   };
   steps.attachCad = [&cad](RunContext&) { AttachCad(cad); };
-  steps.openInspectionModel = [&cad](RunContext& ctx) { return OpenInspectionModel(ctx, cad); };
+  steps.openInspectionModel = [&cad, &marks](RunContext& ctx) {
+    return OpenInspectionModel(ctx, cad, marks);
+  };
   steps.gatherSurfaces = [&cad](RunContext& ctx) { return GatherSurfaces(ctx, cad); };
   steps.surfaceBestFit = [&feet, &marks](RunContext& ctx) {
     return surfaceBestFitStep(ctx, feet, marks);

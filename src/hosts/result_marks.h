@@ -82,6 +82,9 @@ struct NoteMark {
 struct AxisSystemMark {
   AxisFrame frameMm;  // origin in millimetres, axes as given
   bool current = true;
+  // False: the origin is given by its coordinates alone and no point of the set stays for it (the
+  // user's coordinate change adds its axis system so).
+  bool originPoint = true;
 };
 
 class ResultMarks {
@@ -100,8 +103,10 @@ class ResultMarks {
   // are details.
   virtual MarkOutcome AddNote(AnnotationSetHandle annotationSet, ViewHandle view,
                               const NoteMark& note) = 0;
-  // An axis system whose origin stays as a point of the set; made the in-work object and, when
-  // asked, current. Any failure leaves it not made.
+  // An axis system whose origin stays as a point of the set (unless `originPoint` is false); made
+  // the in-work object and, when asked, current. Any failure leaves it not made; without an
+  // origin point, an axis system whose origin or axes could not be given stays as far as it was
+  // made, as when it was made call by call.
   virtual MarkOutcome AddAxisSystem(PartHandle part, GeometricSetHandle set,
                                     const AxisSystemMark& axis) = 0;
   // The model saved under `path`, without asking before an existing file is replaced.

@@ -2,8 +2,8 @@
 
 #include "geometry/rigid_transform.h"
 #include "geometry/vector_ops.h"
-#include "hosts/cad_host.h"
 #include "hosts/parse_number.h"
+#include "hosts/result_marks.h"
 #include "model/stop_run.h"
 
 namespace verolin {
@@ -37,7 +37,7 @@ AxisFrame ChangedFrame(const AxisFrame& current, const CoordinateChange& change)
   return changed;
 }
 
-StepResult ApplyCoordinateChange(RunContext& ctx, CadHost& cad) {
+StepResult ApplyCoordinateChange(RunContext& ctx, ResultMarks& marks) {
   std::string badField;
   const std::optional<CoordinateChange> change =
       ParseCoordinateChange(ctx.settings.tZahyouTrans, ctx.settings.tZahyouAng, badField);
@@ -49,18 +49,12 @@ StepResult ApplyCoordinateChange(RunContext& ctx, CadHost& cad) {
   const Vec3& o = frame.axisOrigin;
   const double s = ctx.unitScale;
 
-  const AxisSystemHandle axis = cad.AddAxisSystem(cad.AxisSystemsOf(ctx.model.part));
-  cad.SetOriginType(axis, 1);
-  cad.SetXAxisType(axis, 1);
-  cad.SetYAxisType(axis, 1);
-  cad.SetZAxisType(axis, 1);
-  cad.PutOrigin(axis, Vec3{o.X * s, o.Y * s, o.Z * s});
-  cad.PutXAxis(axis, frame.axisVecX);
-  cad.PutYAxis(axis, frame.axisVecY);
-  cad.PutZAxis(axis, frame.axisVecZ);
-  cad.SetInWorkObject(ctx.model.part, axis);
-  cad.SetCurrent(axis, true);
-  cad.UpdatePart(ctx.model.part);
+  AxisSystemMark axis;
+  axis.frameMm = frame;
+  axis.frameMm.axisOrigin = Vec3{o.X * s, o.Y * s, o.Z * s};
+  axis.current = true;
+  axis.originPoint = false;
+  ThrowUnlessMade(marks.AddAxisSystem(ctx.model.part, ctx.model.geomSet, axis));
 
   ctx.workingFrame = frame;
   return StepResult::Continue;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "geometry/vec3.h"
-#include "hosts/cad_host.h"
+#include "hosts/result_marks.h"
 #include "run/run_context.h"
 #include "run/run_steps.h"
 
@@ -33,8 +33,8 @@ std::optional<CoordinateChange> ParseCoordinateChange(const std::array<std::stri
 AxisFrame ChangedFrame(const AxisFrame& current, const CoordinateChange& change);
 
 // Parses the settings' texts (stopping with a message titled "Axis" before anything is created
-// when one is not a number), adds the new axis system to the model, makes it the in-work object
-// and current, recomputes the part and makes it the working frame. Host failures propagate.
-StepResult ApplyCoordinateChange(RunContext& ctx, CadHost& cad);
+// when one is not a number), adds the new axis system to the model as the in-work object and
+// current, and makes it the working frame. A failure to add it propagates as HostError.
+StepResult ApplyCoordinateChange(RunContext& ctx, ResultMarks& marks);
 
 }  // namespace verolin

@@ -34,7 +34,7 @@ std::optional<AxisSystemHandle> CurrentAxisSystem(CadHost& cad, PartHandle part)
 
 }  // namespace
 
-StepResult OpenInspectionModel(RunContext& ctx, CadHost& cad) {
+StepResult OpenInspectionModel(RunContext& ctx, CadHost& cad, ResultMarks& marks) {
   const RunSettings& settings = ctx.settings;
   ModelObjects& m = ctx.model;
 
@@ -110,7 +110,7 @@ StepResult OpenInspectionModel(RunContext& ctx, CadHost& cad) {
     ctx.unitScale = 1.0;
   }
 
-  if (settings.coordinateChange() && ApplyCoordinateChange(ctx, cad) == StepResult::EndRun) {
+  if (settings.coordinateChange() && ApplyCoordinateChange(ctx, marks) == StepResult::EndRun) {
     return StepResult::EndRun;
   }
 

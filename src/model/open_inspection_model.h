@@ -6,6 +6,7 @@
 // returns EndRun; any other HostError propagates, and the pipeline stops the run with it.
 
 #include "hosts/cad_host.h"
+#include "hosts/result_marks.h"
 #include "run/run_context.h"
 #include "run/run_steps.h"
 
@@ -17,6 +18,6 @@ inline constexpr double kInchScale = 25.4;
 
 // Fills ctx.model, ctx.workingFrame, ctx.unitFlag and ctx.unitScale. Adds 2 to ctx.progress and
 // shows it as soon as the model is open.
-StepResult OpenInspectionModel(RunContext& ctx, CadHost& cad);
+StepResult OpenInspectionModel(RunContext& ctx, CadHost& cad, ResultMarks& marks);
 
 }  // namespace verolin

@@ -44,7 +44,7 @@ struct ExampleRun {
     getPtData(s.tPointFile, ctx.points, ier, ui);
     EXPECT_EQ(ier, 0);
     AttachCad(host);
-    EXPECT_EQ(OpenInspectionModel(ctx, host), StepResult::Continue);
+    EXPECT_EQ(OpenInspectionModel(ctx, host, host), StepResult::Continue);
     EXPECT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
   }
 

@@ -91,7 +91,7 @@ struct SampleRun {
               std::to_string(++runs) + ".log";
     log.Open(logPath);
     AttachCad(host);
-    EXPECT_EQ(OpenInspectionModel(ctx, host), StepResult::Continue);
+    EXPECT_EQ(OpenInspectionModel(ctx, host, host), StepResult::Continue);
     EXPECT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
   }
   std::string LogText() {

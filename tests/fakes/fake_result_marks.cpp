@@ -201,15 +201,15 @@ MarkOutcome FakeCadHost::AddAxisSystem(PartHandle part, GeometricSetHandle set,
   Essential(outcome, [&] {
     failer.Record("AddAxisSystem");
     CheckPart(part);
-    if (set.id != kSetId) Fail("no such geometrical set");
+    if (axis.originPoint && set.id != kSetId) Fail("no such geometrical set");
     const AxisFrame& frame = axis.frameMm;
     FakeAxisSystem added;
     added.name = "Axis System." + std::to_string(axisSystems_.size() + 1);
-    added.origin = AddMarkPoint(frame.axisOrigin).point;
+    added.origin = axis.originPoint ? AddMarkPoint(frame.axisOrigin).point : frame.axisOrigin;
     added.x = frame.axisVecX;
     added.y = frame.axisVecY;
     added.z = frame.axisVecZ;
-    added.originType = 0;
+    added.originType = axis.originPoint ? 0 : 1;
     added.xAxisType = added.yAxisType = added.zAxisType = 1;
     for (FakeAxisSystem& a : axisSystems_) a.inWorkObject = false;
     added.inWorkObject = true;

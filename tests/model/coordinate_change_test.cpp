@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hosts/host_error.h"
 #include "model/model_fixture.h"
 #include "support/vec3_matchers.h"
 
@@ -91,20 +92,41 @@ TEST_F(CoordinateChangeTest, ChangedFrameRotatesAboutTheMovingAxes) {
   EXPECT_TRUE(Vec3Near(f.axisOrigin, {1, 2, 3}, 0.0));  // translation not rotated
 }
 
-TEST_F(CoordinateChangeTest, AxisSystemIsBuiltInOrderBeforeTheShapeFactory) {
+// One request of the marks port, before the shape factory; the origin is given by its
+// coordinates, so no point is added to the set.
+TEST_F(CoordinateChangeTest, TheAxisSystemIsOneMarkBeforeTheShapeFactoryWithoutAnOriginPoint) {
   Change({"1", "2", "3"}, {"0", "0", "0"});
   AttachCad(cad);
+  const std::size_t elements = cad.AllElements().size();
   const std::size_t start = cad.failer.calls().size();
-  ASSERT_EQ(OpenInspectionModel(ctx, cad), StepResult::Continue);
+  ASSERT_EQ(OpenInspectionModel(ctx, cad, cad), StepResult::Continue);
   std::vector<std::string> calls = CallsFrom(start);
   const auto first = std::find(calls.begin(), calls.end(), "GetMagnitudeValues");
   ASSERT_NE(first, calls.end());
   const std::vector<std::string> tail(first + 1, calls.end());
-  const std::vector<std::string> expected = {
-      "AxisSystemsOf",   "AddAxisSystem", "SetOriginType", "SetXAxisType",  "SetYAxisType",
-      "SetZAxisType",    "PutOrigin",     "PutXAxis",      "PutYAxis",      "PutZAxis",
-      "SetInWorkObject", "SetCurrent",    "UpdatePart",    "ShapeFactoryOf"};
+  const std::vector<std::string> expected = {"AddAxisSystem", "ShapeFactoryOf"};
   EXPECT_EQ(tail, expected);
+  EXPECT_EQ(cad.AllElements().size(), elements);
+  ASSERT_EQ(cad.axisSystems().size(), 2U);
+  EXPECT_EQ(cad.axisSystems()[1].name, "Axis System.2");
+  EXPECT_TRUE(Vec3Near(cad.axisSystems()[1].origin, {1, 2, 3}, 0.0));
+}
+
+// The run stops with the host's error, and the working frame stays as it was.
+TEST_F(CoordinateChangeTest, AnAxisSystemThatCannotBeAddedStopsTheRun) {
+  cad.SetAxisSystems({RotatedCurrentAxis({5, 5, 5})});
+  Change({"10", "0", "0"}, {"0", "0", "0"});
+  cad.failer.FailOn("AddAxisSystem");
+  AttachCad(cad);
+  try {
+    OpenInspectionModel(ctx, cad, cad);
+    ADD_FAILURE() << "no HostError";
+  } catch (const HostError& e) {
+    EXPECT_EQ(e.description(), "AddAxisSystem failed");
+    EXPECT_EQ(e.code(), -2147467259L);
+  }
+  EXPECT_EQ(cad.axisSystems().size(), 1U);
+  EXPECT_TRUE(Vec3Near(ctx.workingFrame.axisOrigin, {5, 5, 5}, 0.0));
 }
 
 TEST_F(CoordinateChangeTest, ATextThatIsNotANumberStopsBeforeAnythingIsCreated) {
@@ -141,7 +163,7 @@ TEST_F(CoordinateChangeTest, ATextThatIsNotANumberStopsBeforeAnythingIsCreated) 
     run.settings.tZahyouTrans = c.trans;
     run.settings.tZahyouAng = c.angles;
     AttachCad(host);
-    EXPECT_EQ(OpenInspectionModel(run, host), StepResult::EndRun);
+    EXPECT_EQ(OpenInspectionModel(run, host, host), StepResult::EndRun);
     ASSERT_EQ(scripted.messages.size(), 1U);
     EXPECT_EQ(scripted.messages[0].title, "Axis");
     EXPECT_EQ(scripted.messages[0].text, c.text);

@@ -29,7 +29,7 @@ struct FakeRun {
   // Steps 3 and 4 with the current settings.
   void Open() {
     AttachCad(cad);
-    if (OpenInspectionModel(ctx, cad) != StepResult::Continue) {
+    if (OpenInspectionModel(ctx, cad, cad) != StepResult::Continue) {
       throw std::runtime_error("the fake model did not open");
     }
   }

@@ -25,7 +25,7 @@ class OpenInspectionModelTest : public ModelFixture {
 TEST_F(OpenInspectionModelTest, DisplayUpdateOnOpensTheModelShownAndFillsEveryObject) {
   ctx.settings.cDispUpdate = kDispUpdateOn;
   AttachCad(cad);
-  ASSERT_EQ(OpenInspectionModel(ctx, cad), StepResult::Continue);
+  ASSERT_EQ(OpenInspectionModel(ctx, cad, cad), StepResult::Continue);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(cad.openedPath, "/models/part.xbf");
   EXPECT_TRUE(cad.openedShown);
@@ -39,7 +39,7 @@ TEST_F(OpenInspectionModelTest, DisplayUpdateOffReadsTheModelAndSkipsTheAnnotati
   ctx.settings.cDispUpdate = kDispUpdateOff;
   cad.annotationSetViews.clear();  // a model without annotation sets is fine then
   AttachCad(cad);
-  ASSERT_EQ(OpenInspectionModel(ctx, cad), StepResult::Continue);
+  ASSERT_EQ(OpenInspectionModel(ctx, cad, cad), StepResult::Continue);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_FALSE(cad.openedShown);
   EXPECT_EQ(cad.failer.CountOf("AnnotationSetsOf"), 0);
@@ -53,7 +53,7 @@ TEST_F(OpenInspectionModelTest, ProgressAddsTwoAsSoonAsTheModelIsOpen) {
   ctx.progress = 6.0F;
   cad.hasGeometricSet = false;  // a stop right after the open still shows the progress
   AttachCad(cad);
-  EXPECT_EQ(OpenInspectionModel(ctx, cad), StepResult::EndRun);
+  EXPECT_EQ(OpenInspectionModel(ctx, cad, cad), StepResult::EndRun);
   EXPECT_FLOAT_EQ(ctx.progress, 8.0F);
   ASSERT_EQ(ui.progressValues.size(), 1U);
   EXPECT_FLOAT_EQ(ui.progressValues[0], 8.0F);
@@ -86,7 +86,7 @@ TEST_F(OpenInspectionModelTest, OpenFailureStopsWithTheModelOpenMessage) {
       EXPECT_NO_THROW(AttachCad(host));
     }
     EXPECT_TRUE(scripted.messages.empty());  // Step 3 never reports
-    EXPECT_EQ(OpenInspectionModel(run, host), StepResult::EndRun);
+    EXPECT_EQ(OpenInspectionModel(run, host, host), StepResult::EndRun);
     ASSERT_EQ(scripted.messages.size(), 1U);
     EXPECT_EQ(scripted.messages[0].title, "ModelOpen");
     EXPECT_EQ(scripted.messages[0].text,
@@ -105,7 +105,7 @@ TEST_F(OpenInspectionModelTest, MissingGeometricalSetStopsAfterTheLogLineAndCrea
   cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
   const auto before = cad.AllElements().size();
   AttachCad(cad);
-  EXPECT_EQ(OpenInspectionModel(ctx, cad), StepResult::EndRun);
+  EXPECT_EQ(OpenInspectionModel(ctx, cad, cad), StepResult::EndRun);
   ExpectStop("形状セット", "形状セット(Verolin)が存在しません。処理を中断しました。");
   EXPECT_EQ(LogText(), "形状セットの存在チェック\r\n");
   EXPECT_EQ(cad.AllElements().size(), before);
@@ -135,7 +135,7 @@ TEST_F(OpenInspectionModelTest, AnnotationChecksStopWithTheirMessages) {
     run.settings.cDispUpdate = kDispUpdateOn;
     host.annotationSetViews = c.views;
     AttachCad(host);
-    EXPECT_EQ(OpenInspectionModel(run, host), StepResult::EndRun);
+    EXPECT_EQ(OpenInspectionModel(run, host, host), StepResult::EndRun);
     ASSERT_EQ(scripted.messages.size(), 1U);
     EXPECT_EQ(scripted.messages[0].title, c.title);
     EXPECT_EQ(scripted.messages[0].text, c.text);
@@ -173,7 +173,7 @@ TEST_F(OpenInspectionModelTest, NoCurrentAxisSystemStopsWithTheAxisMessage) {
   FakeAxisSystem a2 = AxisSystem("Axis System.2");
   cad.SetAxisSystems({a1, a2});
   AttachCad(cad);
-  EXPECT_EQ(OpenInspectionModel(ctx, cad), StepResult::EndRun);
+  EXPECT_EQ(OpenInspectionModel(ctx, cad, cad), StepResult::EndRun);
   ExpectStop("Axis", "アクティブな座標系が存在しません。処理を中断しました。");
   EXPECT_FALSE(ctx.model.shapeFactory);
 }
@@ -198,7 +198,7 @@ TEST_F(OpenInspectionModelTest, LengthUnitNamesMeaningInchScaleTheOrigin) {
     host.SetAxisSystems({axis});
     host.unitName = c.unitName;
     AttachCad(host);
-    ASSERT_EQ(OpenInspectionModel(run, host), StepResult::Continue);
+    ASSERT_EQ(OpenInspectionModel(run, host, host), StepResult::Continue);
     EXPECT_EQ(host.settingControllerName, "CATLieUnitsSheetSettingCtrl");
     EXPECT_EQ(host.magnitudeName, "LENGTH");
     EXPECT_EQ(run.unitFlag, c.unitFlag);
@@ -217,7 +217,7 @@ TEST_F(OpenInspectionModelTest, ChecksAndReadsRunInOrder) {
   ctx.settings.cDispUpdate = kDispUpdateOn;
   AttachCad(cad);
   const std::size_t start = cad.failer.calls().size();
-  ASSERT_EQ(OpenInspectionModel(ctx, cad), StepResult::Continue);
+  ASSERT_EQ(OpenInspectionModel(ctx, cad, cad), StepResult::Continue);
   const std::vector<std::string> expected = {"OpenDocument",
                                              "SelectionOf",
                                              "PartOf",
@@ -247,7 +247,7 @@ TEST_F(OpenInspectionModelTest, ChecksAndReadsRunInOrder) {
 TEST_F(OpenInspectionModelTest, AnUnnamedHostFailurePropagates) {
   cad.failer.FailOn("GetYAxis");
   AttachCad(cad);
-  EXPECT_THROW(OpenInspectionModel(ctx, cad), HostError);
+  EXPECT_THROW(OpenInspectionModel(ctx, cad, cad), HostError);
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -277,7 +277,7 @@ TEST_F(OpenInspectionModelTest, CancelWhileTheModelIsReadEndsTheStepWhenConfirme
     };
     scripted.answers.push_back(c.answer);
     AttachCad(host);
-    EXPECT_EQ(OpenInspectionModel(run, host), c.expected);
+    EXPECT_EQ(OpenInspectionModel(run, host, host), c.expected);
     // The cancel question and nothing else: no "cannot open" message for a confirmed cancel.
     ASSERT_EQ(scripted.messages.size(), 1U);
     EXPECT_EQ(scripted.messages[0].title, "Verolin");

@@ -43,7 +43,7 @@ TEST_F(ResultModelTest, CloseOnlyWithoutDisplayUpdate) {
     RunContext run(host, ui, log, app);
     run.settings.cDispUpdate = c.dispUpdate;
     AttachCad(host);
-    ASSERT_EQ(OpenInspectionModel(run, host), StepResult::Continue);
+    ASSERT_EQ(OpenInspectionModel(run, host, host), StepResult::Continue);
     CloseResultModel(run, host);
     EXPECT_EQ(host.closed, c.closed);
   }

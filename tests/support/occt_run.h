@@ -65,7 +65,7 @@ class OcctRun {
       log.Open(logFile);
     }
     AttachCad(host);
-    return OpenInspectionModel(ctx, host);
+    return OpenInspectionModel(ctx, host, host);
   }
 
   // What the run log holds so far (empty without a log file).

@@ -54,7 +54,7 @@ Gathered Gather(const std::vector<occt::ModelShape>& shapes, bool allFaces = fal
   ctx.settings.allFacesReference = allFaces;
   AttachCad(host);
   Gathered g;
-  EXPECT_EQ(OpenInspectionModel(ctx, host), StepResult::Continue);
+  EXPECT_EQ(OpenInspectionModel(ctx, host, host), StepResult::Continue);
   g.result = GatherSurfaces(ctx, host);
   for (const ReferenceSurface& s : ctx.surfaces) g.surfaces.push_back(s.name);
   for (const auto& m : ui.messages) g.messages.push_back(m.title + ": " + m.text);

@@ -119,7 +119,7 @@ TEST(OcctExample, DeviationsMatchTheTruthFiles) {
     ASSERT_EQ(static_cast<int>(truth.size()), ctx.points.ptCnt);
 
     AttachCad(host);
-    ASSERT_EQ(OpenInspectionModel(ctx, host), StepResult::Continue);
+    ASSERT_EQ(OpenInspectionModel(ctx, host, host), StepResult::Continue);
     EXPECT_EQ(ctx.unitScale, c.unitScale);
     ASSERT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
     // The hidden bottom face takes no part.
@@ -157,7 +157,7 @@ TEST(OcctExample, FreeFormFootPointsLieOnTheSurfaceAlongItsNormal) {
     ASSERT_EQ(ier, 0);
     const std::vector<TruthRow> truth = ReadTruth(ExamplePath(c.truth));
     AttachCad(host);
-    ASSERT_EQ(OpenInspectionModel(ctx, host), StepResult::Continue);
+    ASSERT_EQ(OpenInspectionModel(ctx, host, host), StepResult::Continue);
     ASSERT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
 
     const occt::Model& model = run.host.ModelOf(ctx.model.modelDoc);

@@ -749,7 +749,9 @@ TEST_F(Form1Test, TheRunWritesItsNotesWithTheTextAttributesItStartedWith) {
   FillValidEntries();
   steps_.createResultWorkbook = [](RunContext&) { return WorkbookStart::Created; };
   steps_.attachCad = [this](RunContext&) { AttachCad(*cad_); };
-  steps_.openInspectionModel = [this](RunContext& ctx) { return OpenInspectionModel(ctx, *cad_); };
+  steps_.openInspectionModel = [this](RunContext& ctx) {
+    return OpenInspectionModel(ctx, *cad_, *cad_);
+  };
   steps_.gatherSurfaces = [](RunContext&) { return StepResult::Continue; };
   std::atomic<bool> changed{false};
   int notes = 0;
