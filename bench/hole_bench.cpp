@@ -8,8 +8,8 @@
 // dialog that does nothing (the test double's recording of every text is no cost of the loop).
 // PlacePointsAlone: in the same program run, each of the same result points put into the model as
 // Step 7 puts it, with what a placed result point needs whatever its line: the point, its
-// reference, its colour and its symbol. Both are repeated and the least CPU time of the repeats
-// is compared; goal: at most 1.3x. BarePlacement (the point and its reference, no marks),
+// colour and its symbol. Both are repeated and the least CPU time of the repeats
+// is compared; goal: at most 1.3x. BarePlacement (the point alone, not styled),
 // LineArithmetic (the nearest-line search and the deviation alone), PlaceMarkAndSearch and
 // PlaceMarkSearchAndProgress (Step 7's pieces added one by one) show where the time goes.
 
@@ -168,7 +168,7 @@ struct HoleRun {
   QuietUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{host, ui, log, app};
+  RunContext ctx{ui, log, app};
 };
 
 void Step7(HoleRun& run) {
@@ -177,17 +177,11 @@ void Step7(HoleRun& run) {
   benchmark::DoNotOptimize(ctx.passCount);
 }
 
-// Step 7's placement of one result point: the point at g and its reference.
-ElementHandle PlacePoint(RunContext& ctx, const Vec3& g) {
-  CadHost& cad = ctx.cad;
-  const ModelObjects& m = ctx.model;
-  const ShapeFactoryHandle factory = cad.ShapeFactoryOf(m.part);
-  const ElementHandle point = cad.CreatePointXYZ(factory, g.X, g.Y, g.Z);
-  cad.AppendShape(m.geomSet, point);
-  cad.UpdateElement(m.part, point);
-  cad.UpdatePart(m.part);
-  benchmark::DoNotOptimize(cad.MakeReference(m.part, point));
-  return point;
+// Step 7's placement of one result point at g, through the marks port.
+ElementHandle PlacePoint(HoleRun& run, const Vec3& g) {
+  const PlacedResultPoint placed = run.host.PlaceResultPoint(run.ctx.model.geomSet, g);
+  if (!placed.outcome.made) throw std::runtime_error("a result point could not be placed");
+  return placed.point;
 }
 
 // Every result point placed and marked as Step 7 marks it, and nothing else.
@@ -195,7 +189,7 @@ void PlacePointsAlone(HoleRun& run) {
   RunContext& ctx = run.ctx;
   int j = 0;
   for (const Vec3& p : ctx.points.ptData) {
-    const ElementHandle point = PlacePoint(ctx, localToGlobal(ctx.workingFrame, p));
+    const ElementHandle point = PlacePoint(run, localToGlobal(ctx.workingFrame, p));
     // Half pass and half fail, as the symbols differ.
     MarkResultPoint(run.host, point, ++j % 2 == 0 ? JudgeClass::pass : JudgeClass::over);
   }
@@ -203,7 +197,7 @@ void PlacePointsAlone(HoleRun& run) {
 
 void BarePlacement(HoleRun& run) {
   RunContext& ctx = run.ctx;
-  for (const Vec3& p : ctx.points.ptData) PlacePoint(ctx, localToGlobal(ctx.workingFrame, p));
+  for (const Vec3& p : ctx.points.ptData) PlacePoint(run, localToGlobal(ctx.workingFrame, p));
 }
 
 // Each point's nearest line as Step 7 finds it: all points at once, on lines already in memory.
@@ -240,7 +234,7 @@ void PlaceMarkAndSearch(HoleRun& run) {
   std::vector<Vec3> globals;
   const std::vector<NearestLineNumber> nearest = NearestOfAll(ctx, globals);
   for (std::size_t i = 0; i < globals.size(); ++i) {
-    const ElementHandle point = PlacePoint(ctx, globals[i]);
+    const ElementHandle point = PlacePoint(run, globals[i]);
     benchmark::DoNotOptimize(nearest[i]);
     MarkResultPoint(run.host, point, i % 2 == 1 ? JudgeClass::pass : JudgeClass::over);
   }
@@ -253,7 +247,7 @@ void PlaceMarkSearchAndProgress(HoleRun& run) {
   const std::vector<NearestLineNumber> nearest = NearestOfAll(ctx, globals);
   PointProgressText text(kPoints);
   for (std::size_t i = 0; i < globals.size(); ++i) {
-    const ElementHandle point = PlacePoint(ctx, globals[i]);
+    const ElementHandle point = PlacePoint(run, globals[i]);
     benchmark::DoNotOptimize(nearest[i]);
     MarkResultPoint(run.host, point, i % 2 == 1 ? JudgeClass::pass : JudgeClass::over);
     const int j = static_cast<int>(i) + 1;

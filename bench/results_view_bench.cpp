@@ -93,8 +93,8 @@ const ResultFiles& Files() {
     if (!ValidateRunSettings(s, app.paths, ui)) std::abort();
     Engines engines = MakeEngines();
     RunLog log;
-    if (RunInspection(s, app.textAttributes, app, ui, *engines.cad, log,
-                      DefaultRunSteps(engines)) != RunOutcome::Completed) {
+    if (RunInspection(s, app.textAttributes, app, ui, log, DefaultRunSteps(engines)) !=
+        RunOutcome::Completed) {
       std::abort();
     }
     f.model = s.tUpModelName;

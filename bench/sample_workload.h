@@ -71,7 +71,7 @@ struct SampleRun {
   testing::ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{host, ui, log, app};
+  RunContext ctx{ui, log, app};
 };
 
 struct Workload {

@@ -152,7 +152,7 @@ void WholeRun(benchmark::State& state, const Case& c) {
       Engines engines = MakeEngines({"Millimeter"});
       RunLog log;
       const RunOutcome outcome =
-          RunInspection(s, app.textAttributes, app, ui, *engines.cad, log, TimedSteps(engines, b));
+          RunInspection(s, app.textAttributes, app, ui, log, TimedSteps(engines, b));
       if (outcome != RunOutcome::Completed) {
         state.SkipWithError("the run did not complete");
         break;

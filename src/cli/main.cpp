@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
     ui.InstallSignalHandlers();
     Engines engines = MakeEngines({parsed.options.lengthUnit});
     RunLog log;
-    const RunOutcome outcome = RunInspection(settings, app.textAttributes, app, ui, *engines.cad,
-                                             log, DefaultRunSteps(engines));
+    const RunOutcome outcome =
+        RunInspection(settings, app.textAttributes, app, ui, log, DefaultRunSteps(engines));
     const RunReport& report = app.lastRun;
     if (report.fit) std::cout << FitReportText(*report.fit, report.unitFlag == 2 ? 4 : 3);
     if (!report.sideFindings.empty()) {

@@ -14,7 +14,6 @@
 
 namespace verolin {
 
-class CadHost;
 class UserInterface;
 class RunLog;
 
@@ -62,8 +61,8 @@ struct WorkbookObjects {
 inline constexpr int kFirstResultRow = 15;
 
 struct RunContext {
-  RunContext(CadHost& cadHost, UserInterface& userInterface, RunLog& runLog, AppState& appState)
-      : cad(cadHost), ui(userInterface), log(runLog), app(appState) {}
+  RunContext(UserInterface& userInterface, RunLog& runLog, AppState& appState)
+      : ui(userInterface), log(runLog), app(appState) {}
 
   RunSettings settings;
   // The note settings as they were when the run started: the window keeps its own and may
@@ -86,7 +85,6 @@ struct RunContext {
   std::vector<SideFinding> sideFindings;  // shape measurement: probe centres the run names
   std::optional<FitReport> fit;           // filled by the automatic axis correction
 
-  CadHost& cad;
   UserInterface& ui;
   RunLog& log;
   AppState& app;

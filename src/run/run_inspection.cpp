@@ -269,7 +269,7 @@ void EndPath(RunContext& ctx) {
 }  // namespace
 
 RunOutcome RunInspection(const RunSettings& settings, const TextAttributes& text, AppState& app,
-                         UserInterface& shownUi, CadHost& cad, RunLog& log, const RunSteps& steps) {
+                         UserInterface& shownUi, RunLog& log, const RunSteps& steps) {
   if (app.runInProgress) return RunOutcome::Refused;
   app.lastRun = RunReport{};
   app.lastRun.startedAt = StartTimeText();
@@ -290,7 +290,7 @@ RunOutcome RunInspection(const RunSettings& settings, const TextAttributes& text
     ~Guard() { app.runInProgress = false; }
   } guard{app};
 
-  RunContext ctx(cad, ui, log, app);
+  RunContext ctx(ui, log, app);
   ctx.settings = settings;
   ctx.textAttributes = text;
   log.Open(app.paths.logFile);

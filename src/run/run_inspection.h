@@ -1,7 +1,6 @@
 #pragma once
 // One press of the run button after validation: Steps 1 to 8 and the end path.
 
-#include "hosts/cad_host.h"
 #include "run/app_state.h"
 #include "run/point_result.h"
 #include "run/run_log.h"
@@ -23,6 +22,6 @@ enum class RunOutcome {
 // Shows every outcome to the user; the return value is for callers such as the console front end
 // that report an exit status. What the front ends show of the run is left in app.lastRun.
 RunOutcome RunInspection(const RunSettings& settings, const TextAttributes& text, AppState& app,
-                         UserInterface& ui, CadHost& cad, RunLog& log, const RunSteps& steps);
+                         UserInterface& ui, RunLog& log, const RunSteps& steps);
 
 }  // namespace verolin

@@ -529,7 +529,7 @@ void Form1::StartRun() {
   runThread_ = QThread::create([this, settings = std::move(settings), text = app_.textAttributes] {
     {
       RunLog log;
-      runOutcome_ = RunInspection(settings, text, app_, *runUi_, *engines_.cad, log, steps_);
+      runOutcome_ = RunInspection(settings, text, app_, *runUi_, log, steps_);
     }
     runEnded_.store(true, std::memory_order_release);
   });

@@ -107,7 +107,7 @@ struct SampleRun {
   ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{host, ui, log, app};
+  RunContext ctx{ui, log, app};
   std::string logPath;
 };
 

@@ -158,7 +158,7 @@ TEST_F(CoordinateChangeTest, ATextThatIsNotANumberStopsBeforeAnythingIsCreated) 
     SCOPED_TRACE(c.name);
     FakeCadHost host;
     ScriptedUi scripted;
-    RunContext run(host, scripted, log, app);
+    RunContext run(scripted, log, app);
     run.settings.cZahyou = kZahyouOn;
     run.settings.tZahyouTrans = c.trans;
     run.settings.tZahyouAng = c.angles;

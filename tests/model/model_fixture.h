@@ -44,7 +44,7 @@ struct FakeRun {
   ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{cad, ui, log, app};
+  RunContext ctx{ui, log, app};
 };
 
 // A point placed in the set as the matching loop places a result point; its reference.

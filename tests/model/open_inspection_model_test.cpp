@@ -78,7 +78,7 @@ TEST_F(OpenInspectionModelTest, OpenFailureStopsWithTheModelOpenMessage) {
     SCOPED_TRACE(c.name);
     FakeCadHost host;
     ScriptedUi scripted;
-    RunContext run(host, scripted, log, app);
+    RunContext run(scripted, log, app);
     run.settings.cDispUpdate = c.dispUpdate;
     run.progress = 6.0F;
     if (*c.failingCall) host.failer.FailOn(c.failingCall);
@@ -131,7 +131,7 @@ TEST_F(OpenInspectionModelTest, AnnotationChecksStopWithTheirMessages) {
     SCOPED_TRACE(c.name);
     FakeCadHost host;
     ScriptedUi scripted;
-    RunContext run(host, scripted, log, app);
+    RunContext run(scripted, log, app);
     run.settings.cDispUpdate = kDispUpdateOn;
     host.annotationSetViews = c.views;
     AttachCad(host);
@@ -191,7 +191,7 @@ TEST_F(OpenInspectionModelTest, LengthUnitNamesMeaningInchScaleTheOrigin) {
     SCOPED_TRACE(c.unitName);
     FakeCadHost host;
     ScriptedUi scripted;
-    RunContext run(host, scripted, log, app);
+    RunContext run(scripted, log, app);
     FakeAxisSystem axis = AxisSystem("Absolute Axis System");
     axis.origin = {25.4, 50.8, 0};
     axis.current = true;
@@ -268,7 +268,7 @@ TEST_F(OpenInspectionModelTest, CancelWhileTheModelIsReadEndsTheStepWhenConfirme
     FakeCadHost host;
     ScriptedUi scripted;
     AppState state;
-    RunContext run(host, scripted, log, state);
+    RunContext run(scripted, log, state);
     run.settings.cDispUpdate = c.dispUpdate;
     host.readStopChecks = 5;
     // Ctrl-C (the Cancel button) arrives while the host reads.

@@ -40,7 +40,7 @@ TEST_F(ResultModelTest, CloseOnlyWithoutDisplayUpdate) {
   for (const Case& c : {Case{kDispUpdateOff, true}, Case{kDispUpdateOn, false}}) {
     SCOPED_TRACE(c.dispUpdate);
     FakeCadHost host;
-    RunContext run(host, ui, log, app);
+    RunContext run(ui, log, app);
     run.settings.cDispUpdate = c.dispUpdate;
     AttachCad(host);
     ASSERT_EQ(OpenInspectionModel(run, host, host), StepResult::Continue);

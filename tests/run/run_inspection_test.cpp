@@ -93,7 +93,7 @@ class RunInspectionTest : public ::testing::Test {
 
   RunOutcome Run() {
     RunLog log;
-    return RunInspection(settings_, app_.textAttributes, app_, ui_, cad_, log, steps_);
+    return RunInspection(settings_, app_.textAttributes, app_, ui_, log, steps_);
   }
 
   std::vector<std::string> LogLines() { return SplitLines(ReadAll(app_.paths.logFile)); }
@@ -511,7 +511,7 @@ TEST_F(RunInspectionTest, SecondRunIsRefusedWhileOneIsUnderWay) {
   RunOutcome inner = RunOutcome::Completed;
   steps_.attachCad = [this, &inner](RunContext&) {
     RunLog log;
-    inner = RunInspection(settings_, app_.textAttributes, app_, ui_, cad_, log, steps_);
+    inner = RunInspection(settings_, app_.textAttributes, app_, ui_, log, steps_);
   };
   EXPECT_EQ(Run(), RunOutcome::Completed);
   EXPECT_EQ(inner, RunOutcome::Refused);

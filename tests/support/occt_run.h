@@ -83,7 +83,7 @@ class OcctRun {
   ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{host, ui, log, app};
+  RunContext ctx{ui, log, app};
 
  private:
   std::string logPath_;

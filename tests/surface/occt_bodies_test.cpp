@@ -49,7 +49,7 @@ Gathered Gather(const std::vector<occt::ModelShape>& shapes, bool allFaces = fal
   AppState app;
   const std::string logPath = (folder / "verolin.log").string();
   log.Open(logPath);
-  RunContext ctx{host, ui, log, app};
+  RunContext ctx{ui, log, app};
   ctx.settings.tModelName = path;
   ctx.settings.allFacesReference = allFaces;
   AttachCad(host);

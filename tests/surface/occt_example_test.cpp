@@ -103,7 +103,7 @@ struct ExampleRun {
   ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{host, ui, log, app};
+  RunContext ctx{ui, log, app};
 };
 
 TEST(OcctExample, DeviationsMatchTheTruthFiles) {

@@ -757,10 +757,8 @@ TEST_F(Form1Test, TheRunWritesItsNotesWithTheTextAttributesItStartedWith) {
   int notes = 0;
   steps_.matchSurfacePoints = [&](RunContext& ctx) {
     const auto note = [&] {
-      const ModelObjects& m = ctx.model;
-      const ElementHandle p = ctx.cad.CreatePointXYZ(m.shapeFactory, notes, 0, 0);
-      ctx.cad.AppendShape(m.geomSet, p);
-      ctx.cad.UpdateElement(m.part, p);
+      const ElementHandle p =
+          cad_->PlaceResultPoint(ctx.model.geomSet, Vec3{1.0 * notes, 0, 0}).point;
       AnnotateResultPoint(ctx, *cad_, p, "PT" + std::to_string(++notes), JudgeClass::pass);
     };
     note();

@@ -34,8 +34,8 @@ inline Engines* CompletedRun(RunSettings& settings, AppState& app, const EngineO
   }
   auto* engines = new Engines(MakeEngines(options));
   RunLog log;
-  if (RunInspection(settings, app.textAttributes, app, ui, *engines->cad, log,
-                    DefaultRunSteps(*engines)) != RunOutcome::Completed) {
+  if (RunInspection(settings, app.textAttributes, app, ui, log, DefaultRunSteps(*engines)) !=
+      RunOutcome::Completed) {
     ADD_FAILURE() << "the run did not complete";
   }
   return engines;

@@ -465,8 +465,7 @@ TEST_F(ResultsWindowGuiTest, AStopBeforeTheFirstRowShowsNoEarlierPointsAndItsRea
   app.paths = app_.paths;
   testing::ScriptedUi ui;
   RunLog log;
-  ASSERT_EQ(RunInspection(settings, app.textAttributes, app, ui, *engines_->cad, log,
-                          DefaultRunSteps(*engines_)),
+  ASSERT_EQ(RunInspection(settings, app.textAttributes, app, ui, log, DefaultRunSteps(*engines_)),
             RunOutcome::Stopped);
   ASSERT_TRUE(app.lastRun.stopped);
   EXPECT_EQ(app.lastRun.stopReason,

@@ -143,7 +143,7 @@ class ResultWorkbookIntegrationTest : public ::testing::Test {
   ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{cad, ui, log, app};
+  RunContext ctx{ui, log, app};
 };
 
 TEST_F(ResultWorkbookIntegrationTest, ShapeRunWithoutDesignValues) {
@@ -337,7 +337,7 @@ class KeptRowsTest : public ResultWorkbookIntegrationTest {
     };
   }
 
-  RunOutcome Run() { return RunInspection(settings, app.textAttributes, app, ui, cad, log, steps); }
+  RunOutcome Run() { return RunInspection(settings, app.textAttributes, app, ui, log, steps); }
 
   RunSettings settings;
   RunSteps steps;

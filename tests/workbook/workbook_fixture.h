@@ -26,7 +26,7 @@ class WorkbookTest : public ::testing::Test {
   ScriptedUi ui;
   RunLog log;
   AppState app;
-  RunContext ctx{cad, ui, log, app};
+  RunContext ctx{ui, log, app};
 };
 
 // The border calls of columns 1..lastColumn of a row: left, right, bottom per cell.
