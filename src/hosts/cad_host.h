@@ -37,9 +37,6 @@ class CadHost {
   virtual void SetReadStop(std::function<bool()> /*stopRequested*/) {}
   virtual SelectionHandle SelectionOf(DocumentHandle doc) = 0;
   virtual PartHandle PartOf(DocumentHandle doc) = 0;
-  virtual void SaveModelAs(DocumentHandle doc, const std::string& path) = 0;
-  virtual void CloseModel(DocumentHandle doc) = 0;
-  virtual void SetDisplayFileAlerts(bool on) = 0;
   virtual SettingControllerHandle SettingControllerAt(const std::string& name) = 0;
   virtual MagnitudeValues GetMagnitudeValues(SettingControllerHandle controller,
                                              const std::string& magnitude) = 0;
@@ -73,47 +70,11 @@ class CadHost {
   virtual AxisSystemsHandle AxisSystemsOf(PartHandle part) = 0;
   virtual int AxisSystemCount(AxisSystemsHandle systems) = 0;
   virtual AxisSystemHandle AxisSystemAt(AxisSystemsHandle systems, int number) = 0;
-  virtual AxisSystemHandle AddAxisSystem(AxisSystemsHandle systems) = 0;
 
-  // --- Construction
+  // The part's shape factory, taken when the model is opened.
   virtual ShapeFactoryHandle ShapeFactoryOf(PartHandle part) = 0;
-  virtual ReferenceHandle MakeReference(PartHandle part, ElementHandle element) = 0;
-  virtual ElementHandle CreatePointXYZ(ShapeFactoryHandle factory, double x, double y,
-                                       double z) = 0;
-  virtual ElementHandle CreateProjection(ShapeFactoryHandle factory, ReferenceHandle point,
-                                         ReferenceHandle surface) = 0;
-  // (0, true, 0): along the surface normal, keep the nearest solution.
-  virtual void SetProjectionOptions(ElementHandle projection, int solutionType, bool normal,
-                                    int smoothing) = 0;
-  // Plain copies that do not depend on their source.
-  virtual ElementHandle CreateDatumPoint(ShapeFactoryHandle factory, ReferenceHandle source) = 0;
-  virtual ElementHandle CreateDatumLine(ShapeFactoryHandle factory, ReferenceHandle source) = 0;
-  // Normal line on the surface at the point, from start to end millimetres.
-  virtual ElementHandle CreateNormalLine(ShapeFactoryHandle factory, ReferenceHandle surface,
-                                         ReferenceHandle point, double start, double end,
-                                         bool reverse) = 0;
-  virtual void DeleteShape(ShapeFactoryHandle factory, ElementHandle element) = 0;
-  virtual void DeleteShape(ShapeFactoryHandle factory, ReferenceHandle reference) = 0;
-  virtual void AppendShape(GeometricSetHandle set, ElementHandle element) = 0;
-  // Computes one element; a projection without a valid foot point fails here.
-  virtual void UpdateElement(PartHandle part, ElementHandle element) = 0;
-  // UpdateElement that hands its failure back instead of throwing it. Most point-surface pairs
-  // of a search have no foot point, and a thrown failure costs far more than the projection.
-  virtual std::optional<HostError> TryUpdateElement(PartHandle part, ElementHandle element) {
-    try {
-      UpdateElement(part, element);
-      return std::nullopt;
-    } catch (const HostError& e) {
-      return e;
-    }
-  }
-  virtual void UpdatePart(PartHandle part) = 0;
 
   // --- Reading (millimetres)
-  virtual Vec3 GetCoordinates(ElementHandle point) = 0;
-  // Unit surface normal at the foot point of a computed projection, following the face
-  // orientation (flipped for a reversed face).
-  virtual Vec3 GetFootNormal(ElementHandle projection) = 0;
   virtual Vec3 GetOrigin(ElementHandle line) = 0;
   // Unit length.
   virtual Vec3 GetDirection(ElementHandle line) = 0;
@@ -122,18 +83,6 @@ class CadHost {
   virtual Vec3 GetYAxis(AxisSystemHandle axis) = 0;
   virtual Vec3 GetZAxis(AxisSystemHandle axis) = 0;
   virtual bool IsCurrent(AxisSystemHandle axis) = 0;
-
-  // --- Axis system writing
-  virtual void SetOriginType(AxisSystemHandle axis, int type) = 0;
-  virtual void PutOrigin(AxisSystemHandle axis, const Vec3& originMm) = 0;
-  virtual void SetXAxisType(AxisSystemHandle axis, int type) = 0;
-  virtual void SetYAxisType(AxisSystemHandle axis, int type) = 0;
-  virtual void SetZAxisType(AxisSystemHandle axis, int type) = 0;
-  virtual void PutXAxis(AxisSystemHandle axis, const Vec3& direction) = 0;
-  virtual void PutYAxis(AxisSystemHandle axis, const Vec3& direction) = 0;
-  virtual void PutZAxis(AxisSystemHandle axis, const Vec3& direction) = 0;
-  virtual void SetInWorkObject(PartHandle part, AxisSystemHandle axis) = 0;
-  virtual void SetCurrent(AxisSystemHandle axis, bool current) = 0;
 
   // --- Display, through the document's selection
   virtual void SelectionClear(SelectionHandle selection) = 0;

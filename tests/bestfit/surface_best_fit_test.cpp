@@ -131,8 +131,8 @@ TEST_F(SurfaceBestFitTest, AppliesTheAlignmentItScoredAndStep7MeasuresThroughIt)
   EXPECT_TRUE(Vec3Near(added.origin, ctx.workingFrame.axisOrigin, 1e-12));
   EXPECT_TRUE(Vec3Near(added.x, ctx.workingFrame.axisVecX, 1e-15));
   ASSERT_EQ(cad.InSet(FakeKind::Point).size(), 1U);  // nothing else of the measurement is left
-  EXPECT_TRUE(cad.InSet(FakeKind::NormalLine).empty());
   EXPECT_TRUE(cad.InSet(FakeKind::DatumLine).empty());
+  EXPECT_EQ(cad.SetContents().size(), cad.InSet(FakeKind::Surface).size() + 1);
 
   // Every point lands where the alignment the search logged put it (to the log's six decimals)
   // and therefore near its design point.

@@ -356,7 +356,8 @@ TEST_F(CliRunTest, InspectsTheSamplePartEndToEnd) {
   ASSERT_GE(cad->ShapeCount(shapes), 11 + 24);
   for (int i = 0; i < 11; ++i) EXPECT_EQ(cad->NameOf(cad->ShapeAt(shapes, i + 1)), reference[i]);
   // The first result point sits where the first measured point was (frame = model axes, mm).
-  const verolin::Vec3 first = cad->GetCoordinates(cad->ShapeAt(shapes, 12));
+  const verolin::Vec3 first =
+      dynamic_cast<verolin::occt::OcctCadHost&>(*cad).GetCoordinates(cad->ShapeAt(shapes, 12));
   EXPECT_NEAR(first.X, 12.5, 1e-9);
   EXPECT_NEAR(first.Y, 10.25, 1e-9);
   EXPECT_NEAR(first.Z, 20.5, 1e-9);

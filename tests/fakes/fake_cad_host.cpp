@@ -27,10 +27,7 @@ double Length(const Vec3& a) {
 }
 
 bool IsLine(FakeKind kind) {
-  return kind == FakeKind::Line || kind == FakeKind::DatumLine || kind == FakeKind::NormalLine;
-}
-bool IsPoint(FakeKind kind) {
-  return kind == FakeKind::Point || kind == FakeKind::Projection || kind == FakeKind::DatumPoint;
+  return kind == FakeKind::Line || kind == FakeKind::DatumLine;
 }
 
 }  // namespace
@@ -171,12 +168,6 @@ FakeElement& FakeCadHost::Live(std::uint64_t elementId) {
   return it->second;
 }
 
-FakeElement& FakeCadHost::Referenced(ReferenceHandle reference) {
-  auto it = references_.find(reference.id);
-  if (it == references_.end()) Fail("unknown reference");
-  return Live(it->second);
-}
-
 FakeElement& FakeCadHost::NewElement(FakeKind kind, const std::string& namePrefix) {
   FakeElement e;
   e.id = NewId();
@@ -184,42 +175,6 @@ FakeElement& FakeCadHost::NewElement(FakeKind kind, const std::string& namePrefi
   if (!namePrefix.empty()) e.name = namePrefix + "." + std::to_string(++nameCounters_[namePrefix]);
   creationOrder_.push_back(e.id);
   return elements_[e.id] = std::move(e);
-}
-
-void FakeCadHost::Compute(FakeElement& e) {
-  switch (e.kind) {
-    case FakeKind::Surface:
-    case FakeKind::Line:
-    case FakeKind::Point:
-      break;
-    case FakeKind::Projection: {
-      const FakeElement& point = Live(e.sources.at(0));
-      const FakeElement& surface = Live(e.sources.at(1));
-      if (!point.computed) Fail("projection: point not computed");
-      if (surface.kind != FakeKind::Surface) Fail("projection: not a surface");
-      const std::optional<Vec3> foot = surface.surface.project(point.point);
-      if (!foot) Fail("projection: no solution");
-      e.point = *foot;
-      break;
-    }
-    case FakeKind::DatumPoint: {
-      const FakeElement& source = Live(e.sources.at(0));
-      if (!IsPoint(source.kind) || !source.computed) Fail("datum point: source has no result");
-      e.point = source.point;
-      break;
-    }
-    case FakeKind::DatumLine: {
-      const FakeElement& source = Live(e.sources.at(0));
-      if (!IsLine(source.kind) || !source.computed) Fail("datum line: source has no result");
-      e.lineStart = source.lineStart;
-      e.lineEnd = source.lineEnd;
-      e.direction = source.direction;
-      break;
-    }
-    case FakeKind::NormalLine:
-      break;  // computed when created: the surface and point are fixed
-  }
-  e.computed = true;
 }
 
 FakeAxisSystem& FakeCadHost::Axis(AxisSystemHandle axis) {
@@ -235,9 +190,6 @@ void FakeCadHost::CheckPart(PartHandle part) const {
 }
 void FakeCadHost::CheckSelection(SelectionHandle selection) const {
   if (selection.id != kSelectionId) Fail("no such selection");
-}
-void FakeCadHost::CheckFactory(ShapeFactoryHandle factory) const {
-  if (factory.id != kFactoryId) Fail("no such shape factory");
 }
 void FakeCadHost::CheckVis(VisPropertiesHandle vis) const {
   if (vis.id != kVisId) Fail("no such visual properties");
@@ -286,24 +238,6 @@ PartHandle FakeCadHost::PartOf(DocumentHandle doc) {
   failer.Record("PartOf");
   CheckDocument(doc);
   return PartHandle{kPartId};
-}
-
-void FakeCadHost::SaveModelAs(DocumentHandle doc, const std::string& path) {
-  failer.Record("SaveModelAs");
-  CheckDocument(doc);
-  savedAs.push_back(path);
-}
-
-void FakeCadHost::CloseModel(DocumentHandle doc) {
-  failer.Record("CloseModel");
-  CheckDocument(doc);
-  closed = true;
-  documentId_ = 0;
-}
-
-void FakeCadHost::SetDisplayFileAlerts(bool on) {
-  failer.Record("SetDisplayFileAlerts");
-  displayFileAlerts = on;
 }
 
 SettingControllerHandle FakeCadHost::SettingControllerAt(const std::string& name) {
@@ -466,16 +400,7 @@ AxisSystemHandle FakeCadHost::AxisSystemAt(AxisSystemsHandle systems, int number
   return AxisSystemHandle{static_cast<std::uint64_t>(number)};
 }
 
-AxisSystemHandle FakeCadHost::AddAxisSystem(AxisSystemsHandle systems) {
-  failer.Record("AddAxisSystem");
-  if (systems.id != kAxisSystemsId) Fail("no such axis systems");
-  FakeAxisSystem added;
-  added.name = "Axis System." + std::to_string(axisSystems_.size() + 1);
-  axisSystems_.push_back(added);
-  return AxisSystemHandle{axisSystems_.size()};
-}
-
-// ---------------------------------------------------------------- construction
+// ---------------------------------------------------------------- shape factory
 
 ShapeFactoryHandle FakeCadHost::ShapeFactoryOf(PartHandle part) {
   failer.Record("ShapeFactoryOf");
@@ -483,158 +408,7 @@ ShapeFactoryHandle FakeCadHost::ShapeFactoryOf(PartHandle part) {
   return ShapeFactoryHandle{kFactoryId};
 }
 
-ReferenceHandle FakeCadHost::MakeReference(PartHandle part, ElementHandle element) {
-  failer.Record("MakeReference");
-  CheckPart(part);
-  Live(element.id);
-  const std::uint64_t id = NewId();
-  references_[id] = element.id;
-  return ReferenceHandle{id};
-}
-
-ElementHandle FakeCadHost::CreatePointXYZ(ShapeFactoryHandle factory, double x, double y,
-                                          double z) {
-  failer.Record("CreatePointXYZ");
-  CheckFactory(factory);
-  FakeElement& e = NewElement(FakeKind::Point, "Point");
-  e.geometryType = 1;
-  e.point = {x, y, z};
-  e.computed = true;
-  return ElementHandle{e.id};
-}
-
-ElementHandle FakeCadHost::CreateProjection(ShapeFactoryHandle factory, ReferenceHandle point,
-                                            ReferenceHandle surface) {
-  failer.Record("CreateProjection");
-  CheckFactory(factory);
-  const std::uint64_t pointId = Referenced(point).id;
-  const std::uint64_t surfaceId = Referenced(surface).id;
-  FakeElement& e = NewElement(FakeKind::Projection, "Project");
-  e.geometryType = 1;
-  e.sources = {pointId, surfaceId};
-  return ElementHandle{e.id};
-}
-
-void FakeCadHost::SetProjectionOptions(ElementHandle projection, int solutionType, bool normal,
-                                       int smoothing) {
-  failer.Record("SetProjectionOptions");
-  FakeElement& e = Live(projection.id);
-  if (e.kind != FakeKind::Projection) Fail("not a projection");
-  e.projectionOptions = {solutionType, normal ? 1 : 0, smoothing};
-}
-
-ElementHandle FakeCadHost::CreateDatumPoint(ShapeFactoryHandle factory, ReferenceHandle source) {
-  failer.Record("CreateDatumPoint");
-  CheckFactory(factory);
-  const std::uint64_t sourceId = Referenced(source).id;
-  FakeElement& e = NewElement(FakeKind::DatumPoint, "Point");
-  e.geometryType = 1;
-  e.sources = {sourceId};
-  return ElementHandle{e.id};
-}
-
-ElementHandle FakeCadHost::CreateDatumLine(ShapeFactoryHandle factory, ReferenceHandle source) {
-  failer.Record("CreateDatumLine");
-  CheckFactory(factory);
-  const std::uint64_t sourceId = Referenced(source).id;
-  FakeElement& e = NewElement(FakeKind::DatumLine, "Line");
-  e.geometryType = 3;
-  e.sources = {sourceId};
-  return ElementHandle{e.id};
-}
-
-ElementHandle FakeCadHost::CreateNormalLine(ShapeFactoryHandle factory, ReferenceHandle surface,
-                                            ReferenceHandle point, double start, double end,
-                                            bool reverse) {
-  failer.Record("CreateNormalLine");
-  CheckFactory(factory);
-  const FakeElement& s = Referenced(surface);
-  const FakeElement& p = Referenced(point);
-  if (s.kind != FakeKind::Surface || !s.surface.normal) Fail("normal line: not a surface");
-  if (!p.computed) Fail("normal line: point not computed");
-  std::optional<Vec3> n = s.surface.normal(p.point);
-  if (!n) Fail("normal line: no normal at the point");
-  if (reverse) *n = Scale(*n, -1.0);
-  const std::uint64_t surfaceId = s.id;
-  const std::uint64_t pointId = p.id;
-  const Vec3 base = p.point;
-  FakeElement& e = NewElement(FakeKind::NormalLine, "Line");
-  e.geometryType = 3;
-  e.sources = {surfaceId, pointId};
-  e.lineStart = Add(base, Scale(*n, start));
-  e.lineEnd = Add(base, Scale(*n, end));
-  e.direction = *n;
-  e.computed = true;
-  return ElementHandle{e.id};
-}
-
-void FakeCadHost::DeleteShape(ShapeFactoryHandle factory, ElementHandle element) {
-  failer.Record("DeleteShape");
-  CheckFactory(factory);
-  FakeElement& e = Live(element.id);
-  e.deleted = true;
-  e.inSet = false;
-  std::erase(setOrder_, e.id);
-  std::erase(selectedElements_, e.id);
-}
-
-void FakeCadHost::DeleteShape(ShapeFactoryHandle factory, ReferenceHandle reference) {
-  failer.Record("DeleteShape");
-  CheckFactory(factory);
-  FakeElement& e = Referenced(reference);
-  e.deleted = true;
-  e.inSet = false;
-  std::erase(setOrder_, e.id);
-  std::erase(selectedElements_, e.id);
-}
-
-void FakeCadHost::AppendShape(GeometricSetHandle set, ElementHandle element) {
-  failer.Record("AppendShape");
-  if (set.id != kSetId) Fail("no such geometrical set");
-  FakeElement& e = Live(element.id);
-  if (e.inSet) Fail("element already in the set");
-  e.inSet = true;
-  setOrder_.push_back(e.id);
-}
-
-void FakeCadHost::UpdateElement(PartHandle part, ElementHandle element) {
-  failer.Record("UpdateElement");
-  CheckPart(part);
-  Compute(Live(element.id));
-}
-
-void FakeCadHost::UpdatePart(PartHandle part) {
-  failer.Record("UpdatePart");
-  CheckPart(part);
-  ++updatePartCount;
-  // Like the real host, the part update fails while an element of the set cannot be computed.
-  for (std::uint64_t id : setOrder_) {
-    FakeElement& e = elements_.at(id);
-    if (!e.computed) Compute(e);
-  }
-}
-
 // ---------------------------------------------------------------- reading
-
-Vec3 FakeCadHost::GetCoordinates(ElementHandle point) {
-  failer.Record("GetCoordinates");
-  const FakeElement& e = Live(point.id);
-  if (!IsPoint(e.kind)) Fail("not a point");
-  if (!e.computed) Fail("point not computed");
-  return e.point;
-}
-
-Vec3 FakeCadHost::GetFootNormal(ElementHandle projection) {
-  failer.Record("GetFootNormal");
-  const FakeElement& e = Live(projection.id);
-  if (e.kind != FakeKind::Projection) Fail("not a projection");
-  if (!e.computed) Fail("projection not computed");
-  const FakeElement& surface = Live(e.sources.at(1));
-  if (!surface.surface.normal) Fail("the surface has no normal");
-  const std::optional<Vec3> n = surface.surface.normal(e.point);
-  if (!n) Fail("no normal at the foot point");
-  return *n;
-}
 
 Vec3 FakeCadHost::GetOrigin(ElementHandle line) {
   failer.Record("GetOrigin");
@@ -671,57 +445,6 @@ Vec3 FakeCadHost::GetZAxis(AxisSystemHandle axis) {
 bool FakeCadHost::IsCurrent(AxisSystemHandle axis) {
   failer.Record("IsCurrent");
   return Axis(axis).current;
-}
-
-// ---------------------------------------------------------------- axis system writing
-
-void FakeCadHost::SetOriginType(AxisSystemHandle axis, int type) {
-  failer.Record("SetOriginType");
-  Axis(axis).originType = type;
-}
-void FakeCadHost::PutOrigin(AxisSystemHandle axis, const Vec3& originMm) {
-  failer.Record("PutOrigin");
-  Axis(axis).origin = originMm;
-}
-void FakeCadHost::SetXAxisType(AxisSystemHandle axis, int type) {
-  failer.Record("SetXAxisType");
-  Axis(axis).xAxisType = type;
-}
-void FakeCadHost::SetYAxisType(AxisSystemHandle axis, int type) {
-  failer.Record("SetYAxisType");
-  Axis(axis).yAxisType = type;
-}
-void FakeCadHost::SetZAxisType(AxisSystemHandle axis, int type) {
-  failer.Record("SetZAxisType");
-  Axis(axis).zAxisType = type;
-}
-void FakeCadHost::PutXAxis(AxisSystemHandle axis, const Vec3& direction) {
-  failer.Record("PutXAxis");
-  Axis(axis).x = direction;
-}
-void FakeCadHost::PutYAxis(AxisSystemHandle axis, const Vec3& direction) {
-  failer.Record("PutYAxis");
-  Axis(axis).y = direction;
-}
-void FakeCadHost::PutZAxis(AxisSystemHandle axis, const Vec3& direction) {
-  failer.Record("PutZAxis");
-  Axis(axis).z = direction;
-}
-void FakeCadHost::SetInWorkObject(PartHandle part, AxisSystemHandle axis) {
-  failer.Record("SetInWorkObject");
-  CheckPart(part);
-  FakeAxisSystem& chosen = Axis(axis);
-  for (FakeAxisSystem& a : axisSystems_) a.inWorkObject = false;
-  chosen.inWorkObject = true;
-}
-void FakeCadHost::SetCurrent(AxisSystemHandle axis, bool current) {
-  failer.Record("SetCurrent");
-  FakeAxisSystem& chosen = Axis(axis);
-  // A part has at most one current axis system.
-  if (current) {
-    for (FakeAxisSystem& a : axisSystems_) a.current = false;
-  }
-  chosen.current = current;
 }
 
 // ---------------------------------------------------------------- display

@@ -1,16 +1,12 @@
 #pragma once
 // A CAD host for tests: a small in-memory model with one part, one geometrical set, axis systems,
-// annotation sets and the elements a run creates. Every call is recorded in `failer` (by its
+// annotation sets and the marks a run leaves. Every call is recorded in `failer` (by its
 // operation name) and any call can be made to fail on demand.
 //
 // Geometry: a surface is a projection function giving the foot point of a point (millimetres), or
-// none when the point has no normal projection onto it; an optional normal function serves
-// CreateNormalLine. Plane and Sphere below build both.
-//
-// Computation follows the real host: a projection, datum element or line gets its result when it
-// is computed (UpdateElement, or UpdatePart for appended elements); a projection without a foot
-// point fails there. Points made by CreatePointXYZ are readable at once. Any handle the host did
-// not issue, or an element already deleted, makes the call throw HostError.
+// none when the point has no normal projection onto it; an optional normal function gives the
+// normal at a point lying on it. Plane and Sphere below build both. Any handle the host did not
+// issue makes the call throw HostError.
 
 #include <array>
 #include <cstdint>
@@ -36,7 +32,7 @@ using NormalFn = std::function<std::optional<Vec3>(const Vec3& pointMm)>;
 
 struct SurfaceGeometry {
   ProjectionFn project;
-  NormalFn normal;       // may be empty: CreateNormalLine and GetFootNormal then fail
+  NormalFn normal;       // may be empty: a normal is then not given
   int materialSide = 0;  // MaterialSide: +1 normals out of the material, -1 into it, 0 unknown
 };
 
@@ -54,13 +50,10 @@ BoundFn ExactBound(const SurfaceGeometry& geometry);
 using FakeRgb = std::array<int, 3>;
 
 enum class FakeKind {
-  Surface,     // reference surface of the model
-  Line,        // reference straight line of the model (geometry type 3)
-  Point,       // reference point of the model, or CreatePointXYZ
-  Projection,  // CreateProjection
-  DatumPoint,  // CreateDatumPoint
-  DatumLine,   // CreateDatumLine (geometry type 3)
-  NormalLine,  // CreateNormalLine (geometry type 3)
+  Surface,    // reference surface of the model
+  Line,       // reference straight line of the model (geometry type 3)
+  Point,      // reference point of the model, or a mark's point
+  DatumLine,  // a deviation line (geometry type 3)
 };
 
 struct FakeElement {
@@ -68,16 +61,14 @@ struct FakeElement {
   FakeKind kind = FakeKind::Point;
   std::string name;
   bool shown = true;     // show state 0
-  bool inSet = false;    // appended to (or given in) the geometrical set
-  bool deleted = false;  // DeleteShape
+  bool inSet = false;    // in the geometrical set
+  bool deleted = false;  // gone from the model
   bool computed = false;
-  int geometryType = 0;                // ShapeGeometryType: 1 point, 3 straight line, 5 surface
-  SurfaceGeometry surface;             // Surface
-  Vec3 point;                          // point kinds: coordinates, mm (once computed)
-  Vec3 lineStart, lineEnd;             // line kinds, mm (once computed)
-  Vec3 direction;                      // line kinds, unit (once computed)
-  std::vector<std::uint64_t> sources;  // element ids the construction was made from, in order
-  std::array<int, 3> projectionOptions{-1, -1, -1};  // SetProjectionOptions, -1 = never set
+  int geometryType = 0;     // ShapeGeometryType: 1 point, 3 straight line, 5 surface
+  SurfaceGeometry surface;  // Surface
+  Vec3 point;               // points: coordinates, mm
+  Vec3 lineStart, lineEnd;  // lines, mm
+  Vec3 direction;           // lines, unit
   std::optional<FakeRgb> colour;
   int symbol = 0;     // point symbol code, 0 = never set
   int lineType = 0;   // line type code, 0 = never set
@@ -157,15 +148,14 @@ class FakeCadHost : public CadHost,
   std::optional<std::string> openedPath;  // OpenDocument or ReadDocument
   std::function<bool()> readStop;         // SetReadStop (not recorded as a call)
   bool openedShown = false;               // true for OpenDocument
-  bool closed = false;                    // CloseModel
-  std::vector<std::string> savedAs;       // SaveModelAs paths
-  std::optional<bool> displayFileAlerts;  // SetDisplayFileAlerts
+  bool closed = false;                    // Close
+  std::vector<std::string> savedAs;       // SaveAs paths
+  std::optional<bool> displayFileAlerts;  // turned off by SaveAs
   std::string settingControllerName;      // SettingControllerAt
   std::string magnitudeName;              // GetMagnitudeValues
   std::vector<int> visPropertyModes;      // SetVisPropertyMode values
-  int updatePartCount = 0;
-  std::vector<Vec3> pointsMeasured;  // NearestFeet positions, mm
-  std::vector<Vec3> normalsAskedAt;  // NormalAt positions, mm
+  std::vector<Vec3> pointsMeasured;       // NearestFeet positions, mm
+  std::vector<Vec3> normalsAskedAt;       // NormalAt positions, mm
 
   // --- Inspection
   const FakeElement& ElementOf(ElementHandle handle) const;  // throws when unknown
@@ -191,9 +181,6 @@ class FakeCadHost : public CadHost,
   }
   SelectionHandle SelectionOf(DocumentHandle doc) override;
   PartHandle PartOf(DocumentHandle doc) override;
-  void SaveModelAs(DocumentHandle doc, const std::string& path) override;
-  void CloseModel(DocumentHandle doc) override;
-  void SetDisplayFileAlerts(bool on) override;
   SettingControllerHandle SettingControllerAt(const std::string& name) override;
   MagnitudeValues GetMagnitudeValues(SettingControllerHandle controller,
                                      const std::string& magnitude) override;
@@ -224,28 +211,9 @@ class FakeCadHost : public CadHost,
   AxisSystemsHandle AxisSystemsOf(PartHandle part) override;
   int AxisSystemCount(AxisSystemsHandle systems) override;
   AxisSystemHandle AxisSystemAt(AxisSystemsHandle systems, int number) override;
-  AxisSystemHandle AddAxisSystem(AxisSystemsHandle systems) override;
 
   ShapeFactoryHandle ShapeFactoryOf(PartHandle part) override;
-  ReferenceHandle MakeReference(PartHandle part, ElementHandle element) override;
-  ElementHandle CreatePointXYZ(ShapeFactoryHandle factory, double x, double y, double z) override;
-  ElementHandle CreateProjection(ShapeFactoryHandle factory, ReferenceHandle point,
-                                 ReferenceHandle surface) override;
-  void SetProjectionOptions(ElementHandle projection, int solutionType, bool normal,
-                            int smoothing) override;
-  ElementHandle CreateDatumPoint(ShapeFactoryHandle factory, ReferenceHandle source) override;
-  ElementHandle CreateDatumLine(ShapeFactoryHandle factory, ReferenceHandle source) override;
-  ElementHandle CreateNormalLine(ShapeFactoryHandle factory, ReferenceHandle surface,
-                                 ReferenceHandle point, double start, double end,
-                                 bool reverse) override;
-  void DeleteShape(ShapeFactoryHandle factory, ElementHandle element) override;
-  void DeleteShape(ShapeFactoryHandle factory, ReferenceHandle reference) override;
-  void AppendShape(GeometricSetHandle set, ElementHandle element) override;
-  void UpdateElement(PartHandle part, ElementHandle element) override;
-  void UpdatePart(PartHandle part) override;
 
-  Vec3 GetCoordinates(ElementHandle point) override;
-  Vec3 GetFootNormal(ElementHandle projection) override;
   Vec3 GetOrigin(ElementHandle line) override;
   Vec3 GetDirection(ElementHandle line) override;
   Vec3 GetOrigin(AxisSystemHandle axis) override;
@@ -253,17 +221,6 @@ class FakeCadHost : public CadHost,
   Vec3 GetYAxis(AxisSystemHandle axis) override;
   Vec3 GetZAxis(AxisSystemHandle axis) override;
   bool IsCurrent(AxisSystemHandle axis) override;
-
-  void SetOriginType(AxisSystemHandle axis, int type) override;
-  void PutOrigin(AxisSystemHandle axis, const Vec3& originMm) override;
-  void SetXAxisType(AxisSystemHandle axis, int type) override;
-  void SetYAxisType(AxisSystemHandle axis, int type) override;
-  void SetZAxisType(AxisSystemHandle axis, int type) override;
-  void PutXAxis(AxisSystemHandle axis, const Vec3& direction) override;
-  void PutYAxis(AxisSystemHandle axis, const Vec3& direction) override;
-  void PutZAxis(AxisSystemHandle axis, const Vec3& direction) override;
-  void SetInWorkObject(PartHandle part, AxisSystemHandle axis) override;
-  void SetCurrent(AxisSystemHandle axis, bool current) override;
 
   void SelectionClear(SelectionHandle selection) override;
   void SelectionAdd(SelectionHandle selection, ElementHandle element) override;
@@ -290,14 +247,11 @@ class FakeCadHost : public CadHost,
   // Asks readStop readStopChecks times; throws when it answers true.
   void AskReadStop();
   FakeElement& Live(std::uint64_t elementId);
-  FakeElement& Referenced(ReferenceHandle reference);
   FakeElement& NewElement(FakeKind kind, const std::string& namePrefix);
-  void Compute(FakeElement& e);
   FakeAxisSystem& Axis(AxisSystemHandle axis);
   void CheckDocument(DocumentHandle doc) const;
   void CheckPart(PartHandle part) const;
   void CheckSelection(SelectionHandle selection) const;
-  void CheckFactory(ShapeFactoryHandle factory) const;
   void CheckVis(VisPropertiesHandle vis) const;
 
   std::uint64_t nextId_ = 100;
@@ -305,7 +259,6 @@ class FakeCadHost : public CadHost,
   std::map<std::uint64_t, BoundFn> bounds_;
   std::vector<std::uint64_t> creationOrder_;
   std::vector<std::uint64_t> setOrder_;  // element ids in the set, deleted ones removed
-  std::map<std::uint64_t, std::uint64_t> references_;  // reference id -> element id
   std::vector<FakeAxisSystem> axisSystems_;
   std::vector<FakeAnnotation> annotations_;  // annotation id - kFirstAnnotationId = index
   std::vector<std::uint64_t> selectedElements_;

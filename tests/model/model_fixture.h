@@ -47,15 +47,6 @@ struct FakeRun {
   RunContext ctx{ui, log, app};
 };
 
-// A point placed in the set as the matching loop places a result point; its reference.
-inline ReferenceHandle PlacePoint(FakeRun& r, const Vec3& mm) {
-  const ModelObjects& m = r.ctx.model;
-  const ElementHandle p = r.cad.CreatePointXYZ(m.shapeFactory, mm.X, mm.Y, mm.Z);
-  r.cad.AppendShape(m.geomSet, p);
-  r.cad.UpdateElement(m.part, p);
-  return r.cad.MakeReference(m.part, p);
-}
-
 class ModelFixture : public ::testing::Test {
  protected:
   ModelFixture() {

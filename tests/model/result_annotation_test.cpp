@@ -34,9 +34,7 @@ std::unique_ptr<FakeRun> OpenRun(const std::string& unitName = "Millimeter") {
 }
 
 ElementHandle ResultPoint(FakeRun& r, const Vec3& mm) {
-  const ElementHandle p = r.cad.CreatePointXYZ(r.ctx.model.shapeFactory, mm.X, mm.Y, mm.Z);
-  r.cad.AppendShape(r.ctx.model.geomSet, p);
-  return p;
+  return r.cad.AddPoint("Point." + std::to_string(r.cad.AllElements().size() + 1), mm);
 }
 
 DeviationLine OverLine() {
@@ -189,8 +187,8 @@ TEST(DeviationLineMarks, ALineTooShortForTheHostLeavesOnlyItsEndPoint) {
   ASSERT_EQ(points.size(), 1U);
   EXPECT_EQ(points[0]->symbol, 7);
   EXPECT_EQ(points[0]->colour, (FakeRgb{50, 255, 255}));
-  // Nothing broken was left behind: the part still updates.
-  EXPECT_NO_THROW(r->cad.UpdatePart(r->ctx.model.part));
+  // Nothing broken was left behind: every element of the set has its geometry.
+  for (const FakeElement* e : r->cad.SetContents()) EXPECT_TRUE(e->computed) << e->name;
 }
 
 TEST(DeviationLineMarks, APointOnItsSurfaceIsDrawnAlongTheSurfaceNormal) {
@@ -202,6 +200,7 @@ TEST(DeviationLineMarks, APointOnItsSurfaceIsDrawnAlongTheSurfaceNormal) {
   line.judgeClass = JudgeClass::under;
   line.band = 1;
   r->ctx.settings.scale = 2.0;
+  const std::size_t before = r->cad.AllElements().size();
   DrawDeviationLine(r->ctx, r->cad, line);
 
   const auto lines = r->cad.InSet(FakeKind::DatumLine);
@@ -209,7 +208,7 @@ TEST(DeviationLineMarks, APointOnItsSurfaceIsDrawnAlongTheSurfaceNormal) {
   // Under: 0.5 x 2 = 1 unit against the outward normal.
   EXPECT_TRUE(Vec3Near(lines[0]->lineStart, {0, 3, 4}, kTol));
   EXPECT_TRUE(Vec3Near(lines[0]->lineEnd, {0, 2.4, 3.2}, kTol));
-  EXPECT_TRUE(r->cad.InSet(FakeKind::NormalLine).empty());
+  EXPECT_EQ(r->cad.AllElements().size(), before + 2);  // the line and its end point only
 }
 
 TEST(DeviationLineMarks, WithoutANormalAPointOnItsSurfaceGetsNoLine) {
@@ -220,10 +219,11 @@ TEST(DeviationLineMarks, WithoutANormalAPointOnItsSurfaceGetsNoLine) {
   line.gosa = -0.5;
   line.judgeClass = JudgeClass::under;
   line.band = 1;
+  const std::size_t before = r->cad.AllElements().size();
   EXPECT_NO_THROW(DrawDeviationLine(r->ctx, r->cad, line));
   EXPECT_TRUE(r->cad.InSet(FakeKind::DatumLine).empty());
   EXPECT_TRUE(r->cad.InSet(FakeKind::Point).empty());
-  EXPECT_TRUE(r->cad.InSet(FakeKind::NormalLine).empty());
+  EXPECT_EQ(r->cad.AllElements().size(), before);
 }
 
 TEST(DeviationLineMarks, AFailingDetailNeverEscapesAndLeavesTheRestDrawn) {

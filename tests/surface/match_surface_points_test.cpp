@@ -196,6 +196,7 @@ TEST_F(MatchSurfacePointsTest, APointsMarksAreDrawnBeforeItsRowIsWritten) {
   ctx.settings.cDispUpdate = kDispUpdateOn;
   run_.Open();
   ctx.surfaces = SurfacesNamed(cad, {"Surface.1", "Surface.2"});
+  const std::size_t elementsBefore = cad.AllElements().size();
   // What the model holds when the row is written.
   struct Drawn {
     std::size_t lines = 0;
@@ -221,10 +222,8 @@ TEST_F(MatchSurfacePointsTest, APointsMarksAreDrawnBeforeItsRowIsWritten) {
   const auto placed = std::find(calls.begin(), calls.end(), "PlaceResultPoint");
   ASSERT_NE(placed, calls.end());
   EXPECT_EQ(std::count(placed, calls.end(), "FootSurfaceReference"), 2);
-  for (const FakeElement* e : cad.AllElements()) {
-    EXPECT_NE(e->kind, FakeKind::Projection);
-    EXPECT_NE(e->kind, FakeKind::DatumPoint);
-  }
+  // The result point, the line's end point and the line.
+  EXPECT_EQ(cad.AllElements().size(), elementsBefore + 3);
   // The line: 0.05 x 10 = 0.5 up from the foot point, within the band.
   const auto lines = cad.InSet(FakeKind::DatumLine);
   ASSERT_EQ(lines.size(), 1U);

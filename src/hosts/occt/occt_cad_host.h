@@ -42,11 +42,11 @@ class OcctCadHost final : public CadHost,
   void SetReadStop(std::function<bool()> stopRequested) override;
   SelectionHandle SelectionOf(DocumentHandle doc) override;
   PartHandle PartOf(DocumentHandle doc) override;
-  void SaveModelAs(DocumentHandle doc, const std::string& path) override;
-  void CloseModel(DocumentHandle doc) override;
+  void SaveModelAs(DocumentHandle doc, const std::string& path);
+  void CloseModel(DocumentHandle doc);
   std::size_t HeldDocumentCount() const override { return models_.size(); }
   void ReleaseDocuments() override;
-  void SetDisplayFileAlerts(bool on) override;
+  void SetDisplayFileAlerts(bool on);
   SettingControllerHandle SettingControllerAt(const std::string& name) override;
   MagnitudeValues GetMagnitudeValues(SettingControllerHandle controller,
                                      const std::string& magnitude) override;
@@ -73,7 +73,7 @@ class OcctCadHost final : public CadHost,
   AxisSystemsHandle AxisSystemsOf(PartHandle part) override;
   int AxisSystemCount(AxisSystemsHandle systems) override;
   AxisSystemHandle AxisSystemAt(AxisSystemsHandle systems, int number) override;
-  AxisSystemHandle AddAxisSystem(AxisSystemsHandle systems) override;
+  AxisSystemHandle AddAxisSystem(AxisSystemsHandle systems);
 
   // --- Geometry port
   double FootDistanceBound(ElementHandle surface, const Vec3& pointMm) override;
@@ -94,29 +94,28 @@ class OcctCadHost final : public CadHost,
   MarkOutcome SaveAs(DocumentHandle doc, const std::string& path) override;
   MarkOutcome Close(DocumentHandle doc) override;
 
-  // --- Construction
+  // --- Construction. Those without `override` are no longer CadHost requests: no step constructs
+  // elements or writes an axis system call by call; the engine's tests and benchmarks still do.
   ShapeFactoryHandle ShapeFactoryOf(PartHandle part) override;
-  ReferenceHandle MakeReference(PartHandle part, ElementHandle element) override;
-  ElementHandle CreatePointXYZ(ShapeFactoryHandle factory, double x, double y, double z) override;
+  ReferenceHandle MakeReference(PartHandle part, ElementHandle element);
+  ElementHandle CreatePointXYZ(ShapeFactoryHandle factory, double x, double y, double z);
   ElementHandle CreateProjection(ShapeFactoryHandle factory, ReferenceHandle point,
-                                 ReferenceHandle surface) override;
-  void SetProjectionOptions(ElementHandle projection, int solutionType, bool normal,
-                            int smoothing) override;
-  ElementHandle CreateDatumPoint(ShapeFactoryHandle factory, ReferenceHandle source) override;
-  ElementHandle CreateDatumLine(ShapeFactoryHandle factory, ReferenceHandle source) override;
+                                 ReferenceHandle surface);
+  void SetProjectionOptions(ElementHandle projection, int solutionType, bool normal, int smoothing);
+  ElementHandle CreateDatumPoint(ShapeFactoryHandle factory, ReferenceHandle source);
+  ElementHandle CreateDatumLine(ShapeFactoryHandle factory, ReferenceHandle source);
   ElementHandle CreateNormalLine(ShapeFactoryHandle factory, ReferenceHandle surface,
-                                 ReferenceHandle point, double start, double end,
-                                 bool reverse) override;
-  void DeleteShape(ShapeFactoryHandle factory, ElementHandle element) override;
-  void DeleteShape(ShapeFactoryHandle factory, ReferenceHandle reference) override;
-  void AppendShape(GeometricSetHandle set, ElementHandle element) override;
-  void UpdateElement(PartHandle part, ElementHandle element) override;
-  std::optional<HostError> TryUpdateElement(PartHandle part, ElementHandle element) override;
-  void UpdatePart(PartHandle part) override;
+                                 ReferenceHandle point, double start, double end, bool reverse);
+  void DeleteShape(ShapeFactoryHandle factory, ElementHandle element);
+  void DeleteShape(ShapeFactoryHandle factory, ReferenceHandle reference);
+  void AppendShape(GeometricSetHandle set, ElementHandle element);
+  void UpdateElement(PartHandle part, ElementHandle element);
+  std::optional<HostError> TryUpdateElement(PartHandle part, ElementHandle element);
+  void UpdatePart(PartHandle part);
 
   // --- Reading (millimetres)
-  Vec3 GetCoordinates(ElementHandle point) override;
-  Vec3 GetFootNormal(ElementHandle projection) override;
+  Vec3 GetCoordinates(ElementHandle point);
+  Vec3 GetFootNormal(ElementHandle projection);
   Vec3 GetOrigin(ElementHandle line) override;
   Vec3 GetDirection(ElementHandle line) override;
   Vec3 GetOrigin(AxisSystemHandle axis) override;
@@ -126,16 +125,16 @@ class OcctCadHost final : public CadHost,
   bool IsCurrent(AxisSystemHandle axis) override;
 
   // --- Axis system writing
-  void SetOriginType(AxisSystemHandle axis, int type) override;
-  void PutOrigin(AxisSystemHandle axis, const Vec3& originMm) override;
-  void SetXAxisType(AxisSystemHandle axis, int type) override;
-  void SetYAxisType(AxisSystemHandle axis, int type) override;
-  void SetZAxisType(AxisSystemHandle axis, int type) override;
-  void PutXAxis(AxisSystemHandle axis, const Vec3& direction) override;
-  void PutYAxis(AxisSystemHandle axis, const Vec3& direction) override;
-  void PutZAxis(AxisSystemHandle axis, const Vec3& direction) override;
-  void SetInWorkObject(PartHandle part, AxisSystemHandle axis) override;
-  void SetCurrent(AxisSystemHandle axis, bool current) override;
+  void SetOriginType(AxisSystemHandle axis, int type);
+  void PutOrigin(AxisSystemHandle axis, const Vec3& originMm);
+  void SetXAxisType(AxisSystemHandle axis, int type);
+  void SetYAxisType(AxisSystemHandle axis, int type);
+  void SetZAxisType(AxisSystemHandle axis, int type);
+  void PutXAxis(AxisSystemHandle axis, const Vec3& direction);
+  void PutYAxis(AxisSystemHandle axis, const Vec3& direction);
+  void PutZAxis(AxisSystemHandle axis, const Vec3& direction);
+  void SetInWorkObject(PartHandle part, AxisSystemHandle axis);
+  void SetCurrent(AxisSystemHandle axis, bool current);
 
   // --- Display
   void SelectionClear(SelectionHandle selection) override;
