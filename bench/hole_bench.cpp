@@ -157,7 +157,7 @@ struct HoleRun {
     s.cDispUpdate = kDispUpdateOff;
     AttachCad(host);
     if (OpenInspectionModel(ctx, host, host) != StepResult::Continue ||
-        gatherLines(ctx, host) != StepResult::Continue || ctx.lines.size() != kLines) {
+        gatherLines(ctx) != StepResult::Continue || ctx.lines.size() != kLines) {
       throw std::runtime_error("the bench model did not open");
     }
     ctx.points.ptData = PointsOnLines(TenLines());

@@ -50,7 +50,7 @@ struct SampleRun {
     ctx.textAttributes = SampleTextAttributes();
     AttachCad(host);
     if (OpenInspectionModel(ctx, host, host) != StepResult::Continue ||
-        GatherSurfaces(ctx, host) != StepResult::Continue) {
+        GatherSurfaces(ctx) != StepResult::Continue) {
       throw std::runtime_error("the example model did not open");
     }
   }

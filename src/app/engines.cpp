@@ -26,6 +26,7 @@ Engines MakeEngines(const EngineOptions& options) {
   engines.feet = model.feet;
   engines.geometry = model.geometry;
   engines.marks = model.marks;
+  engines.reference = model.reference;
   engines.sheet = MakeXlsxSheetHost();
   return engines;
 }
@@ -35,16 +36,17 @@ RunSteps DefaultRunSteps(const Engines& engines) {
   FootFinder& feet = *engines.feet;
   ReferenceGeometry& geometry = *engines.geometry;
   ResultMarks& marks = *engines.marks;
+  ReferenceModel& reference = *engines.reference;
   SheetHost& sheet = *engines.sheet;
   RunSteps steps;
   steps.createResultWorkbook = [&sheet](RunContext& ctx) {
     return CreateResultWorkbook(ctx, sheet);
   };
-  steps.attachCad = [&cad](RunContext&) { AttachCad(cad); };
-  steps.openInspectionModel = [&cad, &marks](RunContext& ctx) {
-    return OpenInspectionModel(ctx, cad, marks);
+  steps.attachCad = [&reference](RunContext&) { AttachCad(reference); };
+  steps.openInspectionModel = [&reference, &marks](RunContext& ctx) {
+    return OpenInspectionModel(ctx, reference, marks);
   };
-  steps.gatherSurfaces = [&cad](RunContext& ctx) { return GatherSurfaces(ctx, cad); };
+  steps.gatherSurfaces = GatherSurfaces;
   steps.surfaceBestFit = [&feet, &marks](RunContext& ctx) {
     return surfaceBestFitStep(ctx, feet, marks);
   };
@@ -53,7 +55,7 @@ RunSteps DefaultRunSteps(const Engines& engines) {
         ctx, feet, geometry, marks,
         [&sheet](RunContext& c, const PointResult& r) { WriteSurfaceRow(c, sheet, r); });
   };
-  steps.gatherLines = [&cad](RunContext& ctx) { return gatherLines(ctx, cad); };
+  steps.gatherLines = gatherLines;
   steps.lineBestFit = [&marks](RunContext& ctx) { return lineBestFit(ctx, marks); };
   steps.matchHolePoints = [&cad, &marks, &sheet](RunContext& ctx) {
     return matchHolePoints(ctx, cad, marks, [&sheet](RunContext& c, const HoleRow& row) {

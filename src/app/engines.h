@@ -7,6 +7,7 @@
 #include "hosts/cad_host.h"
 #include "hosts/nearest_foot.h"
 #include "hosts/reference_geometry.h"
+#include "hosts/reference_model.h"
 #include "hosts/result_marks.h"
 #include "hosts/sheet_host.h"
 #include "run/run_steps.h"
@@ -26,6 +27,7 @@ struct Engines {
   FootFinder* feet = nullptr;
   ReferenceGeometry* geometry = nullptr;
   ResultMarks* marks = nullptr;
+  ReferenceModel* reference = nullptr;
 };
 
 Engines MakeEngines(const EngineOptions& options = {});

@@ -2,41 +2,32 @@
 
 #include <string>
 
-#include "hosts/cad_host.h"
-#include "hosts/host_error.h"
+#include "hosts/reference_model.h"
 #include "model/set_shapes.h"
 #include "model/stop_run.h"
 #include "run/run_log.h"
 
 namespace verolin {
 
-namespace {
-constexpr int kStraightLine = 3;
-}  // namespace
-
-StepResult gatherLines(RunContext& ctx, CadHost& cad) {
-  const ModelObjects& m = ctx.model;
+StepResult gatherLines(RunContext& ctx) {
   ctx.lines.clear();
 
-  const SetShapes set = ListSetShapes(cad, m);
-  for (const ElementHandle shape : set.shapes) {
-    if (cad.ShapeGeometryType(shape) != kStraightLine) continue;
-    cad.SelectionClear(m.docSelection);
-    cad.SelectionAdd(m.docSelection, shape);
-    if (cad.GetShowState(cad.VisPropertiesOf(m.docSelection)) != 0) continue;
-    ReferenceLine line;
-    line.name = cad.NameOf(shape);
-    line.element = shape;
-    try {
-      line.origin = cad.GetOrigin(shape);
-      line.direction = cad.GetDirection(shape);
-    } catch (const HostError& e) {
+  const SetShapes set = ListSetShapes(ctx.model);
+  for (const ReferenceElement* shape : set.shapes) {
+    if (shape->kind != ReferenceKind::straightLine || !shape->shown) continue;
+    if (shape->lineFailure) {
       // A line without a direction (its ends coincide) cannot be measured against; the log says
       // why it takes no part.
-      ctx.log.WriteLine("直線 " + line.name + " の形状を読み込めないため除外しました。");
-      ctx.log.WriteLine(e.description() + "\r" + "ErrCode : " + std::to_string(e.code()));
+      const ModelFailure& e = *shape->lineFailure;
+      ctx.log.WriteLine("直線 " + shape->name + " の形状を読み込めないため除外しました。");
+      ctx.log.WriteLine(e.description + "\r" + "ErrCode : " + std::to_string(e.code));
       continue;
     }
+    ReferenceLine line;
+    line.name = shape->name;
+    line.element = shape->element;
+    line.origin = shape->origin;
+    line.direction = shape->direction;
     ctx.lines.push_back(std::move(line));
   }
 

@@ -1,16 +1,10 @@
 #include "model/attach_cad.h"
 
-#include "hosts/cad_host.h"
-#include "hosts/host_error.h"
-
 namespace verolin {
 
-void AttachCad(CadHost& cad) {
-  try {
-    cad.ConnectCad();
-  } catch (const HostError&) {
-    // Left to Step 4, whose open fails without an application.
-  }
+void AttachCad(ReferenceModel& model) {
+  // A failure is left to Step 4, whose open fails without a ready engine.
+  model.Connect();
 }
 
 }  // namespace verolin

@@ -1,7 +1,6 @@
 #include "model/gather_surfaces.h"
 
-#include "hosts/body_faces.h"
-#include "hosts/cad_host.h"
+#include "hosts/reference_model.h"
 #include "model/set_shapes.h"
 #include "model/stop_run.h"
 #include "run/run_log.h"
@@ -9,24 +8,12 @@
 namespace verolin {
 namespace {
 
-// The show state as the CAD host reports it through the document's selection; then one more
-// display-property call whose outcome is not used.
-bool IsShown(CadHost& cad, const ModelObjects& m, ElementHandle shape) {
-  cad.SelectionClear(m.docSelection);
-  cad.SelectionAdd(m.docSelection, shape);
-  const VisPropertiesHandle vis = cad.VisPropertiesOf(m.docSelection);
-  const int showState = cad.GetShowState(vis);
-  cad.SetVisPropertyMode(vis, 0);
-  return showState == 0;
-}
-
 // The names of the shown shapes of the set that have faces: bodies the naming rule left out.
-std::vector<std::string> ShownBodies(CadHost& cad, const ModelObjects& m, BodyFaces& bodyFaces,
-                                     const SetShapes& set) {
+std::vector<std::string> ShownBodies(const SetShapes& set) {
   std::vector<std::string> bodies;
-  for (const ElementHandle shape : set.shapes) {
-    if (bodyFaces.FacesOf(shape).empty() || !IsShown(cad, m, shape)) continue;
-    bodies.push_back(cad.NameOf(shape));
+  for (const ReferenceElement* shape : set.shapes) {
+    if (shape->kind != ReferenceKind::surface || !shape->shown) continue;
+    bodies.push_back(shape->name);
   }
   return bodies;
 }
@@ -44,36 +31,30 @@ bool IsSurfaceName(const std::string& name) {
   return name.find("ｻｰﾌｪｽ") != std::string::npos || name.find("Surface") != std::string::npos;
 }
 
-StepResult GatherSurfaces(RunContext& ctx, CadHost& cad) {
-  const ModelObjects& m = ctx.model;
+StepResult GatherSurfaces(RunContext& ctx) {
   ctx.surfaces.clear();
 
-  const SetShapes set = ListSetShapes(cad, m);
-  auto* bodyFaces = dynamic_cast<BodyFaces*>(&cad);
+  const SetShapes set = ListSetShapes(ctx.model);
   std::size_t facedBodies = 0;
-  for (const ElementHandle shape : set.shapes) {
+  for (const ReferenceElement* shape : set.shapes) {
     if (ctx.settings.allFacesReference) {
       // Named as the engine names the faces of a lone unnamed body, numbered on across bodies.
-      const std::vector<ElementHandle> faces =
-          bodyFaces != nullptr ? bodyFaces->FacesOf(shape) : std::vector<ElementHandle>{};
-      if (faces.empty() || !IsShown(cad, m, shape)) continue;
+      if (shape->faces.empty() || !shape->shown) continue;
       ++facedBodies;
-      for (const ElementHandle face : faces) {
+      for (const ReferenceFace& face : shape->faces) {
         ReferenceSurface surface;
         surface.name = "Surface." + std::to_string(ctx.surfaces.size() + 1);
-        surface.element = face;
-        surface.materialSide = cad.MaterialSide(face);
+        surface.element = face.element;
+        surface.materialSide = face.materialSide;
         ctx.surfaces.push_back(std::move(surface));
       }
       continue;
     }
-    std::string name = cad.NameOf(shape);
-    if (!IsSurfaceName(name)) continue;
-    if (!IsShown(cad, m, shape)) continue;
+    if (!IsSurfaceName(shape->name) || !shape->shown) continue;
     ReferenceSurface surface;
-    surface.name = std::move(name);
-    surface.element = shape;
-    surface.materialSide = cad.MaterialSide(shape);
+    surface.name = shape->name;
+    surface.element = shape->element;
+    surface.materialSide = shape->materialSide;
     ctx.surfaces.push_back(std::move(surface));
   }
 
@@ -93,8 +74,7 @@ StepResult GatherSurfaces(RunContext& ctx, CadHost& cad) {
   if (ctx.surfaces.empty()) {
     // Vendors' parts and grouped bodies name their bodies freely: say which were left out and
     // how to take them.
-    const std::vector<std::string> bodies =
-        bodyFaces != nullptr ? ShownBodies(cad, m, *bodyFaces, set) : std::vector<std::string>{};
+    const std::vector<std::string> bodies = ShownBodies(set);
     if (!bodies.empty()) {
       ctx.log.WriteLine("サーフェス名のないボディ: " + JoinNames(bodies));
       return StopRun(ctx, "Surface",

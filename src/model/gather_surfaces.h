@@ -4,11 +4,11 @@
 // body so named is one surface of all its faces. A set that gives no surface but holds shown
 // bodies stops with a message naming them and how to mark them.
 //
-// Error policy: an empty list shows its message and returns EndRun; a HostError propagates.
+// Error policy: an empty list shows its message and returns EndRun; a set that could not be read
+// throws its HostError.
 
 #include <string>
 
-#include "hosts/cad_host.h"
 #include "run/run_context.h"
 #include "run/run_steps.h"
 
@@ -17,8 +17,9 @@ namespace verolin {
 // True when the name marks a reference surface.
 bool IsSurfaceName(const std::string& name);
 
-// Fills ctx.surfaces with the elements themselves, in the order of the set (nested sets depth
-// first), and logs how many there are, the nested sets and any name several surfaces share.
-StepResult GatherSurfaces(RunContext& ctx, CadHost& cad);
+// Fills ctx.surfaces with the elements themselves, in the order of the set as the model was opened
+// with it (nested sets depth first), and logs how many there are, the nested sets and any name
+// several surfaces share.
+StepResult GatherSurfaces(RunContext& ctx);
 
 }  // namespace verolin

@@ -1,39 +1,24 @@
 #include "model/set_shapes.h"
 
 #include <map>
-#include <optional>
 
 #include "run/run_log.h"
 
 namespace verolin {
 namespace {
 
-// Nested sets deeper than this are refused: a model file that nests sets in a cycle or without end
-// must not exhaust the stack.
-constexpr int kMaxDepth = 64;
-
-bool Shown(CadHost& cad, const ModelObjects& m, ElementHandle element) {
-  cad.SelectionClear(m.docSelection);
-  cad.SelectionAdd(m.docSelection, element);
-  return cad.GetShowState(cad.VisPropertiesOf(m.docSelection)) == 0;
-}
-
-void Walk(CadHost& cad, const ModelObjects& m, ShapesHandle shapes, int depth, SetShapes& out) {
-  const int count = cad.ShapeCount(shapes);
-  for (int i = 1; i <= count; ++i) {
-    const ElementHandle shape = cad.ShapeAt(shapes, i);
-    const std::optional<ShapesHandle> nested = cad.NestedShapes(shape);
-    if (!nested) {
-      out.shapes.push_back(shape);
+void Walk(const std::vector<ReferenceElement>& elements, int depth, SetShapes& out) {
+  for (const ReferenceElement& e : elements) {
+    if (e.kind != ReferenceKind::set) {
+      out.shapes.push_back(&e);
       continue;
     }
-    const std::string name = cad.NameOf(shape);
-    if (depth >= kMaxDepth || !Shown(cad, m, shape)) {
-      out.hiddenSubsets.push_back(name);
+    if (depth >= kMaxNestedSetDepth || !e.shown) {
+      out.hiddenSubsets.push_back(e.name);
       continue;
     }
-    out.shownSubsets.push_back(name);
-    Walk(cad, m, *nested, depth + 1, out);
+    out.shownSubsets.push_back(e.name);
+    Walk(e.members, depth + 1, out);
   }
 }
 
@@ -48,9 +33,10 @@ std::string Positions(const std::vector<int>& positions) {
 
 }  // namespace
 
-SetShapes ListSetShapes(CadHost& cad, const ModelObjects& model) {
+SetShapes ListSetShapes(const ModelObjects& model) {
+  if (model.setElementsFailure) throw model.setElementsFailure->AsError();
   SetShapes out;
-  Walk(cad, model, model.shapes, 0, out);
+  Walk(model.setElements, 0, out);
   return out;
 }
 

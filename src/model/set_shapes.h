@@ -2,24 +2,25 @@
 // The shapes of the geometrical set "Verolin" together with those of the sets nested in it, depth
 // first in set order: CAD programs group reference geometry in sub-groups (a part inside the
 // part), and every shape of such a group belongs to the set. The shapes of a hidden group are
-// hidden with it. Each shape is kept as the element itself, never as its name.
+// hidden with it. Each shape is kept as the element's record, never as its name.
 
 #include <string>
 #include <vector>
 
-#include "hosts/cad_host.h"
+#include "hosts/reference_model.h"
 #include "run/run_context.h"
 
 namespace verolin {
 
 struct SetShapes {
-  std::vector<ElementHandle> shapes;       // every shape that is not itself a set
+  // Every shape that is not itself a set; they point into the ModelObjects listed.
+  std::vector<const ReferenceElement*> shapes;
   std::vector<std::string> shownSubsets;   // nested sets whose shapes were taken, in order
   std::vector<std::string> hiddenSubsets;  // nested sets left out with their shapes
 };
 
-// Host failures propagate.
-SetShapes ListSetShapes(CadHost& cad, const ModelObjects& model);
+// Throws the failure that kept the set's elements from being read, as a HostError.
+SetShapes ListSetShapes(const ModelObjects& model);
 
 // Log lines naming the nested sets: one per set taken, one per hidden set left out.
 void LogSubsets(RunLog& log, const SetShapes& shapes);

@@ -7,6 +7,7 @@
 
 #include "geometry/vec3.h"
 #include "hosts/handles.h"
+#include "hosts/reference_model.h"
 #include "run/app_state.h"
 #include "run/fit_report.h"
 #include "run/point_result.h"
@@ -20,14 +21,14 @@ class RunLog;
 // CAD objects opened by the model connection.
 struct ModelObjects {
   DocumentHandle modelDoc;
-  SelectionHandle docSelection;
   PartHandle part;
-  GeometricSetHandle geomSet;  // the set "Verolin"
-  ShapesHandle shapes;
-  AnnotationSetHandle annotSet;     // only with display update on
-  ViewHandle annotView;             // only with display update on
-  UserSurfacesHandle userSurfaces;  // only with display update on
-  ShapeFactoryHandle shapeFactory;
+  GeometricSetHandle geomSet;    // the set "Verolin"
+  AnnotationSetHandle annotSet;  // only with display update on
+  ViewHandle annotView;          // only with display update on
+  // The set's elements as the model was opened with them, for Step 5; or why they could not be
+  // read (Step 5 stops the run with it).
+  std::vector<ReferenceElement> setElements;
+  std::optional<ModelFailure> setElementsFailure;
 };
 
 // One gathered reference surface of a shape-measurement run. The element itself is kept: two
@@ -35,12 +36,12 @@ struct ModelObjects {
 struct ReferenceSurface {
   std::string name;
   ElementHandle element;
-  // +1 its normals point out of the material, -1 into it, 0 unknown (CadHost::MaterialSide).
+  // +1 its normals point out of the material, -1 into it, 0 unknown (ReferenceElement).
   int materialSide = 0;
   bool sharedName = false;  // another gathered surface bears this name
 };
 
-// One gathered reference line of a hole-position run, as the CAD host returned it.
+// One gathered reference line of a hole-position run, as the model gave it.
 struct ReferenceLine {
   std::string name;
   Vec3 origin;     // millimetres, not converted

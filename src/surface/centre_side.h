@@ -26,7 +26,7 @@ struct CentreSide {
 };
 
 // The side of p (model coordinates) for its nearest surface. materialSide is the surface's own
-// (CadHost::MaterialSide); loose faces (0) count as outward when normalsOutward is set.
+// (ReferenceElement::materialSide); loose faces (0) count as outward when normalsOutward is set.
 CentreSide centreSide(const NearestSurface& nearest, int materialSide, bool normalsOutward);
 
 // minDist - probe, or -minDist - probe for a centre known to lie inside the material; 9999.0

@@ -45,7 +45,7 @@ struct ExampleRun {
     EXPECT_EQ(ier, 0);
     AttachCad(host);
     EXPECT_EQ(OpenInspectionModel(ctx, host, host), StepResult::Continue);
-    EXPECT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
+    EXPECT_EQ(GatherSurfaces(ctx), StepResult::Continue);
   }
 
   occt::OcctCadHost host;

@@ -92,7 +92,7 @@ struct SampleRun {
     log.Open(logPath);
     AttachCad(host);
     EXPECT_EQ(OpenInspectionModel(ctx, host, host), StepResult::Continue);
-    EXPECT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
+    EXPECT_EQ(GatherSurfaces(ctx), StepResult::Continue);
   }
   std::string LogText() {
     log.Close();

@@ -202,16 +202,9 @@ void FakeCadHost::ConnectCad() {
   connected = true;
 }
 
-void FakeCadHost::AskReadStop() {
-  for (int i = 0; i < readStopChecks; ++i) {
-    if (readStop && readStop()) Fail("reading the model was stopped");
-  }
-}
-
 DocumentHandle FakeCadHost::OpenDocument(const std::string& path) {
   failer.Record("OpenDocument");
   if (!connected) Fail("no CAD application");
-  AskReadStop();
   openedPath = path;
   openedShown = true;
   documentId_ = kDocumentId;
@@ -221,7 +214,6 @@ DocumentHandle FakeCadHost::OpenDocument(const std::string& path) {
 DocumentHandle FakeCadHost::ReadDocument(const std::string& path) {
   failer.Record("ReadDocument");
   if (!connected) Fail("no CAD application");
-  AskReadStop();
   openedPath = path;
   openedShown = false;
   documentId_ = kDocumentId;

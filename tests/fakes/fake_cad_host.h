@@ -21,6 +21,7 @@
 #include "hosts/cad_host.h"
 #include "hosts/nearest_foot.h"
 #include "hosts/reference_geometry.h"
+#include "hosts/reference_model.h"
 #include "hosts/result_marks.h"
 
 namespace verolin::testing {
@@ -119,9 +120,15 @@ struct FakeAnnotation {
 // at the foot is a detail ("FootNormalRead"), left out when it fails. A point measured that is
 // not in the model fails as "FootPoint" (or when it is not finite), a normal at a point as
 // "NormalSurfaceReference" or "NormalLine" (the construction stage).
+//
+// Opening the model (ReferenceModel) reads the fake model into records; each stage is recorded
+// in `failer` under its own name and fails on demand: "Connect"; "Open", "Part", "ReferenceSet",
+// "Annotations" (shown models only), "SetElements", "AxisSystems", "Unit"; and "LineGeometry"
+// once for each straight line of the set, in set order.
 class FakeCadHost : public CadHost,
                     public ReferenceGeometry,
                     public FootFinder,
+                    public ReferenceModel,
                     public ResultMarks {
  public:
   FakeCadHost();
@@ -145,9 +152,9 @@ class FakeCadHost : public CadHost,
   int readStopChecks = 0;  // how often opening the model asks whether to stop, as a long read does
 
   // --- What the run did
-  std::optional<std::string> openedPath;  // OpenDocument or ReadDocument
-  std::function<bool()> readStop;         // SetReadStop (not recorded as a call)
-  bool openedShown = false;               // true for OpenDocument
+  std::optional<std::string> openedPath;  // Open
+  bool openedShown = false;               // the model was opened to be shown
+  bool openedWithFaces = false;           // the surfaces were asked for with their faces
   bool closed = false;                    // Close
   std::vector<std::string> savedAs;       // SaveAs paths
   std::optional<bool> displayFileAlerts;  // turned off by SaveAs
@@ -176,9 +183,6 @@ class FakeCadHost : public CadHost,
   void ConnectCad() override;
   DocumentHandle OpenDocument(const std::string& path) override;
   DocumentHandle ReadDocument(const std::string& path) override;
-  void SetReadStop(std::function<bool()> stopRequested) override {
-    readStop = std::move(stopRequested);
-  }
   SelectionHandle SelectionOf(DocumentHandle doc) override;
   PartHandle PartOf(DocumentHandle doc) override;
   SettingControllerHandle SettingControllerAt(const std::string& name) override;
@@ -228,6 +232,10 @@ class FakeCadHost : public CadHost,
   int GetShowState(VisPropertiesHandle vis) override;
   void SetVisPropertyMode(VisPropertiesHandle vis, int value) override;
 
+  // --- ReferenceModel
+  std::optional<ModelFailure> Connect() override;
+  OpenedModel Open(const OpenModelRequest& request) override;
+
   // --- ResultMarks
   PlacedResultPoint PlaceResultPoint(GeometricSetHandle set, const Vec3& positionMm) override;
   MarkOutcome StyleResultPoint(ElementHandle point, const PointStyle& style) override;
@@ -244,8 +252,8 @@ class FakeCadHost : public CadHost,
   // A computed point appended to the set.
   FakeElement& AddMarkPoint(const Vec3& pointMm);
   std::uint64_t NewId() { return nextId_++; }
-  // Asks readStop readStopChecks times; throws when it answers true.
-  void AskReadStop();
+  // The elements of the set as Open gives them.
+  std::vector<ReferenceElement> SetRecords(bool withFaces);
   FakeElement& Live(std::uint64_t elementId);
   FakeElement& NewElement(FakeKind kind, const std::string& namePrefix);
   FakeAxisSystem& Axis(AxisSystemHandle axis);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hosts/host_error.h"
 #include "model/model_fixture.h"
 
 namespace verolin::testing {
@@ -31,7 +32,7 @@ TEST_F(GatherLinesTest, ShownStraightLinesInSetOrderWhateverTheirNames) {
   cad.AddPoint("Line.Point", {0, 0, 0});
   cad.AddLine("Surface.Line", {0, 7, 0}, {0, 1, 0});
   OpenModel();
-  ASSERT_EQ(gatherLines(ctx, cad), StepResult::Continue);
+  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
   EXPECT_EQ(Names(), (std::vector<std::string>{"Axis.A", "Surface.Line"}));
   EXPECT_EQ(ctx.lines[0].origin, (Vec3{1, 2, 3}));
   EXPECT_EQ(ctx.lines[0].direction, (Vec3{0, 0, 1}));
@@ -46,7 +47,7 @@ TEST_F(GatherLinesTest, TwoLinesOfOneNameEachDescribeThemselves) {
   cad.AddLine("Line.1", {1, 0, 0}, {0, 0, 1});
   cad.AddLine("Line.1", {2, 0, 0}, {0, 1, 0});
   OpenModel();
-  ASSERT_EQ(gatherLines(ctx, cad), StepResult::Continue);
+  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
   ASSERT_EQ(ctx.lines.size(), 2U);
   EXPECT_EQ(ctx.lines[0].origin, (Vec3{1, 0, 0}));
   EXPECT_EQ(ctx.lines[1].origin, (Vec3{2, 0, 0}));
@@ -75,7 +76,7 @@ TEST_F(GatherLinesTest, NoShownLineStopsWithTheLineMessage) {
     FakeRun r;
     c.build(r.cad);
     r.Open();
-    EXPECT_EQ(gatherLines(r.ctx, r.cad), StepResult::EndRun);
+    EXPECT_EQ(gatherLines(r.ctx), StepResult::EndRun);
     ASSERT_EQ(r.ui.messages.size(), 1U);
     EXPECT_EQ(r.ui.messages[0].title, "Line");
     EXPECT_EQ(r.ui.messages[0].text, "直線が見つかりません。処理を中断しました。");
@@ -85,7 +86,7 @@ TEST_F(GatherLinesTest, NoShownLineStopsWithTheLineMessage) {
 
 TEST_F(GatherLinesTest, TheLogLineComesBeforeTheStop) {
   OpenModel();
-  EXPECT_EQ(gatherLines(ctx, cad), StepResult::EndRun);
+  EXPECT_EQ(gatherLines(ctx), StepResult::EndRun);
   ExpectLineStop();
   EXPECT_EQ(LogText(),
             "形状セットの存在チェック\r\n形状セット(Verolin): 直線 0 件\r\n直線ID取得\r\n");
@@ -94,21 +95,36 @@ TEST_F(GatherLinesTest, TheLogLineComesBeforeTheStop) {
 TEST_F(GatherLinesTest, ALineWhoseGeometryCannotBeReadIsLeftOutAndNamed) {
   cad.AddLine("Line.1", {0, 0, 0}, {0, 0, 1});
   cad.AddLine("Line.2", {5, 0, 0}, {0, 0, 1});
+  cad.failer.FailOn("LineGeometry", 1);  // Line.1's
   OpenModel();
-  cad.failer.FailOn("GetDirection", 1);  // Line.1's
-  ASSERT_EQ(gatherLines(ctx, cad), StepResult::Continue);
+  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
   ASSERT_EQ(ctx.lines.size(), 1U);
   EXPECT_EQ(ctx.lines[0].name, "Line.2");
-  EXPECT_NE(LogText().find("直線 Line.1 の形状を読み込めないため除外しました。\r\n"),
+  EXPECT_NE(LogText().find("直線 Line.1 の形状を読み込めないため除外しました。\r\n"
+                           "LineGeometry failed\rErrCode : -2147467259\r\n"
+                           "形状セット(Verolin): 直線 1 件\r\n"),
             std::string::npos)
       << LogText();
 }
 
-TEST_F(GatherLinesTest, OtherHostFailuresPropagate) {
+TEST_F(GatherLinesTest, ASetThatCouldNotBeReadStopsTheRunWithItsFailure) {
   cad.AddLine("Line.1", {0, 0, 0}, {0, 0, 1});
+  cad.failer.FailOn("SetElements");
   OpenModel();
-  cad.failer.FailOn("GetShowState");
-  EXPECT_THROW(gatherLines(ctx, cad), HostError);
+  EXPECT_THROW(gatherLines(ctx), HostError);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(LogText(), "形状セットの存在チェック\r\n");
+}
+
+// A hidden line is never read, so a failure to read it is never logged.
+TEST_F(GatherLinesTest, AHiddenLineThatCannotBeReadIsNotNamed) {
+  cad.AddLine("Hidden", {0, 0, 0}, {0, 0, 1}, /*shown=*/false);
+  cad.AddLine("Line.2", {5, 0, 0}, {0, 0, 1});
+  cad.failer.FailOn("LineGeometry", 1);
+  OpenModel();
+  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
+  ASSERT_EQ(ctx.lines.size(), 1U);
+  EXPECT_EQ(LogText().find("Hidden"), std::string::npos) << LogText();
 }
 
 }  // namespace

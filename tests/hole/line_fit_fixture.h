@@ -25,7 +25,7 @@ class LineFitFixture : public ModelFixture {
   }
   void Prepare(const std::vector<Vec3>& points) {
     OpenModel();
-    ASSERT_EQ(gatherLines(ctx, cad), StepResult::Continue);
+    ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
     ctx.points.ptData = points;
     ctx.points.ptCnt = static_cast<int>(points.size());
   }

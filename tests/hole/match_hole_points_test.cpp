@@ -45,7 +45,7 @@ class MatchHolePointsTest : public ModelFixture {
   // Opens the model, gathers the lines and runs the loop.
   StepResult Match() {
     run_.Open();
-    if (gatherLines(ctx, cad) != StepResult::Continue) throw std::runtime_error("no lines");
+    if (gatherLines(ctx) != StepResult::Continue) throw std::runtime_error("no lines");
     ui.progressTexts.clear();
     ui.progressValues.clear();
     ctx.resultRow = kFirstResultRow;
@@ -127,7 +127,7 @@ TEST_F(MatchHolePointsTest, JudgementAtTheLimits) {
     r.ctx.settings.cDispUpdate = kDispUpdateOn;
     r.cad.AddLine("Line.1", {0, 0, 0}, {0, 1, 0});
     r.Open();
-    ASSERT_EQ(gatherLines(r.ctx, r.cad), StepResult::Continue);
+    ASSERT_EQ(gatherLines(r.ctx), StepResult::Continue);
     r.ctx.points.ptData = {{c.gosa, 3, 0}};
     r.ctx.points.ptCnt = 1;
     std::vector<HoleRow> written;
@@ -150,7 +150,7 @@ TEST_F(MatchHolePointsTest, DeviationIsInFrameCoordinates) {
   cad.AddLine("Line.3", {100, 0, 0}, {0, 0, 1});
   SetPoints({{0.03, -0.04, 2}});
   run_.Open();
-  ASSERT_EQ(gatherLines(ctx, cad), StepResult::Continue);
+  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
   ctx.workingFrame = AxisFrame{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {100, 0, 0}};
   ASSERT_EQ(matchHolePoints(ctx, cad, cad,
                             [this](RunContext& c, const HoleRow& r) {
@@ -191,7 +191,7 @@ TEST_F(MatchHolePointsTest, NoLineWithinTheSentinel) {
 TEST_F(MatchHolePointsTest, ALineThatCannotBeReadIsLeftOutOfEverySearch) {
   SetPoints({{0.01, 0, 0}, {0.02, 0, 0}, {0.03, 0, 0}});
   run_.Open();
-  ASSERT_EQ(gatherLines(ctx, cad), StepResult::Continue);
+  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
   const int readsBefore = cad.failer.CountOf("GetDirection");
   cad.failer.FailOn("GetDirection", readsBefore + 1);
   ASSERT_EQ(matchHolePoints(ctx, cad, cad,
@@ -235,7 +235,7 @@ TEST_F(MatchHolePointsTest, CancelAfterPointThreeOfTen) {
     if (n == 6) app.cancelRequest = kCancelOn;
   };
   run_.Open();
-  ASSERT_EQ(gatherLines(ctx, cad), StepResult::Continue);
+  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
   ui.processEventsCount = 0;
   ui.answers = {MessageAnswer::Yes};
   EXPECT_EQ(matchHolePoints(ctx, cad, cad,
@@ -257,7 +257,7 @@ TEST_F(MatchHolePointsTest, EveryToleratedHostFailureIsLoggedAndEveryPointGetsIt
     r.cad.AddLine("Line.1", {0, 0, -5}, {0, 0, 1});
     r.cad.AddLine("Line.2", {10, 0, -5}, {0, 0, 1});
     r.Open();
-    if (gatherLines(r.ctx, r.cad) != StepResult::Continue) throw std::runtime_error("no lines");
+    if (gatherLines(r.ctx) != StepResult::Continue) throw std::runtime_error("no lines");
     r.ctx.points.ptData = points;
     r.ctx.points.ptCnt = 2;
     return r.cad.failer.calls().size();
@@ -301,7 +301,7 @@ TEST_F(MatchHolePointsTest, EveryToleratedHostFailureIsLoggedAndEveryPointGetsIt
 TEST_F(MatchHolePointsTest, RowFailuresAreLoggedToo) {
   SetPoints({{0.03, 0.04, 5}});
   run_.Open();
-  ASSERT_EQ(gatherLines(ctx, cad), StepResult::Continue);
+  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
   sheet.failer.FailOn("SetCellNumber", 2);
   ASSERT_EQ(matchHolePoints(ctx, cad, cad,
                             [this](RunContext& c, const HoleRow& r) { WriteHoleRow(c, sheet, r); }),

@@ -102,7 +102,7 @@ class SetIdentityTest : public ::testing::Test {
 };
 
 TEST_F(SetIdentityTest, SurfacesAreMeasuredAsThemselves) {
-  ASSERT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
+  ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
   ctx.settings.probe = 0.5;
   // Above the first and the second Surface.1, the shown Surface.2 and the nested Surface.3.
   Points({{5, 5, 0.6}, {105, 5, 0.7}, {205, 5, 0.8}, {305, 5, 0.9}});
@@ -130,7 +130,7 @@ TEST_F(SetIdentityTest, SurfacesAreMeasuredAsThemselves) {
 }
 
 TEST_F(SetIdentityTest, LinesAreMeasuredAsThemselvesAndALineWithoutLengthIsNamed) {
-  ASSERT_EQ(gatherLines(ctx, host), StepResult::Continue);
+  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
   std::vector<std::string> names;
   for (const ReferenceLine& l : ctx.lines) names.push_back(l.name);
   EXPECT_EQ(names, (std::vector<std::string>{"Line.1", "Line.1", "Line.2", "Line.3"}));

@@ -92,19 +92,19 @@ TEST_F(CoordinateChangeTest, ChangedFrameRotatesAboutTheMovingAxes) {
   EXPECT_TRUE(Vec3Near(f.axisOrigin, {1, 2, 3}, 0.0));  // translation not rotated
 }
 
-// One request of the marks port, before the shape factory; the origin is given by its
+// One request of the marks port, once the unit is read; the origin is given by its
 // coordinates, so no point is added to the set.
-TEST_F(CoordinateChangeTest, TheAxisSystemIsOneMarkBeforeTheShapeFactoryWithoutAnOriginPoint) {
+TEST_F(CoordinateChangeTest, TheAxisSystemIsOneMarkWithoutAnOriginPoint) {
   Change({"1", "2", "3"}, {"0", "0", "0"});
   AttachCad(cad);
   const std::size_t elements = cad.AllElements().size();
   const std::size_t start = cad.failer.calls().size();
   ASSERT_EQ(OpenInspectionModel(ctx, cad, cad), StepResult::Continue);
   std::vector<std::string> calls = CallsFrom(start);
-  const auto first = std::find(calls.begin(), calls.end(), "GetMagnitudeValues");
+  const auto first = std::find(calls.begin(), calls.end(), "Unit");
   ASSERT_NE(first, calls.end());
   const std::vector<std::string> tail(first + 1, calls.end());
-  const std::vector<std::string> expected = {"AddAxisSystem", "ShapeFactoryOf"};
+  const std::vector<std::string> expected = {"AddAxisSystem"};
   EXPECT_EQ(tail, expected);
   EXPECT_EQ(cad.AllElements().size(), elements);
   ASSERT_EQ(cad.axisSystems().size(), 2U);

@@ -60,7 +60,11 @@ class ModelFixture : public ::testing::Test {
 
   std::string LogText() {
     log.Flush();
-    std::ifstream in(logPath, std::ios::binary);
+    return FileText(logPath);
+  }
+
+  static std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

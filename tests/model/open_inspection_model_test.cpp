@@ -30,9 +30,7 @@ TEST_F(OpenInspectionModelTest, DisplayUpdateOnOpensTheModelShownAndFillsEveryOb
   EXPECT_EQ(cad.openedPath, "/models/part.xbf");
   EXPECT_TRUE(cad.openedShown);
   const ModelObjects& m = ctx.model;
-  EXPECT_TRUE(m.modelDoc && m.docSelection && m.part && m.geomSet && m.shapes && m.annotSet &&
-              m.annotView && m.userSurfaces && m.shapeFactory);
-  EXPECT_EQ(cad.failer.calls().back(), "ShapeFactoryOf");
+  EXPECT_TRUE(m.modelDoc && m.part && m.geomSet && m.annotSet && m.annotView);
 }
 
 TEST_F(OpenInspectionModelTest, DisplayUpdateOffReadsTheModelAndSkipsTheAnnotationObjects) {
@@ -42,11 +40,9 @@ TEST_F(OpenInspectionModelTest, DisplayUpdateOffReadsTheModelAndSkipsTheAnnotati
   ASSERT_EQ(OpenInspectionModel(ctx, cad, cad), StepResult::Continue);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_FALSE(cad.openedShown);
-  EXPECT_EQ(cad.failer.CountOf("AnnotationSetsOf"), 0);
+  EXPECT_EQ(cad.failer.CountOf("Annotations"), 0);
   EXPECT_FALSE(ctx.model.annotSet);
   EXPECT_FALSE(ctx.model.annotView);
-  EXPECT_FALSE(ctx.model.userSurfaces);
-  EXPECT_TRUE(ctx.model.shapeFactory);
 }
 
 TEST_F(OpenInspectionModelTest, ProgressAddsTwoAsSoonAsTheModelIsOpen) {
@@ -70,9 +66,9 @@ TEST_F(OpenInspectionModelTest, OpenFailureStopsWithTheModelOpenMessage) {
   };
   const Case cases[] = {
       {"no CAD application", false, "", kDispUpdateOff, "no CAD application"},
-      {"attach and start both failed", true, "ConnectCad", kDispUpdateOff, "no CAD application"},
-      {"open fails", true, "OpenDocument", kDispUpdateOn, "OpenDocument failed"},
-      {"read fails", true, "ReadDocument", kDispUpdateOff, "ReadDocument failed"},
+      {"attach and start both failed", true, "Connect", kDispUpdateOff, "no CAD application"},
+      {"open fails", true, "Open", kDispUpdateOn, "Open failed"},
+      {"read fails", true, "Open", kDispUpdateOff, "Open failed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,6 +107,7 @@ TEST_F(OpenInspectionModelTest, MissingGeometricalSetStopsAfterTheLogLineAndCrea
   EXPECT_EQ(cad.AllElements().size(), before);
   EXPECT_EQ(cad.axisSystems().size(), 1U);
   EXPECT_EQ(cad.failer.CountOf("AddAxisSystem"), 0);
+  EXPECT_FALSE(ctx.model.geomSet);
 }
 
 TEST_F(OpenInspectionModelTest, AnnotationChecksStopWithTheirMessages) {
@@ -141,7 +138,7 @@ TEST_F(OpenInspectionModelTest, AnnotationChecksStopWithTheirMessages) {
     EXPECT_EQ(scripted.messages[0].text, c.text);
     EXPECT_EQ(scripted.messages[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(scripted.messages[0].icon, MessageIcon::None);
-    EXPECT_FALSE(run.model.shapeFactory);
+    EXPECT_FALSE(run.model.annotView);
   }
 }
 
@@ -175,7 +172,6 @@ TEST_F(OpenInspectionModelTest, NoCurrentAxisSystemStopsWithTheAxisMessage) {
   AttachCad(cad);
   EXPECT_EQ(OpenInspectionModel(ctx, cad, cad), StepResult::EndRun);
   ExpectStop("Axis", "アクティブな座標系が存在しません。処理を中断しました。");
-  EXPECT_FALSE(ctx.model.shapeFactory);
 }
 
 TEST_F(OpenInspectionModelTest, LengthUnitNamesMeaningInchScaleTheOrigin) {
@@ -199,8 +195,6 @@ TEST_F(OpenInspectionModelTest, LengthUnitNamesMeaningInchScaleTheOrigin) {
     host.unitName = c.unitName;
     AttachCad(host);
     ASSERT_EQ(OpenInspectionModel(run, host, host), StepResult::Continue);
-    EXPECT_EQ(host.settingControllerName, "CATLieUnitsSheetSettingCtrl");
-    EXPECT_EQ(host.magnitudeName, "LENGTH");
     EXPECT_EQ(run.unitFlag, c.unitFlag);
     if (c.unitFlag == 2) {
       EXPECT_EQ(run.unitScale, 25.4);
@@ -213,42 +207,101 @@ TEST_F(OpenInspectionModelTest, LengthUnitNamesMeaningInchScaleTheOrigin) {
   }
 }
 
-TEST_F(OpenInspectionModelTest, ChecksAndReadsRunInOrder) {
-  ctx.settings.cDispUpdate = kDispUpdateOn;
-  AttachCad(cad);
-  const std::size_t start = cad.failer.calls().size();
-  ASSERT_EQ(OpenInspectionModel(ctx, cad, cad), StepResult::Continue);
-  const std::vector<std::string> expected = {"OpenDocument",
-                                             "SelectionOf",
-                                             "PartOf",
-                                             "FindGeometricSet",
-                                             "AnnotationSetsOf",
-                                             "AnnotationSetCount",
-                                             "AnnotationSetAt",
-                                             "ViewsOf",
-                                             "ViewCount",
-                                             "ViewAt",
-                                             "UserSurfacesOf",
-                                             "GetShapes",
-                                             "AxisSystemsOf",
-                                             "AxisSystemCount",
-                                             "AxisSystemAt",
-                                             "IsCurrent",
-                                             "GetXAxis",
-                                             "GetYAxis",
-                                             "GetZAxis",
-                                             "GetOrigin",
-                                             "SettingControllerAt",
-                                             "GetMagnitudeValues",
-                                             "ShapeFactoryOf"};
-  EXPECT_EQ(CallsFrom(start), expected);
+// Each stage the model engine could not get past: a named check shows its message, any other
+// failure stops the run with the engine's words; both after the progress and in the order the
+// stages are reached.
+TEST_F(OpenInspectionModelTest, AFailedStageStopsAsItsCheckSays) {
+  struct Case {
+    const char* stage;    // fails on demand
+    const char* title;    // of the stop message; "" when the failure is thrown
+    const char* logTail;  // the log after the open
+  };
+  const Case cases[] = {
+      {"Part", "", ""},
+      {"ReferenceSet", "形状セット", "形状セットの存在チェック\r\n"},
+      {"Annotations", "", "形状セットの存在チェック\r\n"},
+      {"AxisSystems", "", "形状セットの存在チェック\r\n"},
+      {"Unit", "", "形状セットの存在チェック\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    FakeRun r;
+    r.ctx.settings.cDispUpdate = kDispUpdateOn;
+    r.ctx.progress = 6.0F;
+    const std::string stageLog = logPath + "." + c.stage;
+    r.log.Open(stageLog);
+    r.cad.failer.FailOn(c.stage);
+    AttachCad(r.cad);
+    if (*c.title == 0) {
+      try {
+        OpenInspectionModel(r.ctx, r.cad, r.cad);
+        ADD_FAILURE() << "no failure";
+      } catch (const HostError& e) {
+        EXPECT_EQ(e.description(), std::string(c.stage) + " failed");
+        EXPECT_EQ(e.code(), -2147467259L);
+      }
+      EXPECT_TRUE(r.ui.messages.empty());
+    } else {
+      EXPECT_EQ(OpenInspectionModel(r.ctx, r.cad, r.cad), StepResult::EndRun);
+      ASSERT_EQ(r.ui.messages.size(), 1U);
+      EXPECT_EQ(r.ui.messages[0].title, c.title);
+    }
+    EXPECT_FLOAT_EQ(r.ctx.progress, 8.0F);
+    r.log.Flush();
+    EXPECT_EQ(FileText(stageLog), c.logTail);
+  }
 }
 
-TEST_F(OpenInspectionModelTest, AnUnnamedHostFailurePropagates) {
-  cad.failer.FailOn("GetYAxis");
-  AttachCad(cad);
-  EXPECT_THROW(OpenInspectionModel(ctx, cad, cad), HostError);
-  EXPECT_TRUE(ui.messages.empty());
+// The set's elements, read when the model is opened, reach Step 5 as records; a set that could
+// not be read stops the run there, not here.
+TEST_F(OpenInspectionModelTest, TheSetIsReadWithTheModelAndItsFailureKeptForStepFive) {
+  const ElementHandle surface = cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}, 1));
+  const ElementHandle line = cad.AddLine("Line.1", {1, 2, 3}, {0, 0, 1}, /*shown=*/false);
+  OpenModel();
+  const std::vector<ReferenceElement>& read = ctx.model.setElements;
+  ASSERT_EQ(read.size(), 2U);
+  EXPECT_EQ(read[0].element, surface);
+  EXPECT_EQ(read[0].kind, ReferenceKind::surface);
+  EXPECT_EQ(read[0].materialSide, 1);
+  EXPECT_TRUE(read[0].faces.empty());
+  EXPECT_EQ(read[1].element, line);
+  EXPECT_EQ(read[1].kind, ReferenceKind::straightLine);
+  EXPECT_FALSE(read[1].shown);
+  EXPECT_EQ(read[1].origin, (Vec3{1, 2, 3}));
+  EXPECT_FALSE(ctx.model.setElementsFailure);
+
+  FakeRun failing;
+  failing.cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
+  failing.cad.failer.FailOn("SetElements");
+  ASSERT_NO_THROW(failing.Open());
+  EXPECT_TRUE(failing.ctx.model.setElements.empty());
+  ASSERT_TRUE(failing.ctx.model.setElementsFailure);
+  EXPECT_EQ(failing.ctx.model.setElementsFailure->description, "SetElements failed");
+}
+
+TEST_F(OpenInspectionModelTest, FacesAreAskedForOnlyByAShapeRunOnEveryFace) {
+  struct Case {
+    const char* name;
+    const char* kind;
+    bool allFaces;
+    bool faces;
+  };
+  const Case cases[] = {
+      {"named surfaces", kShapeMeasurement, false, false},
+      {"every face", kShapeMeasurement, true, true},
+      {"hole position", kHolePosition, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeRun r;
+    r.cad.AddSurface("Surface.1", Plane({0, 0, 0}, {0, 0, 1}));
+    r.ctx.settings.cSyubetu = c.kind;
+    r.ctx.settings.allFacesReference = c.allFaces;
+    r.Open();
+    EXPECT_EQ(r.cad.openedWithFaces, c.faces);
+    ASSERT_EQ(r.ctx.model.setElements.size(), 1U);
+    EXPECT_EQ(r.ctx.model.setElements[0].faces.size(), c.faces ? 1U : 0U);
+  }
 }
 
 TEST_F(OpenInspectionModelTest, CancelWhileTheModelIsReadEndsTheStepWhenConfirmed) {
@@ -284,7 +337,6 @@ TEST_F(OpenInspectionModelTest, CancelWhileTheModelIsReadEndsTheStepWhenConfirme
     EXPECT_EQ(scripted.messages[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(host.openedPath.has_value(), c.expected == StepResult::Continue);
     EXPECT_EQ(state.cancelRequest.empty(), c.answer == MessageAnswer::No);
-    EXPECT_FALSE(host.readStop) << "the stop check outlives the step";
   }
 }
 

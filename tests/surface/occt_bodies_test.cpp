@@ -55,7 +55,7 @@ Gathered Gather(const std::vector<occt::ModelShape>& shapes, bool allFaces = fal
   AttachCad(host);
   Gathered g;
   EXPECT_EQ(OpenInspectionModel(ctx, host, host), StepResult::Continue);
-  g.result = GatherSurfaces(ctx, host);
+  g.result = GatherSurfaces(ctx);
   for (const ReferenceSurface& s : ctx.surfaces) g.surfaces.push_back(s.name);
   for (const auto& m : ui.messages) g.messages.push_back(m.title + ": " + m.text);
   log.Close();
@@ -170,7 +170,7 @@ TEST(OcctBodies, AllFacesMeasuresEachFaceWithItsBodysMaterialSide) {
   run.ctx.settings.limitMax = 0.05;
   run.ctx.settings.probe = 0.5;
   ASSERT_EQ(run.Open(model, folder.File("result.xbf")), StepResult::Continue);
-  ASSERT_EQ(GatherSurfaces(run.ctx, run.host), StepResult::Continue);
+  ASSERT_EQ(GatherSurfaces(run.ctx), StepResult::Continue);
   ASSERT_EQ(run.ctx.surfaces.size(), 9u);
   // Above the box's top, beside its x = 10 side, inside below its top, and outside the boss's side.
   run.Points({{5, 5, 10.52}, {10.47, 5, 5}, {5, 5, 9.49}, {30 + 5.53, 0, 2}});

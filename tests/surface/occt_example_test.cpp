@@ -121,7 +121,7 @@ TEST(OcctExample, DeviationsMatchTheTruthFiles) {
     AttachCad(host);
     ASSERT_EQ(OpenInspectionModel(ctx, host, host), StepResult::Continue);
     EXPECT_EQ(ctx.unitScale, c.unitScale);
-    ASSERT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
+    ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
     // The hidden bottom face takes no part.
     EXPECT_EQ(NamesOf(ctx.surfaces),
               (std::vector<std::string>{"Surface.1", "Surface.2", "Surface.3", "Surface.4",
@@ -158,7 +158,7 @@ TEST(OcctExample, FreeFormFootPointsLieOnTheSurfaceAlongItsNormal) {
     const std::vector<TruthRow> truth = ReadTruth(ExamplePath(c.truth));
     AttachCad(host);
     ASSERT_EQ(OpenInspectionModel(ctx, host, host), StepResult::Continue);
-    ASSERT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
+    ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
 
     const occt::Model& model = run.host.ModelOf(ctx.model.modelDoc);
     const occt::ElementRecord* freeForm =

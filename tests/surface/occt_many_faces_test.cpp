@@ -62,7 +62,7 @@ struct ManyFacesRun {
     getPtData(s.tPointFile, ctx.points, ier, run.ui);
     if (ier != 0) throw std::runtime_error("the point file was not read");
     if (run.Open(s.tModelName, s.tUpModelName) != StepResult::Continue ||
-        GatherSurfaces(ctx, host) != StepResult::Continue) {
+        GatherSurfaces(ctx) != StepResult::Continue) {
       throw std::runtime_error("the many-face example did not open");
     }
   }

@@ -156,7 +156,7 @@ class OcctMatchingTest : public ::testing::Test {
   void RunMatching() {
     ASSERT_EQ(run.Open(folder.File("exact.xbf"), folder.File("exact-Verolin.xbf")),
               StepResult::Continue);
-    ASSERT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
+    ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
     ASSERT_EQ(
         matchSurfacePoints(ctx, host, host, host,
                            [this](RunContext&, const PointResult& r) { results.push_back(r); }),
@@ -194,7 +194,7 @@ TEST_F(OcctMatchingTest, TheLoopMakesOnlyTheResultPoints) {
   ctx.settings.cDispUpdate = kDispUpdateOff;
   ASSERT_EQ(run.Open(folder.File("exact.xbf"), folder.File("exact-Verolin.xbf")),
             StepResult::Continue);
-  ASSERT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
+  ASSERT_EQ(GatherSurfaces(ctx), StepResult::Continue);
   const occt::Model& m = host.ModelOf(ctx.model.modelDoc);
   const std::uint64_t before = m.nextId;
   ASSERT_EQ(matchSurfacePoints(ctx, host, host, host,

@@ -134,7 +134,7 @@ class SignedDeviationTest : public ::testing::Test {
     run.Points(centres);
     std::vector<PointResult> results;
     EXPECT_EQ(run.Open(modelPath, folder.File("result.xbf")), StepResult::Continue);
-    EXPECT_EQ(GatherSurfaces(ctx, host), StepResult::Continue);
+    EXPECT_EQ(GatherSurfaces(ctx), StepResult::Continue);
     // Each case's own probe radius: the loop takes one per run, so runs group cases by it.
     s.probe = cases.empty() ? 0.0 : cases.front().probe;
     EXPECT_EQ(matchSurfacePoints(ctx, host, host, host,

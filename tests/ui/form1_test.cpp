@@ -81,7 +81,8 @@ class Form1Test : public ::testing::Test {
     cad_ = cad.get();
     sheet_ = sheet.get();
     window_ = std::make_unique<Form1>(
-        MakeAppPaths(folder_), Engines{std::move(cad), std::move(sheet), cad_, cad_, cad_}, steps_);
+        MakeAppPaths(folder_), Engines{std::move(cad), std::move(sheet), cad_, cad_, cad_, cad_},
+        steps_);
     return *window_;
   }
 

@@ -8,6 +8,7 @@
 #include "hosts/cad_host.h"
 #include "hosts/nearest_foot.h"
 #include "hosts/reference_geometry.h"
+#include "hosts/reference_model.h"
 #include "hosts/result_marks.h"
 
 namespace verolin {
@@ -28,6 +29,7 @@ struct OcctEngine {
   FootFinder* feet = nullptr;
   ReferenceGeometry* geometry = nullptr;
   ResultMarks* marks = nullptr;
+  ReferenceModel* reference = nullptr;
 };
 OcctEngine MakeOcctEngine(const OcctCadHostOptions& options = {});
 

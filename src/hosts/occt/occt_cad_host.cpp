@@ -23,7 +23,7 @@ OcctEngine MakeOcctEngine(const OcctCadHostOptions& options) {
   auto engine = std::make_unique<occt::OcctCadHost>(
       occt::ResolveLengthUnit(options.lengthUnit, std::getenv("VEROLIN_CAD_LENGTH_UNIT")));
   occt::OcctCadHost* ports = engine.get();
-  return OcctEngine{std::move(engine), ports, ports, ports};
+  return OcctEngine{std::move(engine), ports, ports, ports, ports};
 }
 
 }  // namespace verolin
@@ -129,7 +129,7 @@ void OcctCadHost::ConnectCad() {
   connected_ = true;
 }
 
-DocumentHandle OcctCadHost::Open(const std::string& path) {
+DocumentHandle OcctCadHost::OpenFile(const std::string& path) {
   EngineApplication();
   return AdoptModel(ReadModelFile(path, readStop_));
 }
@@ -139,11 +139,11 @@ void OcctCadHost::SetReadStop(std::function<bool()> stopRequested) {
 }
 
 DocumentHandle OcctCadHost::OpenDocument(const std::string& path) {
-  return Open(path);
+  return OpenFile(path);
 }
 
 DocumentHandle OcctCadHost::ReadDocument(const std::string& path) {
-  return Open(path);
+  return OpenFile(path);
 }
 
 SelectionHandle OcctCadHost::SelectionOf(DocumentHandle doc) {

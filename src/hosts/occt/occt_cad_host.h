@@ -9,18 +9,18 @@
 #include <string>
 #include <unordered_map>
 
-#include "hosts/body_faces.h"
 #include "hosts/cad_host.h"
 #include "hosts/nearest_foot.h"
 #include "hosts/occt/model.h"
 #include "hosts/reference_geometry.h"
+#include "hosts/reference_model.h"
 #include "hosts/result_marks.h"
 
 namespace verolin::occt {
 
 class OcctCadHost final : public CadHost,
                           public ReferenceGeometry,
-                          public BodyFaces,
+                          public ReferenceModel,
                           public FootFinder,
                           public ResultMarks {
  public:
@@ -76,8 +76,9 @@ class OcctCadHost final : public CadHost,
   AxisSystemHandle AddAxisSystem(AxisSystemsHandle systems);
 
   // --- Geometry port
+  std::optional<ModelFailure> Connect() override;
+  OpenedModel Open(const OpenModelRequest& request) override;
   double FootDistanceBound(ElementHandle surface, const Vec3& pointMm) override;
-  std::vector<ElementHandle> FacesOf(ElementHandle element) override;
   NearestFootResult NearestFoot(const Vec3& pointMm, ElementHandle surface) override;
   PointFeet NearestFeet(const Vec3& pointMm, const std::vector<ElementHandle>& surfaces) override;
   SurfaceNormalResult NormalAt(ElementHandle surface, const Vec3& pointMm) override;
@@ -149,7 +150,13 @@ class OcctCadHost final : public CadHost,
     std::uint64_t local = 0;
   };
 
-  DocumentHandle Open(const std::string& path);
+  DocumentHandle OpenFile(const std::string& path);
+  // The elements of a set `depth` sets deep in the reference set, with their faces when asked.
+  std::vector<ReferenceElement> SetElements(Model& model, std::uint64_t set, int depth,
+                                            bool withFaces);
+  // The faces of a body, each an element of its own that projections measure, in the body's face
+  // order; empty for any other element. They belong to no set and are not saved.
+  std::vector<ElementHandle> FacesOf(ElementHandle element);
   Located Locate(std::uint64_t id) const;
   // The model of a fixed object (part, selection, factory, ...), checking that the id names it.
   Model& FixedObject(std::uint64_t id, FixedObjectId which, const char* what) const;
