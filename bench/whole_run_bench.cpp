@@ -197,10 +197,12 @@ double manyFacesRead = 0.0;
 void ManyFacesModelRead(benchmark::State& state) {
   for (auto _ : state) {
     Engines engines = MakeEngines({"Millimeter"});
+    OpenModelRequest request;
+    request.path = kManyFacesModel;
     const double start = CpuSeconds();
-    const DocumentHandle doc = engines.cad->OpenDocument(kManyFacesModel);
+    const OpenedModel opened = engines.reference->Open(request);
     const double seconds = CpuSeconds() - start;
-    benchmark::DoNotOptimize(doc);
+    benchmark::DoNotOptimize(opened.document);
     if (manyFacesRead == 0.0 || seconds < manyFacesRead) manyFacesRead = seconds;
   }
 }

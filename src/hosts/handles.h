@@ -16,21 +16,15 @@ struct Handle {
 // CAD host
 using DocumentHandle = Handle<struct DocumentTag>;
 using PartHandle = Handle<struct PartTag>;
-using SelectionHandle = Handle<struct SelectionTag>;
-using VisPropertiesHandle = Handle<struct VisPropertiesTag>;
 using GeometricSetHandle = Handle<struct GeometricSetTag>;
 using ShapesHandle = Handle<struct ShapesTag>;        // shape collection of a set
 using ElementHandle = Handle<struct ElementTag>;      // a shape: point, line, surface, ...
 using ReferenceHandle = Handle<struct ReferenceTag>;  // MakeReference result
 using ShapeFactoryHandle = Handle<struct ShapeFactoryTag>;
-using SettingControllerHandle = Handle<struct SettingControllerTag>;
 using AxisSystemsHandle = Handle<struct AxisSystemsTag>;
 using AxisSystemHandle = Handle<struct AxisSystemTag>;
-using AnnotationSetsHandle = Handle<struct AnnotationSetsTag>;
 using AnnotationSetHandle = Handle<struct AnnotationSetTag>;
-using ViewsHandle = Handle<struct ViewsTag>;
 using ViewHandle = Handle<struct ViewTag>;
-using UserSurfacesHandle = Handle<struct UserSurfacesTag>;
 
 // Spreadsheet host
 using WorkbookHandle = Handle<struct WorkbookTag>;

@@ -152,7 +152,7 @@ TEST(OcctBestFit, TheResultModelKeepsTheNewAxisSystemCurrent) {
     run.host.SaveModelAs(ctx.model.modelDoc, path);
 
     occt::OcctCadHost reader("Millimeter");
-    const DocumentHandle doc = reader.ReadDocument(path);
+    const DocumentHandle doc = reader.OpenDocument(path);
     const PartHandle part = reader.PartOf(doc);
     const AxisSystemsHandle systems = reader.AxisSystemsOf(part);
     ASSERT_EQ(reader.AxisSystemCount(systems), 2);

@@ -22,9 +22,9 @@
 
 namespace {
 namespace fs = std::filesystem;
-using verolin::testing::ReadAll;
 using verolin::testing::CellAt;
 using verolin::testing::HoleTruth;
+using verolin::testing::ReadAll;
 using verolin::testing::ReadHoleTruth;
 using verolin::testing::ReadPointFile;
 using Cell = verolin::testing::WorkbookCell;
@@ -112,7 +112,7 @@ TEST_F(CliHoleRunTest, RowsMatchTheTruthAndTheModelHoldsTheMarks) {
     // The saved model: after the 11 reference shapes, a coloured result point per measured
     // point, and a note on each.
     verolin::occt::OcctCadHost host(e.lengthUnit);
-    const verolin::DocumentHandle doc = host.ReadDocument(model.string());
+    const verolin::DocumentHandle doc = host.OpenDocument(model.string());
     const verolin::occt::Model& saved = host.ModelOf(doc);
     const verolin::occt::ElementRecord* set =
         saved.Find(verolin::occt::FindElementByName(saved, "Verolin"));
@@ -184,7 +184,7 @@ TEST_F(CliHoleRunTest, AxisCorrectionBringsMovedPointsBackToTheirLines) {
   EXPECT_LE(worst, kMovedWorstMm);
 
   verolin::occt::OcctCadHost host("Millimeter");
-  const verolin::occt::Model& saved = host.ModelOf(host.ReadDocument(model.string()));
+  const verolin::occt::Model& saved = host.ModelOf(host.OpenDocument(model.string()));
   ASSERT_EQ(saved.axisSystems.size(), 2U);
   EXPECT_TRUE(std::prev(saved.axisSystems.end())->second.current);
 }

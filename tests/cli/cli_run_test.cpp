@@ -347,8 +347,8 @@ TEST_F(CliRunTest, InspectsTheSamplePartEndToEnd) {
             std::string::npos);
 
   // The saved model reads back with the reference shapes first, then the run's result points.
-  auto cad = verolin::MakeOcctCadHost();
-  const auto doc = cad->ReadDocument(model.string());
+  auto cad = std::make_unique<verolin::occt::OcctCadHost>("Millimeter");
+  const auto doc = cad->OpenDocument(model.string());
   const auto shapes = cad->GetShapes(cad->FindGeometricSet(cad->PartOf(doc), "Verolin"));
   const char* reference[] = {"Surface.1", "Surface.2", "Surface.3", "Surface.4",
                              "Surface.5", "ｻｰﾌｪｽ.6",   "Surface.7", "Line.1",
@@ -375,7 +375,7 @@ TEST_F(CliRunTest, AResultModelRunAgainKeepsTheColoursOfEveryMark) {
 
   const auto count = [](const std::string& path, int& marks, int& uncoloured) {
     verolin::occt::OcctCadHost cad{"Millimeter"};
-    const auto doc = cad.ReadDocument(path);
+    const auto doc = cad.OpenDocument(path);
     const verolin::occt::Model& model = cad.ModelOf(doc);
     marks = uncoloured = 0;
     for (std::uint64_t root : model.roots) CountMarks(model, root, marks, uncoloured);
@@ -478,8 +478,8 @@ TEST_F(CliBestFitTest, AlignsTheExampleAndMeasuresThroughTheNewAxisSystem) {
   EXPECT_EQ(RunExample("自動補正しない", "plain").out.find("軸自動補正"), std::string::npos);
 
   // The result model has the new axis system current; the rows were measured through it.
-  auto cad = verolin::MakeOcctCadHost();
-  const auto doc = cad->ReadDocument((home_ / "out" / "fitted.step").string());
+  auto cad = std::make_unique<verolin::occt::OcctCadHost>("Millimeter");
+  const auto doc = cad->OpenDocument((home_ / "out" / "fitted.step").string());
   const auto systems = cad->AxisSystemsOf(cad->PartOf(doc));
   ASSERT_EQ(cad->AxisSystemCount(systems), 2);
   const auto axis = cad->AxisSystemAt(systems, 2);
@@ -719,8 +719,8 @@ void CliRunTest::CheckHugeMagnification(const ProcessResult& r) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string step = ReadAll(home_ / "out" / "m.step");
   EXPECT_EQ(step.find("NAN"), std::string::npos);
-  auto cad = verolin::MakeOcctCadHost();
-  EXPECT_NO_THROW(cad->ReadDocument((home_ / "out" / "m.step").string()));
+  auto cad = std::make_unique<verolin::occt::OcctCadHost>("Millimeter");
+  EXPECT_NO_THROW(cad->OpenDocument((home_ / "out" / "m.step").string()));
   // The end message says how many lines were left out; the log says which.
   const std::string log = ReadAll(home_ / "verolin.log");
   int leftOut = 0;

@@ -188,117 +188,8 @@ void FakeCadHost::CheckDocument(DocumentHandle doc) const {
 void FakeCadHost::CheckPart(PartHandle part) const {
   if (part.id != kPartId || documentId_ != kDocumentId) Fail("no such part");
 }
-void FakeCadHost::CheckSelection(SelectionHandle selection) const {
-  if (selection.id != kSelectionId) Fail("no such selection");
-}
-void FakeCadHost::CheckVis(VisPropertiesHandle vis) const {
-  if (vis.id != kVisId) Fail("no such visual properties");
-}
 
-// ---------------------------------------------------------------- application and document
-
-void FakeCadHost::ConnectCad() {
-  failer.Record("ConnectCad");
-  connected = true;
-}
-
-DocumentHandle FakeCadHost::OpenDocument(const std::string& path) {
-  failer.Record("OpenDocument");
-  if (!connected) Fail("no CAD application");
-  openedPath = path;
-  openedShown = true;
-  documentId_ = kDocumentId;
-  return DocumentHandle{kDocumentId};
-}
-
-DocumentHandle FakeCadHost::ReadDocument(const std::string& path) {
-  failer.Record("ReadDocument");
-  if (!connected) Fail("no CAD application");
-  openedPath = path;
-  openedShown = false;
-  documentId_ = kDocumentId;
-  return DocumentHandle{kDocumentId};
-}
-
-SelectionHandle FakeCadHost::SelectionOf(DocumentHandle doc) {
-  failer.Record("SelectionOf");
-  CheckDocument(doc);
-  return SelectionHandle{kSelectionId};
-}
-
-PartHandle FakeCadHost::PartOf(DocumentHandle doc) {
-  failer.Record("PartOf");
-  CheckDocument(doc);
-  return PartHandle{kPartId};
-}
-
-SettingControllerHandle FakeCadHost::SettingControllerAt(const std::string& name) {
-  failer.Record("SettingControllerAt");
-  settingControllerName = name;
-  controllerId_ = kControllerId;
-  return SettingControllerHandle{kControllerId};
-}
-
-MagnitudeValues FakeCadHost::GetMagnitudeValues(SettingControllerHandle controller,
-                                                const std::string& magnitude) {
-  failer.Record("GetMagnitudeValues");
-  if (controller.id != controllerId_ || controllerId_ == 0) Fail("no such setting controller");
-  magnitudeName = magnitude;
-  return MagnitudeValues{unitName, 0.0, 0.0};
-}
-
-// ---------------------------------------------------------------- collections
-
-GeometricSetHandle FakeCadHost::FindGeometricSet(PartHandle part, const std::string& name) {
-  failer.Record("FindGeometricSet");
-  CheckPart(part);
-  if (!hasGeometricSet || name != geometricSetName) Fail("no geometrical set " + name);
-  return GeometricSetHandle{kSetId};
-}
-
-ShapesHandle FakeCadHost::GetShapes(GeometricSetHandle set) {
-  failer.Record("GetShapes");
-  if (set.id != kSetId) Fail("no such geometrical set");
-  return ShapesHandle{kShapesId};
-}
-
-int FakeCadHost::ShapeCount(ShapesHandle shapes) {
-  failer.Record("ShapeCount");
-  if (shapes.id != kShapesId) Fail("no such shape collection");
-  return static_cast<int>(setOrder_.size());
-}
-
-ElementHandle FakeCadHost::ShapeAt(ShapesHandle shapes, int number) {
-  failer.Record("ShapeAt");
-  if (shapes.id != kShapesId) Fail("no such shape collection");
-  if (number < 1 || number > static_cast<int>(setOrder_.size())) Fail("shape index out of range");
-  return ElementHandle{setOrder_[number - 1]};
-}
-
-ElementHandle FakeCadHost::ShapeAt(ShapesHandle shapes, const std::string& name) {
-  failer.Record("ShapeAt");
-  if (shapes.id != kShapesId) Fail("no such shape collection");
-  for (std::uint64_t id : setOrder_) {
-    if (elements_.at(id).name == name) return ElementHandle{id};
-  }
-  Fail("no shape named " + name);
-}
-
-std::string FakeCadHost::NameOf(ElementHandle element) {
-  failer.Record("NameOf");
-  return Live(element.id).name;
-}
-
-int FakeCadHost::ShapeGeometryType(ElementHandle element) {
-  failer.Record("ShapeGeometryType");
-  return Live(element.id).geometryType;
-}
-
-std::optional<ShapesHandle> FakeCadHost::NestedShapes(ElementHandle element) {
-  failer.Record("NestedShapes");
-  Live(element.id);
-  return std::nullopt;  // the fake's set holds no other set
-}
+// ---------------------------------------------------------------- geometry and axis systems
 
 double FakeCadHost::FootDistanceBound(ElementHandle surface, const Vec3& pointMm) {
   const auto it = elements_.find(surface.id);
@@ -311,85 +202,10 @@ void FakeCadHost::SetFootDistanceBound(ElementHandle surface, BoundFn bound) {
   bounds_[surface.id] = std::move(bound);
 }
 
-int FakeCadHost::MaterialSide(ElementHandle surface) {
-  failer.Record("MaterialSide");
-  const FakeElement& e = Live(surface.id);
-  return e.kind == FakeKind::Surface ? e.surface.materialSide : 0;
-}
-
-AnnotationSetsHandle FakeCadHost::AnnotationSetsOf(PartHandle part) {
-  failer.Record("AnnotationSetsOf");
-  CheckPart(part);
-  return AnnotationSetsHandle{kAnnotationSetsId};
-}
-
-int FakeCadHost::AnnotationSetCount(AnnotationSetsHandle sets) {
-  failer.Record("AnnotationSetCount");
-  if (sets.id != kAnnotationSetsId) Fail("no such annotation sets");
-  return static_cast<int>(annotationSetViews.size());
-}
-
-AnnotationSetHandle FakeCadHost::AnnotationSetAt(AnnotationSetsHandle sets, int number) {
-  failer.Record("AnnotationSetAt");
-  if (sets.id != kAnnotationSetsId) Fail("no such annotation sets");
-  if (number < 1 || number > static_cast<int>(annotationSetViews.size())) {
-    Fail("annotation set out of range");
-  }
-  return AnnotationSetHandle{kAnnotationSetBase + static_cast<std::uint64_t>(number)};
-}
-
-ViewsHandle FakeCadHost::ViewsOf(AnnotationSetHandle set) {
-  failer.Record("ViewsOf");
-  const auto number = static_cast<std::int64_t>(set.id - kAnnotationSetBase);
-  if (number < 1 || number > static_cast<std::int64_t>(annotationSetViews.size())) {
-    Fail("no such annotation set");
-  }
-  return ViewsHandle{set.id};
-}
-
-int FakeCadHost::ViewCount(ViewsHandle views) {
-  failer.Record("ViewCount");
-  const auto number = static_cast<std::int64_t>(views.id - kAnnotationSetBase);
-  if (number < 1 || number > static_cast<std::int64_t>(annotationSetViews.size())) {
-    Fail("no such views");
-  }
-  return annotationSetViews[static_cast<std::size_t>(number - 1)];
-}
-
-ViewHandle FakeCadHost::ViewAt(ViewsHandle views, int number) {
-  failer.Record("ViewAt");
-  const auto set = static_cast<std::int64_t>(views.id - kAnnotationSetBase);
-  if (set < 1 || set > static_cast<std::int64_t>(annotationSetViews.size())) Fail("no such views");
-  if (number < 1 || number > annotationSetViews[static_cast<std::size_t>(set - 1)]) {
-    Fail("view out of range");
-  }
-  return ViewHandle{kViewBase * static_cast<std::uint64_t>(set) +
-                    static_cast<std::uint64_t>(number)};
-}
-
-UserSurfacesHandle FakeCadHost::UserSurfacesOf(PartHandle part) {
-  failer.Record("UserSurfacesOf");
-  CheckPart(part);
-  return UserSurfacesHandle{kUserSurfacesId};
-}
-
 AxisSystemsHandle FakeCadHost::AxisSystemsOf(PartHandle part) {
   failer.Record("AxisSystemsOf");
   CheckPart(part);
   return AxisSystemsHandle{kAxisSystemsId};
-}
-
-int FakeCadHost::AxisSystemCount(AxisSystemsHandle systems) {
-  failer.Record("AxisSystemCount");
-  if (systems.id != kAxisSystemsId) Fail("no such axis systems");
-  return static_cast<int>(axisSystems_.size());
-}
-
-AxisSystemHandle FakeCadHost::AxisSystemAt(AxisSystemsHandle systems, int number) {
-  failer.Record("AxisSystemAt");
-  if (systems.id != kAxisSystemsId) Fail("no such axis systems");
-  if (number < 1 || number > static_cast<int>(axisSystems_.size())) Fail("axis out of range");
-  return AxisSystemHandle{static_cast<std::uint64_t>(number)};
 }
 
 // ---------------------------------------------------------------- shape factory
@@ -416,60 +232,6 @@ Vec3 FakeCadHost::GetDirection(ElementHandle line) {
   if (!IsLine(e.kind)) Fail("not a line");
   if (!e.computed) Fail("line not computed");
   return e.direction;
-}
-
-Vec3 FakeCadHost::GetOrigin(AxisSystemHandle axis) {
-  failer.Record("GetOrigin");
-  return Axis(axis).origin;
-}
-Vec3 FakeCadHost::GetXAxis(AxisSystemHandle axis) {
-  failer.Record("GetXAxis");
-  return Axis(axis).x;
-}
-Vec3 FakeCadHost::GetYAxis(AxisSystemHandle axis) {
-  failer.Record("GetYAxis");
-  return Axis(axis).y;
-}
-Vec3 FakeCadHost::GetZAxis(AxisSystemHandle axis) {
-  failer.Record("GetZAxis");
-  return Axis(axis).z;
-}
-bool FakeCadHost::IsCurrent(AxisSystemHandle axis) {
-  failer.Record("IsCurrent");
-  return Axis(axis).current;
-}
-
-// ---------------------------------------------------------------- display
-
-void FakeCadHost::SelectionClear(SelectionHandle selection) {
-  failer.Record("SelectionClear");
-  CheckSelection(selection);
-  selectedElements_.clear();
-}
-
-void FakeCadHost::SelectionAdd(SelectionHandle selection, ElementHandle element) {
-  failer.Record("SelectionAdd");
-  CheckSelection(selection);
-  selectedElements_.push_back(Live(element.id).id);
-}
-
-VisPropertiesHandle FakeCadHost::VisPropertiesOf(SelectionHandle selection) {
-  failer.Record("VisPropertiesOf");
-  CheckSelection(selection);
-  return VisPropertiesHandle{kVisId};
-}
-
-int FakeCadHost::GetShowState(VisPropertiesHandle vis) {
-  failer.Record("GetShowState");
-  CheckVis(vis);
-  if (selectedElements_.empty()) Fail("selection is empty");
-  return Live(selectedElements_.front()).shown ? 0 : 1;
-}
-
-void FakeCadHost::SetVisPropertyMode(VisPropertiesHandle vis, int value) {
-  failer.Record("SetVisPropertyMode");
-  CheckVis(vis);
-  visPropertyModes.push_back(value);
 }
 
 }  // namespace verolin::testing

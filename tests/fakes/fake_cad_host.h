@@ -34,7 +34,7 @@ using NormalFn = std::function<std::optional<Vec3>(const Vec3& pointMm)>;
 struct SurfaceGeometry {
   ProjectionFn project;
   NormalFn normal;       // may be empty: a normal is then not given
-  int materialSide = 0;  // MaterialSide: +1 normals out of the material, -1 into it, 0 unknown
+  int materialSide = 0;  // +1 normals out of the material, -1 into it, 0 unknown
 };
 
 // Unbounded plane through `point`; `normal` need not be unit length.
@@ -65,7 +65,7 @@ struct FakeElement {
   bool inSet = false;    // in the geometrical set
   bool deleted = false;  // gone from the model
   bool computed = false;
-  int geometryType = 0;     // ShapeGeometryType: 1 point, 3 straight line, 5 surface
+  int geometryType = 0;     // 1 point, 3 straight line, 5 surface
   SurfaceGeometry surface;  // Surface
   Vec3 point;               // points: coordinates, mm
   Vec3 lineStart, lineEnd;  // lines, mm
@@ -142,11 +142,11 @@ class FakeCadHost : public CadHost,
   void SetAxisSystems(std::vector<FakeAxisSystem> systems);
 
   // --- Model settings
-  bool connected = false;       // ConnectCad succeeded
+  bool connected = false;       // Connect succeeded
   bool hasGeometricSet = true;  // the set named geometricSetName exists
   std::string geometricSetName = "Verolin";
   std::vector<int> annotationSetViews{1};  // one entry per annotation set: its view count
-  std::string unitName = "Millimeter";     // answer of GetMagnitudeValues
+  std::string unitName = "Millimeter";     // the unit name an opened model comes with
   std::pair<double, double> leaderPoint{12.5, -4.0};  // where a note's text goes
   double minLineLengthMm = 0.001;  // a deviation line between closer points is not made
   int readStopChecks = 0;  // how often opening the model asks whether to stop, as a long read does
@@ -158,9 +158,6 @@ class FakeCadHost : public CadHost,
   bool closed = false;                    // Close
   std::vector<std::string> savedAs;       // SaveAs paths
   std::optional<bool> displayFileAlerts;  // turned off by SaveAs
-  std::string settingControllerName;      // SettingControllerAt
-  std::string magnitudeName;              // GetMagnitudeValues
-  std::vector<int> visPropertyModes;      // SetVisPropertyMode values
   std::vector<Vec3> pointsMeasured;       // NearestFeet positions, mm
   std::vector<Vec3> normalsAskedAt;       // NormalAt positions, mm
 
@@ -174,30 +171,11 @@ class FakeCadHost : public CadHost,
   std::vector<const FakeElement*> AllElements() const;
   const std::vector<FakeAxisSystem>& axisSystems() const { return axisSystems_; }
   const std::vector<FakeAnnotation>& annotations() const { return annotations_; }
-  // Element ids currently selected.
-  const std::vector<std::uint64_t>& selectedElements() const { return selectedElements_; }
 
   CallFailer failer;
 
   // --- CadHost
-  void ConnectCad() override;
-  DocumentHandle OpenDocument(const std::string& path) override;
-  DocumentHandle ReadDocument(const std::string& path) override;
-  SelectionHandle SelectionOf(DocumentHandle doc) override;
-  PartHandle PartOf(DocumentHandle doc) override;
-  SettingControllerHandle SettingControllerAt(const std::string& name) override;
-  MagnitudeValues GetMagnitudeValues(SettingControllerHandle controller,
-                                     const std::string& magnitude) override;
 
-  GeometricSetHandle FindGeometricSet(PartHandle part, const std::string& name) override;
-  ShapesHandle GetShapes(GeometricSetHandle set) override;
-  int ShapeCount(ShapesHandle shapes) override;
-  ElementHandle ShapeAt(ShapesHandle shapes, int number) override;
-  ElementHandle ShapeAt(ShapesHandle shapes, const std::string& name);
-  std::string NameOf(ElementHandle element) override;
-  int ShapeGeometryType(ElementHandle element) override;
-  std::optional<ShapesHandle> NestedShapes(ElementHandle element) override;
-  int MaterialSide(ElementHandle surface) override;
   // Not recorded in `failer`: the geometry port is not part of the CAD host's call sequences.
   // The bound set for the surface, else 0.
   double FootDistanceBound(ElementHandle surface, const Vec3& pointMm) override;
@@ -205,32 +183,13 @@ class FakeCadHost : public CadHost,
   NearestFootResult NearestFoot(const Vec3& pointMm, ElementHandle surface) override;
   PointFeet NearestFeet(const Vec3& pointMm, const std::vector<ElementHandle>& surfaces) override;
   SurfaceNormalResult NormalAt(ElementHandle surface, const Vec3& pointMm) override;
-  AnnotationSetsHandle AnnotationSetsOf(PartHandle part) override;
-  int AnnotationSetCount(AnnotationSetsHandle sets) override;
-  AnnotationSetHandle AnnotationSetAt(AnnotationSetsHandle sets, int number) override;
-  ViewsHandle ViewsOf(AnnotationSetHandle set) override;
-  int ViewCount(ViewsHandle views) override;
-  ViewHandle ViewAt(ViewsHandle views, int number) override;
-  UserSurfacesHandle UserSurfacesOf(PartHandle part) override;
   AxisSystemsHandle AxisSystemsOf(PartHandle part) override;
-  int AxisSystemCount(AxisSystemsHandle systems) override;
-  AxisSystemHandle AxisSystemAt(AxisSystemsHandle systems, int number) override;
 
   ShapeFactoryHandle ShapeFactoryOf(PartHandle part) override;
 
   Vec3 GetOrigin(ElementHandle line) override;
   Vec3 GetDirection(ElementHandle line) override;
-  Vec3 GetOrigin(AxisSystemHandle axis) override;
-  Vec3 GetXAxis(AxisSystemHandle axis) override;
-  Vec3 GetYAxis(AxisSystemHandle axis) override;
-  Vec3 GetZAxis(AxisSystemHandle axis) override;
-  bool IsCurrent(AxisSystemHandle axis) override;
 
-  void SelectionClear(SelectionHandle selection) override;
-  void SelectionAdd(SelectionHandle selection, ElementHandle element) override;
-  VisPropertiesHandle VisPropertiesOf(SelectionHandle selection) override;
-  int GetShowState(VisPropertiesHandle vis) override;
-  void SetVisPropertyMode(VisPropertiesHandle vis, int value) override;
 
   // --- ReferenceModel
   std::optional<ModelFailure> Connect() override;
@@ -259,8 +218,6 @@ class FakeCadHost : public CadHost,
   FakeAxisSystem& Axis(AxisSystemHandle axis);
   void CheckDocument(DocumentHandle doc) const;
   void CheckPart(PartHandle part) const;
-  void CheckSelection(SelectionHandle selection) const;
-  void CheckVis(VisPropertiesHandle vis) const;
 
   std::uint64_t nextId_ = 100;
   std::map<std::uint64_t, FakeElement> elements_;
@@ -269,10 +226,8 @@ class FakeCadHost : public CadHost,
   std::vector<std::uint64_t> setOrder_;  // element ids in the set, deleted ones removed
   std::vector<FakeAxisSystem> axisSystems_;
   std::vector<FakeAnnotation> annotations_;  // annotation id - kFirstAnnotationId = index
-  std::vector<std::uint64_t> selectedElements_;
   std::map<std::string, int> nameCounters_;
   std::uint64_t documentId_ = 0;
-  std::uint64_t controllerId_ = 0;
 };
 
 }  // namespace verolin::testing

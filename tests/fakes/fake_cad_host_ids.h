@@ -10,16 +10,10 @@ namespace verolin::testing::fake {
 
 // Fixed ids of the objects the model has exactly one of.
 constexpr std::uint64_t kDocumentId = 1;
-constexpr std::uint64_t kSelectionId = 2;
 constexpr std::uint64_t kPartId = 3;
 constexpr std::uint64_t kSetId = 4;
-constexpr std::uint64_t kShapesId = 5;
 constexpr std::uint64_t kFactoryId = 6;
-constexpr std::uint64_t kAnnotationSetsId = 7;
-constexpr std::uint64_t kUserSurfacesId = 8;
 constexpr std::uint64_t kAxisSystemsId = 9;
-constexpr std::uint64_t kVisId = 10;
-constexpr std::uint64_t kControllerId = 11;
 // Annotation set n has id kAnnotationSetBase + n; view v of it kViewBase * n + v.
 constexpr std::uint64_t kAnnotationSetBase = 20;
 constexpr std::uint64_t kViewBase = 1000;

@@ -23,6 +23,7 @@
 #include "app/engines.h"
 #include "geometry/vector_ops.h"
 #include "hosts/occt/make_occt_cad_host.h"
+#include "hosts/occt/occt_cad_host.h"
 #include "support/hole_examples.h"
 #include "support/workbook_cells.h"
 #include "ui/dialog_robot.h"
@@ -145,8 +146,8 @@ TEST_F(Form1EngineRunTest, BestFitRunMeasuresThroughTheNewAxisSystem) {
   EXPECT_NE(log.find("\r\nhoseiFlag=1\r\ntransFlag=1,1,1,1,1,1\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\r\naxisOrigin="), std::string::npos);
 
-  auto cad = MakeOcctCadHost();
-  const auto doc = cad->ReadDocument((home_ / "out" / "fitted.step").string());
+  auto cad = std::make_unique<occt::OcctCadHost>("Millimeter");
+  const auto doc = cad->OpenDocument((home_ / "out" / "fitted.step").string());
   const auto systems = cad->AxisSystemsOf(cad->PartOf(doc));
   ASSERT_EQ(cad->AxisSystemCount(systems), 2);
   const auto axis = cad->AxisSystemAt(systems, 2);

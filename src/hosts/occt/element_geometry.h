@@ -7,7 +7,7 @@
 
 namespace verolin::occt {
 
-// The values of CadHost::ShapeGeometryType.
+// The kinds of geometry an element holds.
 enum class GeometryType : int {
   kUnknown = 0,  // nothing, an assembly, or several unrelated shapes
   kPoint = 1,

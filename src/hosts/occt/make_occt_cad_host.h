@@ -14,7 +14,7 @@
 namespace verolin {
 
 struct OcctCadHostOptions {
-  // The engine's length setting, reported as the unit name of GetMagnitudeValues("LENGTH"):
+  // The engine's length setting, the unit name an opened model comes with:
   // "" = from $VEROLIN_CAD_LENGTH_UNIT ("Inch" gives inch, anything else millimetre);
   // otherwise "Millimeter" or "Inch". Coordinates always cross the boundary in millimetres.
   std::string lengthUnit;

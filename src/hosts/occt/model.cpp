@@ -93,7 +93,6 @@ void RemoveElement(Model& model, std::uint64_t id) {
   } else {
     Detach(model.roots, id);
   }
-  std::erase(model.selection, id);
   model.elements.erase(id);
 }
 

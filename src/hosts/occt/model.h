@@ -48,7 +48,6 @@ struct Model {
   std::string viewName = "Front View.1";
   std::map<std::uint64_t, AnnotationRecord> annotations;
   std::vector<std::uint64_t> pending;              // elements created but not computed yet
-  std::vector<std::uint64_t> selection;            // element ids
   std::array<int, kNamePrefixCount> lastNumber{};  // highest number used, by NamePrefix
   std::vector<std::uint64_t> updating;  // reused by part updates, so they allocate nothing
   std::uint64_t nextId = kFirstDynamicObject;
@@ -70,7 +69,7 @@ void NoteName(Model& model, const std::string& name);
 
 // Puts the element at the end of the set's children (leaving any set it was in).
 void AppendChild(Model& model, std::uint64_t set, std::uint64_t child);
-// Removes the element, its children, and its place in its set, the roots and the selection.
+// Removes the element, its children, and its place in its set and the roots.
 void RemoveElement(Model& model, std::uint64_t id);
 
 // The first element, depth first in document order, whose shown or product name is `name`.

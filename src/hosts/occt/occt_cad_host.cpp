@@ -33,9 +33,6 @@ namespace {
 
 constexpr int kLocalBits = 40;
 constexpr std::uint64_t kLocalMask = (std::uint64_t{1} << kLocalBits) - 1;
-// The one setting controller, not tied to a document.
-constexpr std::uint64_t kUnitsControllerId = 1;
-constexpr const char* kUnitsControllerName = "CATLieUnitsSheetSettingCtrl";
 
 [[noreturn]] void BadObject(const char* what) {
   Fail(std::string("The ") + what + " does not exist (closed, deleted or never made)",
@@ -123,32 +120,9 @@ const Model* OcctCadHost::LatestOpenModel(const std::string& path) const {
 
 // --- Application and document
 
-void OcctCadHost::ConnectCad() {
-  // The engine runs in this process: connecting means the OCCT application is ready.
-  EngineApplication();
-  connected_ = true;
-}
-
-DocumentHandle OcctCadHost::OpenFile(const std::string& path) {
-  EngineApplication();
-  return AdoptModel(ReadModelFile(path, readStop_));
-}
-
-void OcctCadHost::SetReadStop(std::function<bool()> stopRequested) {
-  readStop_ = std::move(stopRequested);
-}
-
 DocumentHandle OcctCadHost::OpenDocument(const std::string& path) {
-  return OpenFile(path);
-}
-
-DocumentHandle OcctCadHost::ReadDocument(const std::string& path) {
-  return OpenFile(path);
-}
-
-SelectionHandle OcctCadHost::SelectionOf(DocumentHandle doc) {
-  const Model& model = FixedObject(doc.id, kDocumentObject, "document");
-  return SelectionHandle{Compose(model.serial, kSelectionObject)};
+  EngineApplication();
+  return AdoptModel(ReadModelFile(path));
 }
 
 PartHandle OcctCadHost::PartOf(DocumentHandle doc) {
@@ -187,23 +161,6 @@ void OcctCadHost::ReleaseDocuments() {
 void OcctCadHost::SetDisplayFileAlerts(bool on) {
   // The engine never asks before overwriting a file; the setting is kept for completeness.
   displayFileAlerts_ = on;
-}
-
-SettingControllerHandle OcctCadHost::SettingControllerAt(const std::string& name) {
-  if (name != kUnitsControllerName) {
-    Fail("There is no setting controller named \"" + name + "\"", kErrorNotFound);
-  }
-  return SettingControllerHandle{kUnitsControllerId};
-}
-
-MagnitudeValues OcctCadHost::GetMagnitudeValues(SettingControllerHandle controller,
-                                                const std::string& magnitude) {
-  if (controller.id != kUnitsControllerId) BadObject("setting controller");
-  if (magnitude != "LENGTH") {
-    Fail("The engine has no setting for the magnitude \"" + magnitude + "\"", kErrorNotFound);
-  }
-  // The numbers: millimetres per unit, and no further setting.
-  return MagnitudeValues{lengthUnit_, lengthUnit_ == kInch ? 25.4 : 1.0, 0.0};
 }
 
 // --- Collections
@@ -256,67 +213,6 @@ ElementHandle OcctCadHost::ShapeAt(ShapesHandle shapes, const std::string& name)
 
 std::string OcctCadHost::NameOf(ElementHandle element) {
   return Element(element.id).element->name;
-}
-
-int OcctCadHost::ShapeGeometryType(ElementHandle element) {
-  const ElementRef ref = Element(element.id);
-  if (ref.element->isAssembly) return static_cast<int>(GeometryType::kUnknown);
-  return static_cast<int>(ComputedElement(*ref.model, ref.local).geometry.type);
-}
-
-std::optional<ShapesHandle> OcctCadHost::NestedShapes(ElementHandle element) {
-  if (!Element(element.id).element->isAssembly) return std::nullopt;
-  return ShapesHandle{element.id};
-}
-
-int OcctCadHost::MaterialSide(ElementHandle surface) {
-  const ElementRef ref = Element(surface.id);
-  if (ref.element->isAssembly) return 0;
-  const ElementRecord& e = ComputedElement(*ref.model, ref.local);
-  return HasFaces(e.geometry.type) ? e.geometry.materialSide : 0;
-}
-
-AnnotationSetsHandle OcctCadHost::AnnotationSetsOf(PartHandle part) {
-  const Model& model = FixedObject(part.id, kPartObject, "part");
-  return AnnotationSetsHandle{Compose(model.serial, kAnnotationSetsObject)};
-}
-
-int OcctCadHost::AnnotationSetCount(AnnotationSetsHandle sets) {
-  FixedObject(sets.id, kAnnotationSetsObject, "annotation set collection");
-  return 1;
-}
-
-AnnotationSetHandle OcctCadHost::AnnotationSetAt(AnnotationSetsHandle sets, int number) {
-  const Model& model = FixedObject(sets.id, kAnnotationSetsObject, "annotation set collection");
-  if (number != 1) {
-    Fail("The part has one annotation set; there is no number " + std::to_string(number),
-         kErrorBadArgument);
-  }
-  return AnnotationSetHandle{Compose(model.serial, kAnnotationSetObject)};
-}
-
-ViewsHandle OcctCadHost::ViewsOf(AnnotationSetHandle set) {
-  const Model& model = FixedObject(set.id, kAnnotationSetObject, "annotation set");
-  return ViewsHandle{Compose(model.serial, kViewsObject)};
-}
-
-int OcctCadHost::ViewCount(ViewsHandle views) {
-  FixedObject(views.id, kViewsObject, "view collection");
-  return 1;
-}
-
-ViewHandle OcctCadHost::ViewAt(ViewsHandle views, int number) {
-  const Model& model = FixedObject(views.id, kViewsObject, "view collection");
-  if (number != 1) {
-    Fail("The annotation set has one view; there is no number " + std::to_string(number),
-         kErrorBadArgument);
-  }
-  return ViewHandle{Compose(model.serial, kViewObject)};
-}
-
-UserSurfacesHandle OcctCadHost::UserSurfacesOf(PartHandle part) {
-  const Model& model = FixedObject(part.id, kPartObject, "part");
-  return UserSurfacesHandle{Compose(model.serial, kUserSurfacesObject)};
 }
 
 AxisSystemsHandle OcctCadHost::AxisSystemsOf(PartHandle part) {

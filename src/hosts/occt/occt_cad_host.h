@@ -35,44 +35,37 @@ class OcctCadHost final : public CadHost,
   // The open document read last from `path`, or null.
   const Model* LatestOpenModel(const std::string& path) const;
 
+  // The records Open answers with, for a document already open (one built in memory, say).
+  OpenedModel Describe(DocumentHandle doc, bool shown, bool faces);
+
+  // --- Inspection of an open model, for tools and tests; no step uses them
+  DocumentHandle OpenDocument(const std::string& path);
+  PartHandle PartOf(DocumentHandle doc);
+  GeometricSetHandle FindGeometricSet(PartHandle part, const std::string& name);
+  ShapesHandle GetShapes(GeometricSetHandle set);
+  int ShapeCount(ShapesHandle shapes);
+  ElementHandle ShapeAt(ShapesHandle shapes, int number);
+  // By name: the first shape bearing it. Not for runs, which keep the elements they gathered
+  // (names may repeat).
+  ElementHandle ShapeAt(ShapesHandle shapes, const std::string& name);
+  std::string NameOf(ElementHandle element);
+  int AxisSystemCount(AxisSystemsHandle systems);
+  AxisSystemHandle AxisSystemAt(AxisSystemsHandle systems, int number);
+  Vec3 GetOrigin(AxisSystemHandle axis);
+  Vec3 GetXAxis(AxisSystemHandle axis);
+  Vec3 GetYAxis(AxisSystemHandle axis);
+  Vec3 GetZAxis(AxisSystemHandle axis);
+  bool IsCurrent(AxisSystemHandle axis);
+
   // --- Application and document
-  void ConnectCad() override;
-  DocumentHandle OpenDocument(const std::string& path) override;
-  DocumentHandle ReadDocument(const std::string& path) override;
-  void SetReadStop(std::function<bool()> stopRequested) override;
-  SelectionHandle SelectionOf(DocumentHandle doc) override;
-  PartHandle PartOf(DocumentHandle doc) override;
   void SaveModelAs(DocumentHandle doc, const std::string& path);
   void CloseModel(DocumentHandle doc);
   std::size_t HeldDocumentCount() const override { return models_.size(); }
   void ReleaseDocuments() override;
   void SetDisplayFileAlerts(bool on);
-  SettingControllerHandle SettingControllerAt(const std::string& name) override;
-  MagnitudeValues GetMagnitudeValues(SettingControllerHandle controller,
-                                     const std::string& magnitude) override;
 
-  // --- Collections
-  GeometricSetHandle FindGeometricSet(PartHandle part, const std::string& name) override;
-  ShapesHandle GetShapes(GeometricSetHandle set) override;
-  int ShapeCount(ShapesHandle shapes) override;
-  ElementHandle ShapeAt(ShapesHandle shapes, int number) override;
-  // By name: the first shape bearing it. Not for runs, which keep the elements they gathered
-  // (names may repeat); for tools and tests that know their model.
-  ElementHandle ShapeAt(ShapesHandle shapes, const std::string& name);
-  std::string NameOf(ElementHandle element) override;
-  int ShapeGeometryType(ElementHandle element) override;
-  std::optional<ShapesHandle> NestedShapes(ElementHandle element) override;
-  int MaterialSide(ElementHandle surface) override;
-  AnnotationSetsHandle AnnotationSetsOf(PartHandle part) override;
-  int AnnotationSetCount(AnnotationSetsHandle sets) override;
-  AnnotationSetHandle AnnotationSetAt(AnnotationSetsHandle sets, int number) override;
-  ViewsHandle ViewsOf(AnnotationSetHandle set) override;
-  int ViewCount(ViewsHandle views) override;
-  ViewHandle ViewAt(ViewsHandle views, int number) override;
-  UserSurfacesHandle UserSurfacesOf(PartHandle part) override;
+  // --- Axis systems
   AxisSystemsHandle AxisSystemsOf(PartHandle part) override;
-  int AxisSystemCount(AxisSystemsHandle systems) override;
-  AxisSystemHandle AxisSystemAt(AxisSystemsHandle systems, int number) override;
   AxisSystemHandle AddAxisSystem(AxisSystemsHandle systems);
 
   // --- Geometry port
@@ -119,11 +112,6 @@ class OcctCadHost final : public CadHost,
   Vec3 GetFootNormal(ElementHandle projection);
   Vec3 GetOrigin(ElementHandle line) override;
   Vec3 GetDirection(ElementHandle line) override;
-  Vec3 GetOrigin(AxisSystemHandle axis) override;
-  Vec3 GetXAxis(AxisSystemHandle axis) override;
-  Vec3 GetYAxis(AxisSystemHandle axis) override;
-  Vec3 GetZAxis(AxisSystemHandle axis) override;
-  bool IsCurrent(AxisSystemHandle axis) override;
 
   // --- Axis system writing
   void SetOriginType(AxisSystemHandle axis, int type);
@@ -137,20 +125,12 @@ class OcctCadHost final : public CadHost,
   void SetInWorkObject(PartHandle part, AxisSystemHandle axis);
   void SetCurrent(AxisSystemHandle axis, bool current);
 
-  // --- Display
-  void SelectionClear(SelectionHandle selection) override;
-  void SelectionAdd(SelectionHandle selection, ElementHandle element) override;
-  VisPropertiesHandle VisPropertiesOf(SelectionHandle selection) override;
-  int GetShowState(VisPropertiesHandle vis) override;
-  void SetVisPropertyMode(VisPropertiesHandle vis, int value) override;
-
  private:
   struct Located {
     Model* model = nullptr;
     std::uint64_t local = 0;
   };
 
-  DocumentHandle OpenFile(const std::string& path);
   // The elements of a set `depth` sets deep in the reference set, with their faces when asked.
   std::vector<ReferenceElement> SetElements(Model& model, std::uint64_t set, int depth,
                                             bool withFaces);
@@ -158,7 +138,7 @@ class OcctCadHost final : public CadHost,
   // order; empty for any other element. They belong to no set and are not saved.
   std::vector<ElementHandle> FacesOf(ElementHandle element);
   Located Locate(std::uint64_t id) const;
-  // The model of a fixed object (part, selection, factory, ...), checking that the id names it.
+  // The model of a fixed object (part, factory, ...), checking that the id names it.
   Model& FixedObject(std::uint64_t id, FixedObjectId which, const char* what) const;
   struct ElementRef {
     Model* model = nullptr;
@@ -182,16 +162,12 @@ class OcctCadHost final : public CadHost,
                                      std::vector<MarkFailure>& failures);
   // An axis system given by its origin's coordinates, in the order the axis calls gave it.
   void AddAxisSystemAt(PartHandle part, const AxisSystemMark& axis);
-  void ForEachSelected(VisPropertiesHandle vis,
-                       const std::function<void(Model&, std::uint64_t)>& apply);
   static std::uint64_t Compose(std::uint64_t serial, std::uint64_t local);
 
   std::string lengthUnit_;
   // FacesOf: the face elements made for a body, by the body's handle id.
   std::unordered_map<std::uint64_t, std::vector<ElementHandle>> faceElements_;
-  bool connected_ = false;
   bool displayFileAlerts_ = true;
-  std::function<bool()> readStop_;
   std::unordered_map<std::uint64_t, std::unique_ptr<Model>> models_;  // by serial
   std::uint64_t nextSerial_ = 1;
   // The model of the last handle looked up: runs work on one document.

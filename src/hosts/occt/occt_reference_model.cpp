@@ -74,16 +74,23 @@ std::vector<ReferenceElement> OcctCadHost::SetElements(Model& model, std::uint64
 }
 
 OpenedModel OcctCadHost::Open(const OpenModelRequest& request) {
-  OpenedModel out;
+  DocumentHandle doc;
   try {
     EngineApplication();
-    out.document = AdoptModel(ReadModelFile(request.path, request.stopRequested));
+    doc = AdoptModel(ReadModelFile(request.path, request.stopRequested));
   } catch (const HostError& e) {
+    OpenedModel out;
     out.failedAt = OpenStage::document;
     out.failure = FailureOf(e);
     return out;
   }
-  Model& model = ModelOf(out.document);
+  return Describe(doc, request.shown, request.faces);
+}
+
+OpenedModel OcctCadHost::Describe(DocumentHandle doc, bool shown, bool faces) {
+  OpenedModel out;
+  out.document = doc;
+  Model& model = ModelOf(doc);
   out.part = PartHandle{Compose(model.serial, kPartObject)};
   try {
     out.set = FindGeometricSet(out.part, kReferenceSetName);
@@ -92,14 +99,13 @@ OpenedModel OcctCadHost::Open(const OpenModelRequest& request) {
     out.failure = FailureOf(e);
     return out;
   }
-  if (request.shown) {
+  if (shown) {
     // Every part has one annotation set with one view: STEP has none to read.
     out.annotationSet = AnnotationSetHandle{Compose(model.serial, kAnnotationSetObject)};
     out.annotationView = ViewHandle{Compose(model.serial, kViewObject)};
   }
   try {
-    const std::uint64_t set = Locate(out.set.id).local;
-    out.elements = SetElements(model, set, 0, request.faces);
+    out.elements = SetElements(model, Locate(out.set.id).local, 0, faces);
   } catch (const HostError& e) {
     out.elements.clear();
     out.elementsFailure = FailureOf(e);

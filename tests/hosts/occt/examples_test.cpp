@@ -62,21 +62,15 @@ struct Opened {
   explicit Opened(const std::string& unit, const fs::path& model) : host(unit) {
     doc = host.OpenDocument(model.string());
     part = host.PartOf(doc);
-    selection = host.SelectionOf(doc);
     set = host.FindGeometricSet(part, "Verolin");
     shapes = host.GetShapes(set);
     factory = host.ShapeFactoryOf(part);
   }
-  bool Shown(ElementHandle e) {
-    host.SelectionClear(selection);
-    host.SelectionAdd(selection, e);
-    return host.GetShowState(host.VisPropertiesOf(selection)) == 0;
-  }
+  bool Shown(ElementHandle e) { return host.RecordOf(e).shown; }
 
   OcctCadHost host;
   DocumentHandle doc;
   PartHandle part;
-  SelectionHandle selection;
   GeometricSetHandle set;
   ShapesHandle shapes;
   ShapeFactoryHandle factory;
@@ -102,7 +96,7 @@ TEST(Examples, ShapesOfTheSampleSet) {
       SCOPED_TRACE(e.name);
       const ElementHandle shape = m.host.ShapeAt(m.shapes, i);
       EXPECT_EQ(m.host.NameOf(shape), e.name);
-      EXPECT_EQ(m.host.ShapeGeometryType(shape), e.type);
+      EXPECT_EQ(static_cast<int>(m.host.RecordOf(shape).geometry.type), e.type);
       EXPECT_EQ(m.Shown(shape), e.shown);
     }
     // Millimetres on the boundary whatever unit the file was written in.
@@ -189,7 +183,7 @@ TEST(Examples, EveryFaceOfTheUnnamedBodyIsASurface) {
   for (int i = 1; i <= 9; ++i) {
     const ElementHandle shape = m.host.ShapeAt(m.shapes, i);
     EXPECT_EQ(m.host.NameOf(shape), "Surface." + std::to_string(i));
-    EXPECT_EQ(m.host.ShapeGeometryType(shape), 5);
+    EXPECT_EQ(m.host.RecordOf(shape).geometry.type, GeometryType::kSurface);
   }
 }
 
@@ -208,7 +202,7 @@ TEST(Examples, HolePointsGiveTheirTruth) {
   std::vector<std::pair<std::string, Line3>> lines;
   for (int i = 1; i <= m.host.ShapeCount(m.shapes); ++i) {
     const ElementHandle s = m.host.ShapeAt(m.shapes, i);
-    if (m.host.ShapeGeometryType(s) != 3 || !m.Shown(s)) continue;
+    if (m.host.RecordOf(s).geometry.type != GeometryType::kLine || !m.Shown(s)) continue;
     lines.push_back({m.host.NameOf(s), Line3{m.host.GetDirection(s), m.host.GetOrigin(s)}});
   }
   ASSERT_EQ(lines.size(), 3u);

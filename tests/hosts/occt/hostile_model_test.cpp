@@ -232,18 +232,21 @@ TEST_F(HostileModel, ReadingStopsWhenAskedAndTheEngineGoesOn) {
   for (const fs::path& path : {good, document}) {
     SCOPED_TRACE(path.filename().string());
     int asked = 0;
-    host.SetReadStop([&asked] { return ++asked == 2; });
-    const std::optional<HostError> error = OpenError(host, path);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->description(), "Reading \"" + path.string() + "\" was stopped");
-    EXPECT_EQ(error->code(), kErrorReadStopped);
+    OpenModelRequest request;
+    request.path = path.string();
+    request.stopRequested = [&asked] { return ++asked == 2; };
+    const OpenedModel stopped = host.Open(request);
+    ASSERT_EQ(stopped.failedAt, OpenStage::document);
+    EXPECT_EQ(stopped.failure.description, "Reading \"" + path.string() + "\" was stopped");
+    EXPECT_EQ(stopped.failure.code, kErrorReadStopped);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(host.HeldDocumentCount(), 0U);
-    // Never asked once it is taken back.
-    host.SetReadStop({});
-    const DocumentHandle doc = host.OpenDocument(path.string());
+    // A request without the question is never asked.
+    request.stopRequested = {};
+    const OpenedModel opened = host.Open(request);
+    EXPECT_EQ(opened.failedAt, OpenStage::none);
     EXPECT_EQ(asked, 2);
-    host.CloseModel(doc);
+    host.CloseModel(opened.document);
   }
 }
 

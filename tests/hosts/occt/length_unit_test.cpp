@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "hosts/host_error.h"
 #include "hosts/occt/engine_error.h"
 #include "hosts/occt/make_occt_cad_host.h"
+#include "hosts/occt/model_builder.h"
+#include "hosts/occt/model_file.h"
+#include "test_shapes.h"
 
 namespace verolin::occt {
 namespace {
@@ -41,15 +45,19 @@ TEST(ResolveLengthUnit, UnknownExplicitSettingIsRefused) {
   }
 }
 
-// The engine reports its setting as the run reads it: controller, magnitude, unit name.
+// The engine reports its setting as the run reads it: the unit name an opened model comes with.
 TEST(MakeOcctCadHost, ReportsTheLengthUnit) {
   const char* saved = std::getenv("VEROLIN_CAD_LENGTH_UNIT");
   const std::string savedValue = saved != nullptr ? saved : "";
-  const auto unitOf = [](const OcctCadHostOptions& options) {
-    auto host = MakeOcctCadHost(options);
-    return host
-        ->GetMagnitudeValues(host->SettingControllerAt("CATLieUnitsSheetSettingCtrl"), "LENGTH")
-        .unitName;
+  const std::filesystem::path folder = testing::FreshFolder("length-unit");
+  const std::string model = (folder / "part.xbf").string();
+  WriteModelFile(*MakeModelWithSet("Part1", "Verolin",
+                                   {{"Point.1", testing::Vertex(gp_Pnt(0, 0, 0)), true, {}}}),
+                 model);
+  const auto unitOf = [&model](const OcctCadHostOptions& options) {
+    OpenModelRequest request;
+    request.path = model;
+    return MakeOcctEngine(options).reference->Open(request).unitName;
   };
   ::setenv("VEROLIN_CAD_LENGTH_UNIT", "Inch", 1);
   EXPECT_EQ(unitOf({}), "Inch");
@@ -59,13 +67,7 @@ TEST(MakeOcctCadHost, ReportsTheLengthUnit) {
   EXPECT_EQ(unitOf({"Inch"}), "Inch");
   if (saved != nullptr) ::setenv("VEROLIN_CAD_LENGTH_UNIT", savedValue.c_str(), 1);
   EXPECT_THROW(MakeOcctCadHost({"inches"}), HostError);
-}
-
-TEST(MakeOcctCadHost, UnknownControllerOrMagnitudeFails) {
-  auto host = MakeOcctCadHost({"Millimeter"});
-  EXPECT_THROW(host->SettingControllerAt("SomethingElse"), HostError);
-  const auto controller = host->SettingControllerAt("CATLieUnitsSheetSettingCtrl");
-  EXPECT_THROW(host->GetMagnitudeValues(controller, "ANGLE"), HostError);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ class RoundTrip : public ::testing::Test {
     doc = host.AdoptModel(MakeModelWithSet("Part1", "Verolin", shapes));
     const PartHandle part = host.PartOf(doc);
     const GeometricSetHandle set = host.FindGeometricSet(part, "Verolin");
+    const OpenedModel shown = host.Describe(doc, /*shown=*/true, /*faces=*/false);
 
     // Point.2; the line's foot point takes Point.3, its end is Point.4 and the line Line.3.
     const ElementHandle result = host.PlaceResultPoint(set, {3.5, -4.25, 6.0}).point;
@@ -87,8 +88,7 @@ class RoundTrip : public ::testing::Test {
     host.SetInWorkObject(part, axis);
     host.SetCurrent(axis, true);
 
-    const AnnotationSetHandle annotationSet = host.AnnotationSetAt(host.AnnotationSetsOf(part), 1);
-    host.AddNote(annotationSet, host.ViewAt(host.ViewsOf(annotationSet), 1),
+    host.AddNote(shown.annotationSet, shown.annotationView,
                  NoteMark{result, "PT1", "System", 2.5, true, verolin::Rgb{255, 0, 0}});
   }
 
@@ -136,7 +136,7 @@ class RoundTrip : public ::testing::Test {
       SCOPED_TRACE(e.name);
       const ElementHandle shape = host.ShapeAt(r.shapes, i < 7 ? i : i + addedPoints);
       EXPECT_EQ(host.NameOf(shape), e.name);
-      EXPECT_EQ(host.ShapeGeometryType(shape), e.type);
+      EXPECT_EQ(static_cast<int>(host.RecordOf(shape).geometry.type), e.type);
       EXPECT_EQ(host.RecordOf(shape).shown, e.shown);
       EXPECT_EQ(host.RecordOf(shape).colour, e.colour);
     }
@@ -235,7 +235,7 @@ TEST_F(RoundTrip, StepHoldsTheMarksOfASetInOnePartPerKind) {
       EXPECT_TRUE(Vec3Near(host.GetOrigin(line), {0.25 * i, 1.0, 2.0}, 1e-9));
       EXPECT_TRUE(Vec3Near(host.GetDirection(line), {0.0, 0.0, 1.0}, 1e-12));
       EXPECT_NEAR(host.RecordOf(line).geometry.length, 3.5, 1e-9);
-      EXPECT_EQ(host.ShapeGeometryType(line), 3);
+      EXPECT_EQ(host.RecordOf(line).geometry.type, GeometryType::kLine);
       EXPECT_EQ(host.RecordOf(a).colour, (Rgb{i, 2 * i, 255 - i}));
       EXPECT_EQ(host.RecordOf(b).colour, (Rgb{255 - i, i, 3 * i}));
       EXPECT_EQ(host.RecordOf(line).colour, (Rgb{255 - i, i, 3 * i}));
@@ -425,9 +425,9 @@ TEST(ForeignStep, UnnamedInstancesShowProductNamesAndAPartCanBeTheSet) {
     const ShapesHandle shapes = host.GetShapes(host.FindGeometricSet(part, "Verolin"));
     ASSERT_EQ(host.ShapeCount(shapes), 2);
     EXPECT_EQ(host.NameOf(host.ShapeAt(shapes, 1)), "Surface.1");
-    EXPECT_EQ(host.ShapeGeometryType(host.ShapeAt(shapes, 1)), 5);
+    EXPECT_EQ(host.RecordOf(host.ShapeAt(shapes, 1)).geometry.type, GeometryType::kSurface);
     EXPECT_EQ(host.NameOf(host.ShapeAt(shapes, 2)), "Shape.2");
-    EXPECT_EQ(host.ShapeGeometryType(host.ShapeAt(shapes, 2)), 3);
+    EXPECT_EQ(host.RecordOf(host.ShapeAt(shapes, 2)).geometry.type, GeometryType::kLine);
     EXPECT_TRUE(Vec3Near(host.GetOrigin(host.ShapeAt(shapes, 2)), {1, 2, 3}, 1e-9));
   }
   fs::remove_all(folder);
@@ -562,7 +562,7 @@ TEST(ModelFileErrors, OpeningBadFilesFailsWithAClearError) {
   // Whatever OCCT makes of them, these are errors and never crashes.
   for (const char* name : {"garbage.xbf", "broken.step"}) {
     SCOPED_TRACE(name);
-    const auto error = ErrorOf([&] { host.ReadDocument(p(name)); });
+    const auto error = ErrorOf([&] { host.OpenDocument(p(name)); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code(), kErrorNotAModel);
   }

@@ -59,7 +59,6 @@ class EngineFixture : public ::testing::Test {
     };
     doc = host.AdoptModel(MakeModelWithSet("Part1", "Verolin", shapes));
     part = host.PartOf(doc);
-    selection = host.SelectionOf(doc);
     set = host.FindGeometricSet(part, "Verolin");
     shapesOfSet = host.GetShapes(set);
     factory = host.ShapeFactoryOf(part);
@@ -100,11 +99,7 @@ class EngineFixture : public ::testing::Test {
     return foot;
   }
 
-  int ShowStateOf(ElementHandle element) {
-    host.SelectionClear(selection);
-    host.SelectionAdd(selection, element);
-    return host.GetShowState(host.VisPropertiesOf(selection));
-  }
+  int ShowStateOf(ElementHandle element) { return host.RecordOf(element).shown ? 0 : 1; }
 
   PlaneFixture plane;
   SphereFixture sphere;
@@ -112,7 +107,6 @@ class EngineFixture : public ::testing::Test {
   OcctCadHost host{"Millimeter"};
   DocumentHandle doc;
   PartHandle part;
-  SelectionHandle selection;
   GeometricSetHandle set;
   ShapesHandle shapesOfSet;
   ShapeFactoryHandle factory;
@@ -131,7 +125,7 @@ TEST_F(EngineFixture, SetHoldsTheShapesInOrderWithTypeAndShowState) {
     SCOPED_TRACE(e.name);
     const ElementHandle shape = host.ShapeAt(shapesOfSet, i);
     EXPECT_EQ(host.NameOf(shape), e.name);
-    EXPECT_EQ(host.ShapeGeometryType(shape), e.type);
+    EXPECT_EQ(static_cast<int>(host.RecordOf(shape).geometry.type), e.type);
     EXPECT_EQ(ShowStateOf(shape), e.showState);
     EXPECT_EQ(host.ShapeAt(shapesOfSet, e.name), shape);
   }
@@ -397,12 +391,9 @@ TEST_F(EngineFixture, AxisSystems) {
 }
 
 TEST_F(EngineFixture, NoteWithoutLeaderMovedOntoItsAnchor) {
-  const AnnotationSetsHandle sets = host.AnnotationSetsOf(part);
-  ASSERT_EQ(host.AnnotationSetCount(sets), 1);
-  const AnnotationSetHandle annotationSet = host.AnnotationSetAt(sets, 1);
-  const ViewsHandle views = host.ViewsOf(annotationSet);
-  ASSERT_EQ(host.ViewCount(views), 1);
-  const ViewHandle view = host.ViewAt(views, 1);
+  const OpenedModel shown = host.Describe(doc, /*shown=*/true, /*faces=*/false);
+  const AnnotationSetHandle annotationSet = shown.annotationSet;
+  const ViewHandle view = shown.annotationView;
 
   const ElementHandle point = host.PlaceResultPoint(set, {12.5, -3.25, 8.0}).point;
   NoteMark note{point, "PT7", "MS UI Gothic", 3.5, false, verolin::Rgb{255, 0, 0}};
@@ -427,18 +418,6 @@ TEST_F(EngineFixture, NoteWithoutLeaderMovedOntoItsAnchor) {
   EXPECT_TRUE(record.inView);
   EXPECT_EQ(record.colour, (Rgb{255, 0, 0}));
   EXPECT_EQ(std::prev(model.annotations.end())->second.fontSize, 0.0);
-}
-
-TEST_F(EngineFixture, ShowStateOfTheSelection) {
-  const ReferenceHandle a = PlacePoint(gp_Pnt(0, 0, 0));
-  const VisPropertiesHandle vis = host.VisPropertiesOf(selection);
-  host.SelectionClear(selection);
-  EXPECT_THROW(host.GetShowState(vis), HostError);
-  EXPECT_EQ(ShowStateOf(ElementHandle{a.id}), 0);
-  EXPECT_EQ(ShowStateOf(host.ShapeAt(shapesOfSet, "ｻｰﾌｪｽ.3")), 1);
-  // Shown and hidden together have no one state.
-  host.SelectionAdd(selection, ElementHandle{a.id});
-  EXPECT_THROW(host.GetShowState(vis), HostError);
 }
 
 TEST_F(EngineFixture, MarkStylesGoToTheirElements) {

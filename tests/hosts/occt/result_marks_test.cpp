@@ -38,8 +38,9 @@ class ResultMarksTest : public ::testing::Test {
     part = host.PartOf(doc);
     set = host.FindGeometricSet(part, "Verolin");
     surface = host.ShapeAt(host.GetShapes(set), "Surface.1");
-    annotationSet = host.AnnotationSetAt(host.AnnotationSetsOf(part), 1);
-    view = host.ViewAt(host.ViewsOf(annotationSet), 1);
+    const OpenedModel shown = host.Describe(doc, /*shown=*/true, /*faces=*/false);
+    annotationSet = shown.annotationSet;
+    view = shown.annotationView;
   }
 
   static TopoDS_Face Plane() {

@@ -51,7 +51,7 @@ class OneSurface {
     surface_ = host_.ShapeAt(host_.GetShapes(set_), 1);
   }
 
-  int GeometryType() { return host_.ShapeGeometryType(surface_); }
+  int GeometryType() { return static_cast<int>(host_.RecordOf(surface_).geometry.type); }
 
   // The direction of the normal line of Surface.1 at p's foot.
   Vec3 NormalAt(const gp_Pnt& p) {
