@@ -173,7 +173,7 @@ struct HoleRun {
 
 void Step7(HoleRun& run) {
   RunContext& ctx = run.ctx;
-  matchHolePoints(ctx, run.host, run.host, [](RunContext&, const HoleRow&) {});
+  matchHolePoints(ctx, run.host, [](RunContext&, const HoleRow&) {});
   benchmark::DoNotOptimize(ctx.passCount);
 }
 

@@ -32,7 +32,6 @@ Engines MakeEngines(const EngineOptions& options) {
 }
 
 RunSteps DefaultRunSteps(const Engines& engines) {
-  CadHost& cad = *engines.cad;
   FootFinder& feet = *engines.feet;
   ReferenceGeometry& geometry = *engines.geometry;
   ResultMarks& marks = *engines.marks;
@@ -57,10 +56,9 @@ RunSteps DefaultRunSteps(const Engines& engines) {
   };
   steps.gatherLines = gatherLines;
   steps.lineBestFit = [&marks](RunContext& ctx) { return lineBestFit(ctx, marks); };
-  steps.matchHolePoints = [&cad, &marks, &sheet](RunContext& ctx) {
-    return matchHolePoints(ctx, cad, marks, [&sheet](RunContext& c, const HoleRow& row) {
-      WriteHoleRow(c, sheet, row);
-    });
+  steps.matchHolePoints = [&marks, &sheet](RunContext& ctx) {
+    return matchHolePoints(
+        ctx, marks, [&sheet](RunContext& c, const HoleRow& row) { WriteHoleRow(c, sheet, row); });
   };
   steps.writeSummary = [&sheet](RunContext& ctx) { WriteSummaryRow(ctx, sheet); };
   steps.saveResultModel = [&marks](RunContext& ctx) { SaveResultModel(ctx, marks); };

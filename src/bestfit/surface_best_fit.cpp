@@ -11,7 +11,6 @@
 #include "bestfit/surface_feet.h"
 #include "bestfit/surface_fit_search.h"
 #include "geometry/vector_ops.h"
-#include "hosts/cad_host.h"
 #include "hosts/nearest_foot.h"
 #include "run/number_text.h"
 #include "run/progress.h"

@@ -8,7 +8,6 @@
 
 #include "geometry/vector_ops.h"
 #include "hole/reference_lines.h"
-#include "hosts/cad_host.h"
 #include "hosts/ignore_host_failure.h"
 #include "hosts/result_marks.h"
 #include "model/result_annotation.h"
@@ -34,26 +33,7 @@ ElementHandle PlaceResultPoint(RunContext& ctx, ResultMarks& marks, const Vec3& 
 // What the loop is doing when a tolerated failure happens, for its log line.
 struct Stage {
   const char* what = "";
-  const std::string* line = nullptr;  // the line being read, if any
 };
-
-// The lines' geometry, read once for the whole loop: the lines of the set do not change during
-// a run, and reading them for every point cost more than everything else a point needs. A line
-// that cannot be read stays empty and so takes no part in any point's search.
-std::vector<std::optional<Line3>> ReadLines(RunContext& ctx, CadHost& cad, Stage& stage) {
-  std::vector<std::optional<Line3>> lines(ctx.lines.size());
-  for (std::size_t l = 0; l < ctx.lines.size(); ++l) {
-    const std::string& name = ctx.lines[l].name;
-    stage = {"line ", &name};
-    IgnoreHostFailure([&] {
-      const ElementHandle line = ctx.lines[l].element;
-      const ReferenceLine read{{}, cad.GetOrigin(line), cad.GetDirection(line), line};
-      lines[l] = lineInRunUnit(read, ctx.unitScale);
-    });
-  }
-  stage = {};
-  return lines;
-}
 
 // "PT" and j written into `name`, without the temporaries of a concatenation.
 void SetPointName(std::string& name, int j) {
@@ -74,8 +54,7 @@ Line3 LineInFrame(const AxisFrame& frame, const Line3& line) {
 
 }  // namespace
 
-StepResult matchHolePoints(RunContext& ctx, CadHost& cad, ResultMarks& marks,
-                           const HoleRowWriter& writeRow) {
+StepResult matchHolePoints(RunContext& ctx, ResultMarks& marks, const HoleRowWriter& writeRow) {
   const RunSettings& settings = ctx.settings;
   const int ptCnt = ctx.points.ptCnt;
   int j = 0;
@@ -93,8 +72,7 @@ StepResult matchHolePoints(RunContext& ctx, CadHost& cad, ResultMarks& marks,
   // and what was being done.
   const IgnoredFailureListener listener([&](const HostError& e) {
     if (!tolerating) return;
-    ctx.log.WriteLine("[matchHolePoints] PT" + std::to_string(j) + " " + stage.what +
-                      (stage.line != nullptr ? *stage.line : std::string()) + " error");
+    ctx.log.WriteLine("[matchHolePoints] PT" + std::to_string(j) + " " + stage.what + " error");
     ctx.log.WriteLine(e.description() + "\r" + "ErrCode : " + std::to_string(e.code()));
   });
   PointProgressText progressText(ptCnt);
@@ -107,12 +85,11 @@ StepResult matchHolePoints(RunContext& ctx, CadHost& cad, ResultMarks& marks,
     tolerating = true;
 
     if (j == 1) {
-      const std::vector<std::optional<Line3>> read = ReadLines(ctx, cad, stage);
-      nearestOf = nearestLineSearch(globals, lineTable(read));
-      linesInFrame.resize(read.size());
-      for (std::size_t l = 0; l < read.size(); ++l) {
-        if (read[l]) linesInFrame[l] = LineInFrame(ctx.workingFrame, *read[l]);
-      }
+      std::vector<std::optional<Line3>> lines;
+      for (const ReferenceLine& line : ctx.lines)
+        lines.push_back(lineInRunUnit(line, ctx.unitScale));
+      nearestOf = nearestLineSearch(globals, lineTable(lines));
+      for (const auto& line : lines) linesInFrame.push_back(LineInFrame(ctx.workingFrame, *line));
     }
     const NearestLineNumber& nearest = nearestOf[static_cast<std::size_t>(j - 1)];
     HoleRow row;

@@ -5,12 +5,10 @@
 // Error policy: a failure while the first point is placed in the model propagates (the pipeline
 // stops the run). From the first point's line search on, every failing host call is tolerated:
 // the run goes on, the point still gets its row, and the failure is written to the run log. The
-// lines are read once, at the first point's search; a line whose look-up or geometry read fails
-// there takes no part in any point's search (its failure is logged once, under PT1).
+// lines are measured as the model gave them when it was opened.
 
 #include <functional>
 
-#include "hosts/cad_host.h"
 #include "hosts/result_marks.h"
 #include "run/run_context.h"
 #include "run/run_steps.h"
@@ -22,7 +20,6 @@ namespace verolin {
 using HoleRowWriter = std::function<void(RunContext&, const HoleRow&)>;
 
 // Returns EndRun when the user confirmed a cancel after a point, Continue after the last point.
-StepResult matchHolePoints(RunContext& ctx, CadHost& cad, ResultMarks& marks,
-                           const HoleRowWriter& writeRow);
+StepResult matchHolePoints(RunContext& ctx, ResultMarks& marks, const HoleRowWriter& writeRow);
 
 }  // namespace verolin

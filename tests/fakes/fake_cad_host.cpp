@@ -26,10 +26,6 @@ double Length(const Vec3& a) {
   return std::sqrt(Dot(a, a));
 }
 
-bool IsLine(FakeKind kind) {
-  return kind == FakeKind::Line || kind == FakeKind::DatumLine;
-}
-
 }  // namespace
 
 SurfaceGeometry Plane(const Vec3& point, const Vec3& normal, int materialSide) {
@@ -200,38 +196,6 @@ double FakeCadHost::FootDistanceBound(ElementHandle surface, const Vec3& pointMm
 
 void FakeCadHost::SetFootDistanceBound(ElementHandle surface, BoundFn bound) {
   bounds_[surface.id] = std::move(bound);
-}
-
-AxisSystemsHandle FakeCadHost::AxisSystemsOf(PartHandle part) {
-  failer.Record("AxisSystemsOf");
-  CheckPart(part);
-  return AxisSystemsHandle{kAxisSystemsId};
-}
-
-// ---------------------------------------------------------------- shape factory
-
-ShapeFactoryHandle FakeCadHost::ShapeFactoryOf(PartHandle part) {
-  failer.Record("ShapeFactoryOf");
-  CheckPart(part);
-  return ShapeFactoryHandle{kFactoryId};
-}
-
-// ---------------------------------------------------------------- reading
-
-Vec3 FakeCadHost::GetOrigin(ElementHandle line) {
-  failer.Record("GetOrigin");
-  const FakeElement& e = Live(line.id);
-  if (!IsLine(e.kind)) Fail("not a line");
-  if (!e.computed) Fail("line not computed");
-  return e.lineStart;
-}
-
-Vec3 FakeCadHost::GetDirection(ElementHandle line) {
-  failer.Record("GetDirection");
-  const FakeElement& e = Live(line.id);
-  if (!IsLine(e.kind)) Fail("not a line");
-  if (!e.computed) Fail("line not computed");
-  return e.direction;
 }
 
 }  // namespace verolin::testing

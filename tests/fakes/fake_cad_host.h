@@ -174,7 +174,7 @@ class FakeCadHost : public CadHost,
 
   CallFailer failer;
 
-  // --- CadHost
+  // --- Geometry port
 
   // Not recorded in `failer`: the geometry port is not part of the CAD host's call sequences.
   // The bound set for the surface, else 0.
@@ -183,13 +183,6 @@ class FakeCadHost : public CadHost,
   NearestFootResult NearestFoot(const Vec3& pointMm, ElementHandle surface) override;
   PointFeet NearestFeet(const Vec3& pointMm, const std::vector<ElementHandle>& surfaces) override;
   SurfaceNormalResult NormalAt(ElementHandle surface, const Vec3& pointMm) override;
-  AxisSystemsHandle AxisSystemsOf(PartHandle part) override;
-
-  ShapeFactoryHandle ShapeFactoryOf(PartHandle part) override;
-
-  Vec3 GetOrigin(ElementHandle line) override;
-  Vec3 GetDirection(ElementHandle line) override;
-
 
   // --- ReferenceModel
   std::optional<ModelFailure> Connect() override;

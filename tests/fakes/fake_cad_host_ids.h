@@ -12,8 +12,6 @@ namespace verolin::testing::fake {
 constexpr std::uint64_t kDocumentId = 1;
 constexpr std::uint64_t kPartId = 3;
 constexpr std::uint64_t kSetId = 4;
-constexpr std::uint64_t kFactoryId = 6;
-constexpr std::uint64_t kAxisSystemsId = 9;
 // Annotation set n has id kAnnotationSetBase + n; view v of it kViewBase * n + v.
 constexpr std::uint64_t kAnnotationSetBase = 20;
 constexpr std::uint64_t kViewBase = 1000;

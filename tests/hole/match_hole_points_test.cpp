@@ -50,7 +50,7 @@ class MatchHolePointsTest : public ModelFixture {
     ui.progressValues.clear();
     ctx.resultRow = kFirstResultRow;
     ctx.passCount = 0;
-    return matchHolePoints(ctx, cad, cad, [this](RunContext& c, const HoleRow& r) {
+    return matchHolePoints(ctx, cad, [this](RunContext& c, const HoleRow& r) {
       rows.push_back({c.resultRow, r});
     });
   }
@@ -131,9 +131,9 @@ TEST_F(MatchHolePointsTest, JudgementAtTheLimits) {
     r.ctx.points.ptData = {{c.gosa, 3, 0}};
     r.ctx.points.ptCnt = 1;
     std::vector<HoleRow> written;
-    ASSERT_EQ(matchHolePoints(r.ctx, r.cad, r.cad,
-                              [&](RunContext&, const HoleRow& h) { written.push_back(h); }),
-              StepResult::Continue);
+    ASSERT_EQ(
+        matchHolePoints(r.ctx, r.cad, [&](RunContext&, const HoleRow& h) { written.push_back(h); }),
+        StepResult::Continue);
     ASSERT_EQ(written.size(), 1U);
     EXPECT_EQ(written[0].mark, c.mark);
     EXPECT_DOUBLE_EQ(written[0].gosa, c.gosa);
@@ -152,7 +152,7 @@ TEST_F(MatchHolePointsTest, DeviationIsInFrameCoordinates) {
   run_.Open();
   ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
   ctx.workingFrame = AxisFrame{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {100, 0, 0}};
-  ASSERT_EQ(matchHolePoints(ctx, cad, cad,
+  ASSERT_EQ(matchHolePoints(ctx, cad,
                             [this](RunContext& c, const HoleRow& r) {
                               rows.push_back({c.resultRow, r});
                             }),
@@ -186,35 +186,6 @@ TEST_F(MatchHolePointsTest, NoLineWithinTheSentinel) {
   EXPECT_EQ(rows[0].row.mark, "×");
 }
 
-// The first point's read of Line.1 fails: the line takes no part in any point's search (no
-// stale geometry from the gathering), and its failure is logged once.
-TEST_F(MatchHolePointsTest, ALineThatCannotBeReadIsLeftOutOfEverySearch) {
-  SetPoints({{0.01, 0, 0}, {0.02, 0, 0}, {0.03, 0, 0}});
-  run_.Open();
-  ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
-  const int readsBefore = cad.failer.CountOf("GetDirection");
-  cad.failer.FailOn("GetDirection", readsBefore + 1);
-  ASSERT_EQ(matchHolePoints(ctx, cad, cad,
-                            [this](RunContext& c, const HoleRow& r) {
-                              rows.push_back({c.resultRow, r});
-                            }),
-            StepResult::Continue);
-  ASSERT_EQ(rows.size(), 3U);
-  const double expectedGosa[] = {9.99, 9.98, 9.97};
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE("point " + std::to_string(i + 1));
-    EXPECT_EQ(rows[i].row.lineName, "Line.2");
-    EXPECT_NEAR(rows[i].row.gosa, expectedGosa[i], kTol);
-  }
-  // Each line is read once for the whole loop.
-  EXPECT_EQ(cad.failer.CountOf("GetDirection") - readsBefore, 2);
-  const std::string logged =
-      "[matchHolePoints] PT1 line Line.1 error\r\nGetDirection failed\rErrCode : -2147467259\r\n";
-  const std::string text = LogText();
-  EXPECT_NE(text.find(logged), std::string::npos) << text;
-  EXPECT_EQ(text.find("[matchHolePoints]"), text.rfind("[matchHolePoints]")) << text;
-}
-
 TEST_F(MatchHolePointsTest, DisplayUpdateAnnotatesEveryPoint) {
   ctx.settings.cDispUpdate = kDispUpdateOn;
   SetPoints({{0.03, 0.04, 5}, {10.2, 0, 3}});
@@ -238,7 +209,7 @@ TEST_F(MatchHolePointsTest, CancelAfterPointThreeOfTen) {
   ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
   ui.processEventsCount = 0;
   ui.answers = {MessageAnswer::Yes};
-  EXPECT_EQ(matchHolePoints(ctx, cad, cad,
+  EXPECT_EQ(matchHolePoints(ctx, cad,
                             [this](RunContext& c, const HoleRow& r) {
                               rows.push_back({c.resultRow, r});
                             }),
@@ -264,7 +235,7 @@ TEST_F(MatchHolePointsTest, EveryToleratedHostFailureIsLoggedAndEveryPointGetsIt
   };
   FakeRun clean;
   const std::size_t base = prepare(clean);
-  ASSERT_EQ(matchHolePoints(clean.ctx, clean.cad, clean.cad, [](RunContext&, const HoleRow&) {}),
+  ASSERT_EQ(matchHolePoints(clean.ctx, clean.cad, [](RunContext&, const HoleRow&) {}),
             StepResult::Continue);
   const std::vector<std::string> calls = clean.CallsFrom(base);
   // The first point is placed before failures are tolerated.
@@ -282,10 +253,10 @@ TEST_F(MatchHolePointsTest, EveryToleratedHostFailureIsLoggedAndEveryPointGetsIt
     std::vector<HoleRow> written;
     const auto writer = [&](RunContext&, const HoleRow& h) { written.push_back(h); };
     if (n < placement.size()) {
-      EXPECT_THROW(matchHolePoints(r.ctx, r.cad, r.cad, writer), HostError);
+      EXPECT_THROW(matchHolePoints(r.ctx, r.cad, writer), HostError);
       continue;
     }
-    EXPECT_EQ(matchHolePoints(r.ctx, r.cad, r.cad, writer), StepResult::Continue);
+    EXPECT_EQ(matchHolePoints(r.ctx, r.cad, writer), StepResult::Continue);
     r.log.Close();
     std::ifstream in(failureLog, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -303,7 +274,7 @@ TEST_F(MatchHolePointsTest, RowFailuresAreLoggedToo) {
   run_.Open();
   ASSERT_EQ(gatherLines(ctx), StepResult::Continue);
   sheet.failer.FailOn("SetCellNumber", 2);
-  ASSERT_EQ(matchHolePoints(ctx, cad, cad,
+  ASSERT_EQ(matchHolePoints(ctx, cad,
                             [this](RunContext& c, const HoleRow& r) { WriteHoleRow(c, sheet, r); }),
             StepResult::Continue);
   EXPECT_NE(LogText().find("[matchHolePoints] PT1 row error\r\nSetCellNumber failed\r"),

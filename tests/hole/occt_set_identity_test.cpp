@@ -137,9 +137,8 @@ TEST_F(SetIdentityTest, LinesAreMeasuredAsThemselvesAndALineWithoutLengthIsNamed
   // Beside each line in turn, nearer to it than to any other.
   Points({{5.01, 5, 0}, {105.02, 5, 0}, {205.03, 5, 0}, {305.04, 5, 0}});
   std::vector<HoleRow> rows;
-  ASSERT_EQ(
-      matchHolePoints(ctx, host, host, [&](RunContext&, const HoleRow& r) { rows.push_back(r); }),
-      StepResult::Continue);
+  ASSERT_EQ(matchHolePoints(ctx, host, [&](RunContext&, const HoleRow& r) { rows.push_back(r); }),
+            StepResult::Continue);
   ASSERT_EQ(rows.size(), 4U);
   const std::vector<std::pair<std::string, double>> expected = {
       {"Line.1", 0.01}, {"Line.1", 0.02}, {"Line.2", 0.03}, {"Line.3", 0.04}};

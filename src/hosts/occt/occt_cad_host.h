@@ -1,6 +1,6 @@
 #pragma once
-// The model engine's CadHost. Each open document is a Model; a handle's id carries the model's
-// serial number in its high bits and the object's local id in the low bits, so handles of a
+// The model engine, behind its ports. Each open document is a Model; a handle's id carries the
+// model's serial number in its high bits and the object's local id in the low bits, so handles of a
 // closed document fail cleanly. Errors: HostError, see engine_error.h.
 
 #include <cstdint>
@@ -9,7 +9,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "geometry/vec3.h"
 #include "hosts/cad_host.h"
+#include "hosts/handles.h"
+#include "hosts/host_error.h"
 #include "hosts/nearest_foot.h"
 #include "hosts/occt/model.h"
 #include "hosts/reference_geometry.h"
@@ -65,7 +68,7 @@ class OcctCadHost final : public CadHost,
   void SetDisplayFileAlerts(bool on);
 
   // --- Axis systems
-  AxisSystemsHandle AxisSystemsOf(PartHandle part) override;
+  AxisSystemsHandle AxisSystemsOf(PartHandle part);
   AxisSystemHandle AddAxisSystem(AxisSystemsHandle systems);
 
   // --- Geometry port
@@ -88,9 +91,9 @@ class OcctCadHost final : public CadHost,
   MarkOutcome SaveAs(DocumentHandle doc, const std::string& path) override;
   MarkOutcome Close(DocumentHandle doc) override;
 
-  // --- Construction. Those without `override` are no longer CadHost requests: no step constructs
-  // elements or writes an axis system call by call; the engine's tests and benchmarks still do.
-  ShapeFactoryHandle ShapeFactoryOf(PartHandle part) override;
+  // --- Construction, the engine's own requests: no step constructs elements or writes an axis
+  // system call by call; the engine's tests and benchmarks still do.
+  ShapeFactoryHandle ShapeFactoryOf(PartHandle part);
   ReferenceHandle MakeReference(PartHandle part, ElementHandle element);
   ElementHandle CreatePointXYZ(ShapeFactoryHandle factory, double x, double y, double z);
   ElementHandle CreateProjection(ShapeFactoryHandle factory, ReferenceHandle point,
@@ -110,8 +113,8 @@ class OcctCadHost final : public CadHost,
   // --- Reading (millimetres)
   Vec3 GetCoordinates(ElementHandle point);
   Vec3 GetFootNormal(ElementHandle projection);
-  Vec3 GetOrigin(ElementHandle line) override;
-  Vec3 GetDirection(ElementHandle line) override;
+  Vec3 GetOrigin(ElementHandle line);
+  Vec3 GetDirection(ElementHandle line);
 
   // --- Axis system writing
   void SetOriginType(AxisSystemHandle axis, int type);
