@@ -34,6 +34,7 @@ IterativeFitResult leastSquaresOptimum(
       if (other.stop == FitStop::cancelled) return other;
       if (!Stopped(other) && other.used >= result.used && other.rms < result.rms * (1 - 1e-9)) {
         hooks.log("LSQ " + a.name + "を反転して採用");
+        other.atStart = result.atStart;  // where the points lay before any fit
         result = other;
         changed = true;
       } else {
@@ -71,7 +72,9 @@ IterativeCorrection runIterativeCorrection(
   IterativeFitResult result = leastSquaresOptimum(points, settings, hooks, alternatives);
   if (!Stopped(result) && switches.hoseiFlag == kHoseiFlagMinimax) {
     settings.label = "MINIMAX";
+    const FitMeasure atStart = result.atStart;
     result = minimaxFit(points, settings, hooks, result.fit);
+    result.atStart = atStart;
   }
   if (result.stop == FitStop::cancelled) {
     ctx.log.WriteLine("BSETFIT Cancel End");
@@ -85,6 +88,8 @@ IterativeCorrection runIterativeCorrection(
     return out;
   }
   out.fit = result.fit;
+  out.unmoved = result.atStart;
+  out.fitted = FitMeasure{result.rms, result.largest, result.used};
   return out;
 }
 

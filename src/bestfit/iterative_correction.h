@@ -20,6 +20,9 @@ struct IterativeCorrection {
     stopped,    // too few usable points: the message was shown, the run is to end
   } outcome = Outcome::fitted;
   FitParams fit;
+  // fitted: the deviations from the references the points reach, before the fit and at its result.
+  FitMeasure unmoved;
+  FitMeasure fitted;
 };
 
 // A guessed choice the fit may try the other way: its name for the log (followed by "を反転して

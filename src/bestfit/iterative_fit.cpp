@@ -335,6 +335,21 @@ class Fit {
 
   IterativeFitResult LeastSquares(const FitParams& start) const {
     Evaluation e = Evaluate(poseFromFit(start));
+    const FitMeasure atStart{Rms(e), e.largest, e.used};
+    IterativeFitResult r = LeastSquaresFrom(std::move(e));
+    r.atStart = atStart;
+    return r;
+  }
+
+  IterativeFitResult Minimax(const FitParams& start) const {
+    Evaluation e = Evaluate(poseFromFit(start));
+    const FitMeasure atStart{Rms(e), e.largest, e.used};
+    IterativeFitResult r = MinimaxFrom(std::move(e));
+    r.atStart = atStart;
+    return r;
+  }
+
+  IterativeFitResult LeastSquaresFrom(Evaluation e) const {
     LogIteration(0, e);
     if (e.used == 0) return NoPoints(e);
     if (const int needed = Needed(e); e.used < needed) return TooFewPoints(e, needed);
@@ -367,8 +382,7 @@ class Fit {
     return Finish(e, FitStop::iterationLimit, settings_.maxIterations, basis);
   }
 
-  IterativeFitResult Minimax(const FitParams& start) const {
-    Evaluation e = Evaluate(poseFromFit(start));
+  IterativeFitResult MinimaxFrom(Evaluation e) const {
     LogIteration(0, e);
     if (e.used == 0) return NoPoints(e);
     if (const int needed = Needed(e); e.used < needed) return TooFewPoints(e, needed);

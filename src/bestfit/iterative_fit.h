@@ -62,6 +62,13 @@ enum class FitStop {
   cancelled,
 };
 
+// The deviations of the points that reach a reference, at one pose.
+struct FitMeasure {
+  double rms = 0.0;
+  double largest = 0.0;  // largest |deviation|
+  int used = 0;
+};
+
 struct IterativeFitResult {
   FitParams fit;  // degrees and run units, zero where locked or undetermined
   FitStop stop = FitStop::converged;
@@ -72,6 +79,7 @@ struct IterativeFitResult {
   int used = 0;                           // points that reached a reference at the result
   int needed = 0;                         // tooFewPoints: the points the free values need
   std::vector<std::string> undetermined;  // motions the points cannot fix, held at zero
+  FitMeasure atStart;                     // at the pose the fit started from
 };
 
 // Gauss-Newton on the residuals from `start`, with the step halved while the sum of squares

@@ -72,8 +72,18 @@ StepResult IterativeSurfaceFit(RunContext& ctx, FootFinder& footFinder, ResultMa
   if (c.outcome != IterativeCorrection::Outcome::fitted) return StepResult::EndRun;
   logSurfaceFitValue([&ctx](const std::string& line) { ctx.log.WriteLine(line); }, c.fit);
   applyFitResult(ctx, marks, surfaceFitFrame(ctx.workingFrame, c.fit, switches.transFlag));
-  // Its targets move with every step: the report has its result, not fixed-target distances.
-  ctx.fit = FitReport{ctx.settings.cHoseiMode, c.fit, 0, {}, {}, {}, {}};
+  // Its targets move with every step: the report gives the deviations from the surfaces the
+  // points reach, before the fit and at its result.
+  FitReport report{ctx.settings.cHoseiMode, c.fit, c.fitted.used, {}, {}, {}, {}};
+  if (c.unmoved.used > 0) {
+    report.rmsBefore = c.unmoved.rms;
+    report.maxBefore = c.unmoved.largest;
+  }
+  if (c.fitted.used > 0) {
+    report.rmsAfter = c.fitted.rms;
+    report.maxAfter = c.fitted.largest;
+  }
+  ctx.fit = report;
   return StepResult::Continue;
 }
 

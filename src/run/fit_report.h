@@ -14,8 +14,9 @@ struct FitReport {
   FitParams params;    // translation (run unit) and rotation (degrees) the fit applied
   int pointsUsed = 0;  // points that took part in the fit
   // Distances of those points from the targets the fit aligned them with, run unit, before and
-  // after it: the surface fit's targets are fixed (foot on the nearest surface, one probe radius
-  // out), the line fit's are the nearest lines.
+  // after it: the written surface fits' targets are fixed (foot on the nearest surface, one probe
+  // radius out), the iterative ones' are the surfaces the points reach (their deviations), the
+  // line fit's are the nearest lines.
   std::optional<double> rmsBefore;
   std::optional<double> rmsAfter;
   std::optional<double> maxBefore;

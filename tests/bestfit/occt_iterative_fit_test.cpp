@@ -20,6 +20,7 @@
 #include "model/gather_surfaces.h"
 #include "model/open_inspection_model.h"
 #include "run/app_state.h"
+#include "run/fit_report.h"
 #include "run/point_file.h"
 #include "run/run_log.h"
 
@@ -113,6 +114,7 @@ struct SampleRun {
 
 struct Placement {
   double rms = 0;        // of the deviations from the analytic faces
+  double largest = 0;    // largest |deviation|
   double poseError = 0;  // largest distance of a placed point from its true place
 };
 
@@ -125,6 +127,7 @@ Placement Place(const AxisFrame& frame, const std::vector<Vec3>& measured,
     const auto n = Nearest(part, g);
     const double d = n ? n->second.signedDistance - kProbe : 9999.0;
     p.rms += d * d;
+    p.largest = std::max(p.largest, std::abs(d));
     p.poseError = std::max(p.poseError, Norm(Sub(g, truth[i])));
   }
   p.rms = std::sqrt(p.rms / static_cast<double>(measured.size()));
@@ -155,6 +158,19 @@ TEST_P(OcctIterativeFit, TheAddedAxisSystemPlacesEveryPointBack) {
   EXPECT_NE(text.find("axisOrigin="), std::string::npos);
   EXPECT_LT(after.poseError, 1e-6);
   EXPECT_LT(after.rms, 1e-8);
+  // The report the console and the results window show: every point, and its deviations from
+  // the faces before and after, as the analytic part gives them.
+  ASSERT_TRUE(ls.ctx.fit.has_value());
+  const FitReport& report = *ls.ctx.fit;
+  EXPECT_EQ(report.pointsUsed, static_cast<int>(measured.size()));
+  ASSERT_TRUE(report.rmsBefore && report.maxBefore && report.rmsAfter && report.maxAfter);
+  // Moved 2 mm, some points lie nearer faces the analytic part leaves out (the free-form pad).
+  if (GetParam().millimetres < 1) {
+    EXPECT_NEAR(*report.rmsBefore, before.rms, 1e-6);
+    EXPECT_NEAR(*report.maxBefore, before.largest, 1e-6);
+  }
+  EXPECT_LT(*report.rmsAfter, 1e-8);
+  EXPECT_LT(*report.maxAfter, 1e-6);
 
   SampleRun written(kHoseiAccuracy, measured);
   ASSERT_EQ(surfaceBestFitStep(written.ctx, written.host, written.host), StepResult::Continue);
@@ -194,6 +210,12 @@ TEST(OcctIterativeFit, MinimaxWidensTheMarginOfTheLeastSquaresPose) {
   const double lsBand = largestBand(ls.ctx.workingFrame);
   const double mmBand = largestBand(mm.ctx.workingFrame);
   EXPECT_LT(mmBand, lsBand);
+  // Its report starts where the points lay before any fit and ends at its own result.
+  ASSERT_TRUE(ls.ctx.fit && mm.ctx.fit && mm.ctx.fit->maxBefore && mm.ctx.fit->maxAfter);
+  EXPECT_EQ(mm.ctx.fit->pointsUsed, static_cast<int>(measured.size()));
+  EXPECT_EQ(mm.ctx.fit->rmsBefore, ls.ctx.fit->rmsBefore);
+  EXPECT_EQ(mm.ctx.fit->maxBefore, ls.ctx.fit->maxBefore);
+  EXPECT_NEAR(*mm.ctx.fit->maxAfter, mmBand * 0.1, 1e-6);
   const std::string text = mm.LogText();
   EXPECT_NE(text.find("hoseiFlag=4"), std::string::npos);
   EXPECT_NE(text.find("MINIMAX 反復 1:"), std::string::npos);
