@@ -10,46 +10,60 @@ namespace verolin::testing {
 
 using namespace fake;  // NOLINT: the fake host's own ids
 
-NearestFootResult FakeCadHost::NearestFoot(const Vec3& pointMm, ElementHandle surface) {
-  NearestFootResult out;
-  ProjectionStage stage = ProjectionStage::surfaceReference;
+namespace {
+
+// Runs an answer's stages, `stage` telling how far it got: a failure gives a fresh result naming
+// that stage and the error.
+template <class Result, class Stage, class Stages>
+Result ByStages(Stage first, Stages stages) {
+  Result out;
+  Stage stage = first;
   try {
-    failer.Record("FootSurfaceReference");
-    const FakeElement& s = Live(surface.id);
-    stage = ProjectionStage::createProjection;
-    failer.Record("FootProjection");
-    stage = ProjectionStage::optionsOrAppend;
-    failer.Record("FootProjectionOptions");
-    stage = ProjectionStage::updateProjection;
-    failer.Record("FootProjectionUpdate");
-    if (s.kind != FakeKind::Surface) Fail("projection: not a surface");
-    const std::optional<Vec3> foot = s.surface.project(pointMm);
-    if (!foot) Fail("projection: no solution");
-    stage = ProjectionStage::updatePart;
-    failer.Record("FootPartUpdate");
-    std::optional<Vec3> normal;
-    try {
-      failer.Record("FootNormalRead");
-      if (s.surface.normal) normal = s.surface.normal(*foot);
-    } catch (const HostError&) {
-      normal.reset();
-    }
-    stage = ProjectionStage::datumPoint;
-    failer.Record("FootDatumPoint");
-    out.foot = foot;
-    out.normal = normal;
-    if (normal) {
-      const Vec3& n = *normal;
-      out.signedDistance =
-          (pointMm.X - foot->X) * n.X + (pointMm.Y - foot->Y) * n.Y + (pointMm.Z - foot->Z) * n.Z;
-    }
+    stages(out, stage);
   } catch (const HostError& e) {
-    out = NearestFootResult{};
+    out = Result{};
     out.failedAt = stage;
     out.errorDescription = e.description();
     out.errorCode = e.code();
   }
   return out;
+}
+
+}  // namespace
+
+NearestFootResult FakeCadHost::NearestFoot(const Vec3& pointMm, ElementHandle surface) {
+  return ByStages<NearestFootResult>(
+      ProjectionStage::surfaceReference, [&](NearestFootResult& out, ProjectionStage& stage) {
+        failer.Record("FootSurfaceReference");
+        const FakeElement& s = Live(surface.id);
+        stage = ProjectionStage::createProjection;
+        failer.Record("FootProjection");
+        stage = ProjectionStage::optionsOrAppend;
+        failer.Record("FootProjectionOptions");
+        stage = ProjectionStage::updateProjection;
+        failer.Record("FootProjectionUpdate");
+        if (s.kind != FakeKind::Surface) Fail("projection: not a surface");
+        const std::optional<Vec3> foot = s.surface.project(pointMm);
+        if (!foot) Fail("projection: no solution");
+        stage = ProjectionStage::updatePart;
+        failer.Record("FootPartUpdate");
+        std::optional<Vec3> normal;
+        try {
+          failer.Record("FootNormalRead");
+          if (s.surface.normal) normal = s.surface.normal(*foot);
+        } catch (const HostError&) {
+          normal.reset();
+        }
+        stage = ProjectionStage::datumPoint;
+        failer.Record("FootDatumPoint");
+        out.foot = foot;
+        out.normal = normal;
+        if (normal) {
+          const Vec3& n = *normal;
+          out.signedDistance = (pointMm.X - foot->X) * n.X + (pointMm.Y - foot->Y) * n.Y +
+                               (pointMm.Z - foot->Z) * n.Z;
+        }
+      });
 }
 
 PointFeet FakeCadHost::NearestFeet(const Vec3& pointMm,
@@ -72,24 +86,19 @@ PointFeet FakeCadHost::NearestFeet(const Vec3& pointMm,
 }
 
 SurfaceNormalResult FakeCadHost::NormalAt(ElementHandle surface, const Vec3& pointMm) {
-  SurfaceNormalResult out;
   normalsAskedAt.push_back(pointMm);
-  NormalStage stage = NormalStage::surfaceReference;
-  try {
-    failer.Record("NormalSurfaceReference");
-    const FakeElement& s = Live(surface.id);
-    stage = NormalStage::construction;
-    failer.Record("NormalLine");
-    if (s.kind != FakeKind::Surface || !s.surface.normal) Fail("normal line: not a surface");
-    const std::optional<Vec3> n = s.surface.normal(pointMm);
-    if (!n) Fail("normal line: no normal at the point");
-    out.normal = n;
-  } catch (const HostError& e) {
-    out.failedAt = stage;
-    out.errorDescription = e.description();
-    out.errorCode = e.code();
-  }
-  return out;
+  return ByStages<SurfaceNormalResult>(NormalStage::surfaceReference,
+                                       [&](SurfaceNormalResult& out, NormalStage& stage) {
+                                         failer.Record("NormalSurfaceReference");
+                                         const FakeElement& s = Live(surface.id);
+                                         stage = NormalStage::construction;
+                                         failer.Record("NormalLine");
+                                         if (s.kind != FakeKind::Surface || !s.surface.normal)
+                                           Fail("normal line: not a surface");
+                                         const std::optional<Vec3> n = s.surface.normal(pointMm);
+                                         if (!n) Fail("normal line: no normal at the point");
+                                         out.normal = n;
+                                       });
 }
 
 }  // namespace verolin::testing

@@ -163,8 +163,6 @@ class OcctCadHost final : public CadHost,
   // used; none, with the failure, where there is none.
   std::optional<gp_Dir> NormalAtFoot(Model& model, ElementHandle surface, const gp_Pnt& foot,
                                      std::vector<MarkFailure>& failures);
-  // An axis system given by its origin's coordinates, in the order the axis calls gave it.
-  void AddAxisSystemAt(PartHandle part, const AxisSystemMark& axis);
   static std::uint64_t Compose(std::uint64_t serial, std::uint64_t local);
 
   std::string lengthUnit_;

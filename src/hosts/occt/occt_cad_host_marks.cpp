@@ -259,26 +259,34 @@ MarkOutcome OcctCadHost::AddNote(AnnotationSetHandle annotationSet, ViewHandle v
 MarkOutcome OcctCadHost::AddAxisSystem(PartHandle part, GeometricSetHandle set,
                                        const AxisSystemMark& axis) {
   MarkOutcome outcome;
-  if (!axis.originPoint) {
-    Essential(outcome, [&] { AddAxisSystemAt(part, axis); });
-    return outcome;
-  }
   Essential(outcome, [&] {
     Model& model = FixedObject(part.id, kPartObject, "part");
-    const ElementRef target = SetElement(set.id);
-    if (target.model != &model) Fail("The set belongs to another document", kErrorBadObject);
     const AxisFrame& frame = axis.frameMm;
-    ElementHandle pointHandle;
-    const std::uint64_t point = AddMarkPoint(model, target.local, frame.axisOrigin, pointHandle);
-    UpdatePending(model);
+    // The origin: a point of the set the axis system follows, or fixed coordinates.
+    std::uint64_t point = 0;
+    if (axis.originPoint) {
+      const ElementRef target = SetElement(set.id);
+      if (target.model != &model) Fail("The set belongs to another document", kErrorBadObject);
+      ElementHandle pointHandle;
+      point = AddMarkPoint(model, target.local, frame.axisOrigin, pointHandle);
+      UpdatePending(model);
+    }
 
     AxisSystemRecord added;
     added.name = NextName(model, NamePrefix::kAxisSystem);
     const std::uint64_t local = model.NewId();
     AxisSystemRecord& record = model.axisSystems.emplace(local, std::move(added)).first->second;
-    record.originType = 0;
+    if (point != 0) {
+      record.originType = 0;
+      record.origin = model.elements.at(point).geometry.point.XYZ();
+    } else {
+      record.originType = 1;
+      record.xAxisType = record.yAxisType = record.zAxisType = 1;
+      const Vec3& o = frame.axisOrigin;
+      CheckCoordinates(o.X, o.Y, o.Z);
+      record.origin = gp_XYZ(o.X, o.Y, o.Z);
+    }
     record.originPoint = point;
-    record.origin = model.elements.at(point).geometry.point.XYZ();
     record.xAxis = AxisDirection(frame.axisVecX);
     record.yAxis = AxisDirection(frame.axisVecY);
     record.zAxis = AxisDirection(frame.axisVecZ);
@@ -291,30 +299,6 @@ MarkOutcome OcctCadHost::AddAxisSystem(PartHandle part, GeometricSetHandle set,
     UpdatePending(model);
   });
   return outcome;
-}
-
-void OcctCadHost::AddAxisSystemAt(PartHandle part, const AxisSystemMark& axis) {
-  Model& model = FixedObject(part.id, kPartObject, "part");
-  AxisSystemRecord added;
-  added.name = NextName(model, NamePrefix::kAxisSystem);
-  const std::uint64_t local = model.NewId();
-  AxisSystemRecord& record = model.axisSystems.emplace(local, std::move(added)).first->second;
-  record.originType = 1;
-  record.xAxisType = record.yAxisType = record.zAxisType = 1;
-  const AxisFrame& frame = axis.frameMm;
-  const Vec3& o = frame.axisOrigin;
-  CheckCoordinates(o.X, o.Y, o.Z);
-  record.origin = gp_XYZ(o.X, o.Y, o.Z);
-  record.originPoint = 0;
-  record.xAxis = AxisDirection(frame.axisVecX);
-  record.yAxis = AxisDirection(frame.axisVecY);
-  record.zAxis = AxisDirection(frame.axisVecZ);
-  model.inWorkObject = local;
-  if (axis.current) {
-    for (auto& [id, other] : model.axisSystems) other.current = false;
-  }
-  record.current = axis.current;
-  UpdatePending(model);
 }
 
 MarkOutcome OcctCadHost::SaveAs(DocumentHandle doc, const std::string& path) {
