@@ -1,5 +1,5 @@
-// The model engine's projection through the full per-surface call protocol of the nearest-surface
-// search, against the bare OCCT floor for the same points and faces (per-face data prepared once:
+// The model engine's foot points through the geometry port (NearestFoot, per point and surface),
+// against the bare OCCT floor for the same points and faces (per-face data prepared once:
 // the extrema of the surface, then the trimming check of the nearest extremum), and against
 // BRepExtrema_DistShapeShape per point. The last lines printed are the time ratios.
 //
@@ -35,7 +35,6 @@
 #include <string>
 #include <vector>
 
-#include "hosts/host_error.h"
 #include "hosts/occt/model_builder.h"
 #include "hosts/occt/occt_cad_host.h"
 #include "hosts/occt/surface_projection.h"
@@ -128,66 +127,38 @@ void PerProjection(benchmark::State& state, std::size_t pairs) {
                                                          benchmark::Counter::kInvert);
 }
 
-// --- The engine, through the host's calls.
+// --- The engine, through the geometry port.
 
-void EngineProtocol(benchmark::State& state, bool everyFace) {
+void EnginePort(benchmark::State& state, bool everyFace) {
   const Workload& w = TheWorkload();
   std::vector<ModelShape> shapes;
-  std::vector<std::string> names;
   for (std::size_t f = 0; f < w.faces.size(); ++f) {
-    names.push_back("Surface." + std::to_string(f + 1));
-    shapes.push_back({names.back(), w.faces[f], true, std::nullopt});
+    shapes.push_back({"Surface." + std::to_string(f + 1), w.faces[f], true, std::nullopt});
   }
   OcctCadHost host("Millimeter");
   const DocumentHandle doc = host.AdoptModel(MakeModelWithSet("Bench", "Verolin", shapes));
-  const PartHandle part = host.PartOf(doc);
-  const GeometricSetHandle set = host.FindGeometricSet(part, "Verolin");
-  const ShapeFactoryHandle factory = host.ShapeFactoryOf(part);
-  std::vector<ReferenceHandle> pointRefs;
-  for (const gp_Pnt& p : w.points) {
-    const ElementHandle e = host.CreatePointXYZ(factory, p.X(), p.Y(), p.Z());
-    host.AppendShape(set, e);
-    host.UpdateElement(part, e);
-    host.UpdatePart(part);
-    pointRefs.push_back(host.MakeReference(part, e));
+  std::vector<ElementHandle> surfaces;
+  for (const ReferenceElement& e : host.Describe(doc, false, false).elements) {
+    surfaces.push_back(e.element);
   }
+  std::vector<Vec3> points;
+  for (const gp_Pnt& p : w.points) points.push_back(Vec3{p.X(), p.Y(), p.Z()});
   const auto pairs = Pairs(everyFace);
   int found = 0;
   for (auto _ : state) {
     found = 0;
     for (const auto& [p, f] : pairs) {
-      const ElementHandle surface =
-          host.ShapeAt(host.GetShapes(set), names[static_cast<std::size_t>(f)]);
-      const ReferenceHandle surfaceRef = host.MakeReference(part, surface);
-      const ElementHandle projection =
-          host.CreateProjection(factory, pointRefs[static_cast<std::size_t>(p)], surfaceRef);
-      host.SetProjectionOptions(projection, 0, true, 0);
-      host.AppendShape(set, projection);
-      try {
-        host.UpdateElement(part, projection);
-      } catch (const HostError&) {
-        host.DeleteShape(factory, projection);
-        continue;
-      }
-      host.UpdatePart(part);
-      const ReferenceHandle projectionRef = host.MakeReference(part, projection);
-      const ElementHandle datum = host.CreateDatumPoint(factory, projectionRef);
-      host.AppendShape(set, datum);
-      host.UpdateElement(part, datum);
-      host.UpdatePart(part);
-      host.DeleteShape(factory, projectionRef);
-      host.UpdatePart(part);
-      const Vec3 foot = host.GetCoordinates(datum);
+      const NearestFootResult foot = host.NearestFoot(points[static_cast<std::size_t>(p)],
+                                                      surfaces[static_cast<std::size_t>(f)]);
+      if (foot.foot) ++found;
       benchmark::DoNotOptimize(foot);
-      host.DeleteShape(factory, datum);
-      ++found;
     }
   }
   state.counters["feet"] = found;
   PerProjection(state, pairs.size());
 }
 
-// --- The engine's projection with its checks, without the host's calls.
+// --- The engine's projection with its checks, without the port.
 
 void EngineProjection(benchmark::State& state, bool everyFace) {
   const Workload& w = TheWorkload();
@@ -257,11 +228,11 @@ void Configure(benchmark::internal::Benchmark* b) {
       });
 }
 
-BENCHMARK_CAPTURE(EngineProtocol, own_face, false)->Apply(Configure);
+BENCHMARK_CAPTURE(EnginePort, own_face, false)->Apply(Configure);
 BENCHMARK_CAPTURE(EngineProjection, own_face, false)->Apply(Configure);
 BENCHMARK_CAPTURE(OcctFloor, own_face, false)->Apply(Configure);
 BENCHMARK_CAPTURE(DistShapeShape, own_face, false)->Apply(Configure);
-BENCHMARK_CAPTURE(EngineProtocol, every_face, true)->Apply(Configure);
+BENCHMARK_CAPTURE(EnginePort, every_face, true)->Apply(Configure);
 BENCHMARK_CAPTURE(EngineProjection, every_face, true)->Apply(Configure);
 BENCHMARK_CAPTURE(OcctFloor, every_face, true)->Apply(Configure);
 BENCHMARK_CAPTURE(DistShapeShape, every_face, true)->Apply(Configure);
@@ -284,12 +255,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void PrintRatios() const {
     for (const char* workload : {"own_face", "every_face"}) {
-      const double engine = Time("EngineProtocol/", workload);
+      const double engine = Time("EnginePort/", workload);
       const double checks = Time("EngineProjection/", workload);
       const double floor = Time("OcctFloor/", workload);
       const double dist = Time("DistShapeShape/", workload);
       if (engine > 0.0 && floor > 0.0) {
-        std::printf("%-10s engine through the host / OCCT floor = %.2fx (goal <= 1.5x)\n", workload,
+        std::printf("%-10s engine through the port / OCCT floor = %.2fx (goal <= 1.5x)\n", workload,
                     engine / floor);
       }
       if (checks > 0.0 && floor > 0.0) {
@@ -297,7 +268,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
                     checks / floor);
       }
       if (engine > 0.0 && dist > 0.0) {
-        std::printf("%-10s BRepExtrema_DistShapeShape / engine through the host = %.2fx\n",
+        std::printf("%-10s BRepExtrema_DistShapeShape / engine through the port = %.2fx\n",
                     workload, dist / engine);
       }
     }

@@ -87,7 +87,7 @@ ResultScene SceneOfModel(const occt::Model& model) {
   }
   ResultScene scene;
   model.elements.ForEach([&](std::uint64_t, const occt::ElementRecord& e) {
-    if (e.isAssembly || e.state != occt::UpdateState::kComputed || !ShownWithParents(model, e)) {
+    if (e.isAssembly || !ShownWithParents(model, e)) {
       return;
     }
     const occt::ElementGeometry& g = e.geometry;

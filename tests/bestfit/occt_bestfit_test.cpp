@@ -22,6 +22,7 @@
 #include "run/app_state.h"
 #include "run/point_file.h"
 #include "run/run_log.h"
+#include "support/model_records.h"
 
 namespace verolin::testing {
 namespace {
@@ -154,22 +155,22 @@ TEST(OcctBestFit, TheResultModelKeepsTheNewAxisSystemCurrent) {
     occt::OcctCadHost reader("Millimeter");
     const DocumentHandle doc = reader.OpenDocument(path);
     const PartHandle part = reader.PartOf(doc);
-    const AxisSystemsHandle systems = reader.AxisSystemsOf(part);
-    ASSERT_EQ(reader.AxisSystemCount(systems), 2);
-    const AxisSystemHandle added = reader.AxisSystemAt(systems, 2);
-    EXPECT_TRUE(reader.IsCurrent(added));
-    EXPECT_FALSE(reader.IsCurrent(reader.AxisSystemAt(systems, 1)));
+    const auto systems = testing::AxisSystemsOf(reader, doc);
+    ASSERT_EQ(systems.size(), 2U);
+    EXPECT_TRUE(systems[1].current);
+    EXPECT_FALSE(systems[0].current);
+    const AxisFrame added = testing::FrameOf(systems[1]);
     const auto near = [](const Vec3& a, const Vec3& b) {
       return std::abs(a.X - b.X) < 1e-9 && std::abs(a.Y - b.Y) < 1e-9 && std::abs(a.Z - b.Z) < 1e-9;
     };
-    EXPECT_TRUE(near(reader.GetOrigin(added), frame.axisOrigin));
-    EXPECT_TRUE(near(reader.GetXAxis(added), frame.axisVecX));
-    EXPECT_TRUE(near(reader.GetYAxis(added), frame.axisVecY));
-    EXPECT_TRUE(near(reader.GetZAxis(added), frame.axisVecZ));
+    EXPECT_TRUE(near(added.axisOrigin, frame.axisOrigin));
+    EXPECT_TRUE(near(added.axisVecX, frame.axisVecX));
+    EXPECT_TRUE(near(added.axisVecY, frame.axisVecY));
+    EXPECT_TRUE(near(added.axisVecZ, frame.axisVecZ));
     // The origin point element stays in the set after the reference shapes.
     const ShapesHandle shapes = reader.GetShapes(reader.FindGeometricSet(part, "Verolin"));
     ASSERT_EQ(reader.ShapeCount(shapes), 12);
-    EXPECT_TRUE(near(reader.GetCoordinates(reader.ShapeAt(shapes, 12)), frame.axisOrigin));
+    EXPECT_TRUE(near(testing::PointOf(reader, reader.ShapeAt(shapes, 12)), frame.axisOrigin));
   }
 }
 

@@ -28,6 +28,7 @@
 #include "hosts/occt/make_occt_cad_host.h"
 #include "hosts/occt/model.h"
 #include "hosts/occt/occt_cad_host.h"
+#include "support/model_records.h"
 #include "support/workbook_cells.h"
 
 namespace {
@@ -356,8 +357,7 @@ TEST_F(CliRunTest, InspectsTheSamplePartEndToEnd) {
   ASSERT_GE(cad->ShapeCount(shapes), 11 + 24);
   for (int i = 0; i < 11; ++i) EXPECT_EQ(cad->NameOf(cad->ShapeAt(shapes, i + 1)), reference[i]);
   // The first result point sits where the first measured point was (frame = model axes, mm).
-  const verolin::Vec3 first =
-      dynamic_cast<verolin::occt::OcctCadHost&>(*cad).GetCoordinates(cad->ShapeAt(shapes, 12));
+  const verolin::Vec3 first = verolin::testing::PointOf(*cad, cad->ShapeAt(shapes, 12));
   EXPECT_NEAR(first.X, 12.5, 1e-9);
   EXPECT_NEAR(first.Y, 10.25, 1e-9);
   EXPECT_NEAR(first.Z, 20.5, 1e-9);
@@ -480,15 +480,10 @@ TEST_F(CliBestFitTest, AlignsTheExampleAndMeasuresThroughTheNewAxisSystem) {
   // The result model has the new axis system current; the rows were measured through it.
   auto cad = std::make_unique<verolin::occt::OcctCadHost>("Millimeter");
   const auto doc = cad->OpenDocument((home_ / "out" / "fitted.step").string());
-  const auto systems = cad->AxisSystemsOf(cad->PartOf(doc));
-  ASSERT_EQ(cad->AxisSystemCount(systems), 2);
-  const auto axis = cad->AxisSystemAt(systems, 2);
-  EXPECT_TRUE(cad->IsCurrent(axis));
-  verolin::AxisFrame frame;
-  frame.axisOrigin = cad->GetOrigin(axis);
-  frame.axisVecX = cad->GetXAxis(axis);
-  frame.axisVecY = cad->GetYAxis(axis);
-  frame.axisVecZ = cad->GetZAxis(axis);
+  const auto systems = verolin::testing::AxisSystemsOf(*cad, doc);
+  ASSERT_EQ(systems.size(), 2U);
+  EXPECT_TRUE(systems[1].current);
+  const verolin::AxisFrame frame = verolin::testing::FrameOf(systems[1]);
   std::ifstream points(std::string(VEROLIN_SOURCE_DIR) +
                        "/examples/verolin-sample-bestfit-points.txt");
   // The first 80 points belong to the top face z = 20: their deviation is |z - 20| - 0.5 of the

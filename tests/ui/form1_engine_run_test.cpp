@@ -25,6 +25,7 @@
 #include "hosts/occt/make_occt_cad_host.h"
 #include "hosts/occt/occt_cad_host.h"
 #include "support/hole_examples.h"
+#include "support/model_records.h"
 #include "support/workbook_cells.h"
 #include "ui/dialog_robot.h"
 #include "ui/form1.h"
@@ -148,15 +149,10 @@ TEST_F(Form1EngineRunTest, BestFitRunMeasuresThroughTheNewAxisSystem) {
 
   auto cad = std::make_unique<occt::OcctCadHost>("Millimeter");
   const auto doc = cad->OpenDocument((home_ / "out" / "fitted.step").string());
-  const auto systems = cad->AxisSystemsOf(cad->PartOf(doc));
-  ASSERT_EQ(cad->AxisSystemCount(systems), 2);
-  const auto axis = cad->AxisSystemAt(systems, 2);
-  EXPECT_TRUE(cad->IsCurrent(axis));
-  AxisFrame frame;
-  frame.axisOrigin = cad->GetOrigin(axis);
-  frame.axisVecX = cad->GetXAxis(axis);
-  frame.axisVecY = cad->GetYAxis(axis);
-  frame.axisVecZ = cad->GetZAxis(axis);
+  const auto systems = testing::AxisSystemsOf(*cad, doc);
+  ASSERT_EQ(systems.size(), 2U);
+  EXPECT_TRUE(systems[1].current);
+  const AxisFrame frame = testing::FrameOf(systems[1]);
 
   const auto points = testing::ReadPointFile(kExamples / "verolin-sample-bestfit-points.txt");
   const auto cells = testing::ReadWorkbookCells(home_ / "out" / "fitted.xlsx", home_ / "cells.txt");

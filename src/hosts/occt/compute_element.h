@@ -1,5 +1,6 @@
 #pragma once
-// Computing the elements a run constructs (projections, lines) from their inputs.
+// The engine's answers on surfaces and lines, computed as the elements of a CAD host's call
+// sequences (projection, normal line, line between two points) would be, without making them.
 
 #include <cstdint>
 #include <optional>
@@ -14,13 +15,6 @@ namespace verolin::occt {
 // Two points closer than this are one point to the engine (mm), as in common CAD systems:
 // no line joins them.
 inline constexpr double kLengthResolution = 0.001;
-
-// Computes the element from its inputs, computing pending inputs first. On failure the element
-// is marked failed and HostError (kErrorUpdateFailed) says why.
-void ComputeElement(Model& model, std::uint64_t id);
-// ComputeElement that returns the failure instead of throwing it (without unwinding for the
-// frequent projection without a foot point).
-std::optional<HostError> TryComputeElement(Model& model, std::uint64_t id);
 
 // The foot of p on a surface element computed as a projection element named projectionName
 // would be, without making one: on failure, the error that projection's update reports.
@@ -40,12 +34,11 @@ std::optional<SurfaceFoot> ProjectOnElement(ElementRecord& surface, const gp_Pnt
 // A straight line from `from` to `to`, as a line between two points is computed.
 ElementGeometry LineGeometry(const gp_Pnt& from, const gp_Pnt& to);
 
-// What a part update does: computes what was created or changed since the last update (an
-// element that fails reports once and is not retried) and moves each axis system's origin to its
-// point. Throws the first failure as HostError.
-void UpdatePending(Model& model);
+// What a part update does to a model whose elements are all computed: moves each axis system
+// whose origin is a point to that point.
+void UpdateAxisOrigins(Model& model);
 
-// The computed element; computes it when pending. Throws when it failed or is not there.
-ElementRecord& ComputedElement(Model& model, std::uint64_t id);
+// The element; throws when it is not there.
+ElementRecord& ExistingElement(Model& model, std::uint64_t id);
 
 }  // namespace verolin::occt

@@ -18,18 +18,14 @@ namespace verolin::occt {
 
 struct PreparedSurface;
 
-// How the element came to be; decides how UpdateElement computes it.
+// How the element came to be, saved with it in engine documents. The numbers are kept: earlier
+// documents also hold construction elements (2, 3, 5, 6), which read back as made by a run.
 enum class ElementKind : int {
-  kLoaded = 0,      // read from the model file
-  kPointXYZ = 1,    // point at given coordinates
-  kProjection = 2,  // normal projection of a point onto a surface
-  kDatumPoint = 3,  // copy of a point
-  kDatumLine = 4,   // copy of a line
-  kLinePtPt = 5,    // line between two points
-  kNormalLine = 6,  // line normal to a surface at a point
+  kLoaded = 0,     // read from the model file
+  kPointXYZ = 1,   // point at given coordinates: a result point or an end of a line
+  kDatumLine = 4,  // a line a run drew
 };
-
-enum class UpdateState { kComputed, kPending, kFailed };
+inline constexpr int kLastSavedElementKind = 6;
 
 struct ElementRecord {
   ElementKind kind = ElementKind::kLoaded;
@@ -43,18 +39,6 @@ struct ElementRecord {
   TopLoc_Location placement;  // assemblies: their location in model coordinates
 
   ElementGeometry geometry;  // model coordinates, mm
-  UpdateState state = UpdateState::kComputed;
-
-  // Construction inputs (element local ids and values), by kind.
-  std::uint64_t input1 = 0;  // projection: the point; datum: the source; line: the start point;
-                             // normal line: the surface
-  std::uint64_t input2 = 0;  // projection: the surface; line: the end point; normal line: the point
-  double start = 0.0;        // normal line: where it starts and ends along the normal, mm
-  double end = 0.0;
-  bool reverse = false;  // normal line: against the surface normal
-  int solutionType = 0;  // projection options
-  bool alongNormal = true;
-  int smoothing = 0;
 
   // Presentation.
   bool shown = true;
@@ -86,13 +70,6 @@ struct ElementRecord {
     geometry.zeroLength = false;
     geometry.shape.Nullify();
     geometry.materialSide = 0;
-    state = UpdateState::kComputed;
-    input1 = input2 = 0;
-    start = end = 0.0;
-    reverse = false;
-    solutionType = 0;
-    alongNormal = true;
-    smoothing = 0;
     shown = true;
     earlierMark = false;
     colour.reset();

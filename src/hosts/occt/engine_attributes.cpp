@@ -68,7 +68,7 @@ void ReadElementAttributes(const TDF_Label& label, ElementRecord& element) {
   const Data d = DataOf(label);
   if (d.IsNull()) return;
   const int kind = Int(d, "Kind", 0);
-  if (kind >= 0 && kind <= static_cast<int>(ElementKind::kNormalLine)) {
+  if (kind >= 0 && kind <= kLastSavedElementKind) {
     element.kind = static_cast<ElementKind>(kind);
   }
   element.pointSymbol = Int(d, "PointSymbol", element.pointSymbol);

@@ -20,16 +20,8 @@ namespace verolin::occt {
 enum FixedObjectId : std::uint64_t {
   kDocumentObject = 1,
   kPartObject,
-  kSelectionObject,
-  kVisPropertiesObject,
-  kShapeFactoryObject,
-  kAxisSystemsObject,
-  kAnnotationSetsObject,
   kAnnotationSetObject,
-  kViewsObject,
   kViewObject,
-  kUserSurfacesObject,
-  kAnnotationFactoryObject,
   kFirstDynamicObject = 100,
 };
 
@@ -47,9 +39,7 @@ struct Model {
   std::string annotationSetName = "Annotation Set.1";
   std::string viewName = "Front View.1";
   std::map<std::uint64_t, AnnotationRecord> annotations;
-  std::vector<std::uint64_t> pending;              // elements created but not computed yet
   std::array<int, kNamePrefixCount> lastNumber{};  // highest number used, by NamePrefix
-  std::vector<std::uint64_t> updating;  // reused by part updates, so they allocate nothing
   std::uint64_t nextId = kFirstDynamicObject;
 
   // Ids of elements and of every other object (axis systems, annotations, ...), in creation

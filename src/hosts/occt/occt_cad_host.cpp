@@ -3,10 +3,8 @@
 #include "hosts/occt/occt_cad_host.h"
 
 #include <cstdlib>
-#include <iterator>
 #include <utility>
 
-#include "hosts/occt/compute_element.h"
 #include "hosts/occt/engine_error.h"
 #include "hosts/occt/length_unit.h"
 #include "hosts/occt/make_occt_cad_host.h"
@@ -81,13 +79,11 @@ OcctCadHost::ElementRef OcctCadHost::SetElement(std::uint64_t id) const {
 }
 
 ElementRecord& OcctCadHost::NewElement(Model& model, ElementKind kind, NamePrefix prefix,
-                                       bool pending, ElementHandle& handle) {
+                                       ElementHandle& handle) {
   const std::uint64_t local = model.NewId();
   ElementRecord& e = model.elements.Insert(local);
   e.kind = kind;
   e.name = NextName(model, prefix);
-  e.state = pending ? UpdateState::kPending : UpdateState::kComputed;
-  if (pending) model.pending.push_back(local);
   handle = ElementHandle{Compose(model.serial, local)};
   return e;
 }
@@ -131,19 +127,7 @@ PartHandle OcctCadHost::PartOf(DocumentHandle doc) {
 }
 
 void OcctCadHost::SaveModelAs(DocumentHandle doc, const std::string& path) {
-  Model& model = FixedObject(doc.id, kDocumentObject, "document");
-  // What is still pending is computed now; what cannot be computed holds no geometry to save.
-  model.updating.swap(model.pending);
-  for (std::uint64_t id : model.updating) {
-    const ElementRecord* e = model.Find(id);
-    if (e == nullptr || e->state != UpdateState::kPending) continue;
-    try {
-      ComputeElement(model, id);
-    } catch (const HostError&) {
-    }
-  }
-  model.updating.clear();
-  WriteModelFile(model, path);
+  WriteModelFile(FixedObject(doc.id, kDocumentObject, "document"), path);
 }
 
 void OcctCadHost::CloseModel(DocumentHandle doc) {
@@ -156,11 +140,6 @@ void OcctCadHost::CloseModel(DocumentHandle doc) {
 void OcctCadHost::ReleaseDocuments() {
   lastModel_ = nullptr;
   models_.clear();
-}
-
-void OcctCadHost::SetDisplayFileAlerts(bool on) {
-  // The engine never asks before overwriting a file; the setting is kept for completeness.
-  displayFileAlerts_ = on;
 }
 
 // --- Collections
@@ -213,34 +192,6 @@ ElementHandle OcctCadHost::ShapeAt(ShapesHandle shapes, const std::string& name)
 
 std::string OcctCadHost::NameOf(ElementHandle element) {
   return Element(element.id).element->name;
-}
-
-AxisSystemsHandle OcctCadHost::AxisSystemsOf(PartHandle part) {
-  const Model& model = FixedObject(part.id, kPartObject, "part");
-  return AxisSystemsHandle{Compose(model.serial, kAxisSystemsObject)};
-}
-
-int OcctCadHost::AxisSystemCount(AxisSystemsHandle systems) {
-  const Model& model = FixedObject(systems.id, kAxisSystemsObject, "axis system collection");
-  return static_cast<int>(model.axisSystems.size());
-}
-
-AxisSystemHandle OcctCadHost::AxisSystemAt(AxisSystemsHandle systems, int number) {
-  const Model& model = FixedObject(systems.id, kAxisSystemsObject, "axis system collection");
-  if (number < 1 || number > static_cast<int>(model.axisSystems.size())) {
-    Fail("The part has no axis system number " + std::to_string(number), kErrorBadArgument);
-  }
-  const auto it = std::next(model.axisSystems.begin(), number - 1);
-  return AxisSystemHandle{Compose(model.serial, it->first)};
-}
-
-AxisSystemHandle OcctCadHost::AddAxisSystem(AxisSystemsHandle systems) {
-  Model& model = FixedObject(systems.id, kAxisSystemsObject, "axis system collection");
-  AxisSystemRecord axis;
-  axis.name = NextName(model, NamePrefix::kAxisSystem);
-  const std::uint64_t local = model.NewId();
-  model.axisSystems.emplace(local, axis);
-  return AxisSystemHandle{Compose(model.serial, local)};
 }
 
 }  // namespace verolin::occt

@@ -52,24 +52,12 @@ class OcctCadHost final : public CadHost,
   // (names may repeat).
   ElementHandle ShapeAt(ShapesHandle shapes, const std::string& name);
   std::string NameOf(ElementHandle element);
-  int AxisSystemCount(AxisSystemsHandle systems);
-  AxisSystemHandle AxisSystemAt(AxisSystemsHandle systems, int number);
-  Vec3 GetOrigin(AxisSystemHandle axis);
-  Vec3 GetXAxis(AxisSystemHandle axis);
-  Vec3 GetYAxis(AxisSystemHandle axis);
-  Vec3 GetZAxis(AxisSystemHandle axis);
-  bool IsCurrent(AxisSystemHandle axis);
 
   // --- Application and document
   void SaveModelAs(DocumentHandle doc, const std::string& path);
   void CloseModel(DocumentHandle doc);
   std::size_t HeldDocumentCount() const override { return models_.size(); }
   void ReleaseDocuments() override;
-  void SetDisplayFileAlerts(bool on);
-
-  // --- Axis systems
-  AxisSystemsHandle AxisSystemsOf(PartHandle part);
-  AxisSystemHandle AddAxisSystem(AxisSystemsHandle systems);
 
   // --- Geometry port
   std::optional<ModelFailure> Connect() override;
@@ -91,42 +79,6 @@ class OcctCadHost final : public CadHost,
   MarkOutcome SaveAs(DocumentHandle doc, const std::string& path) override;
   MarkOutcome Close(DocumentHandle doc) override;
 
-  // --- Construction, the engine's own requests: no step constructs elements or writes an axis
-  // system call by call; the engine's tests and benchmarks still do.
-  ShapeFactoryHandle ShapeFactoryOf(PartHandle part);
-  ReferenceHandle MakeReference(PartHandle part, ElementHandle element);
-  ElementHandle CreatePointXYZ(ShapeFactoryHandle factory, double x, double y, double z);
-  ElementHandle CreateProjection(ShapeFactoryHandle factory, ReferenceHandle point,
-                                 ReferenceHandle surface);
-  void SetProjectionOptions(ElementHandle projection, int solutionType, bool normal, int smoothing);
-  ElementHandle CreateDatumPoint(ShapeFactoryHandle factory, ReferenceHandle source);
-  ElementHandle CreateDatumLine(ShapeFactoryHandle factory, ReferenceHandle source);
-  ElementHandle CreateNormalLine(ShapeFactoryHandle factory, ReferenceHandle surface,
-                                 ReferenceHandle point, double start, double end, bool reverse);
-  void DeleteShape(ShapeFactoryHandle factory, ElementHandle element);
-  void DeleteShape(ShapeFactoryHandle factory, ReferenceHandle reference);
-  void AppendShape(GeometricSetHandle set, ElementHandle element);
-  void UpdateElement(PartHandle part, ElementHandle element);
-  std::optional<HostError> TryUpdateElement(PartHandle part, ElementHandle element);
-  void UpdatePart(PartHandle part);
-
-  // --- Reading (millimetres)
-  Vec3 GetCoordinates(ElementHandle point);
-  Vec3 GetFootNormal(ElementHandle projection);
-  Vec3 GetOrigin(ElementHandle line);
-  Vec3 GetDirection(ElementHandle line);
-
-  // --- Axis system writing
-  void SetOriginType(AxisSystemHandle axis, int type);
-  void PutOrigin(AxisSystemHandle axis, const Vec3& originMm);
-  void SetXAxisType(AxisSystemHandle axis, int type);
-  void SetYAxisType(AxisSystemHandle axis, int type);
-  void SetZAxisType(AxisSystemHandle axis, int type);
-  void PutXAxis(AxisSystemHandle axis, const Vec3& direction);
-  void PutYAxis(AxisSystemHandle axis, const Vec3& direction);
-  void PutZAxis(AxisSystemHandle axis, const Vec3& direction);
-  void SetInWorkObject(PartHandle part, AxisSystemHandle axis);
-  void SetCurrent(AxisSystemHandle axis, bool current);
 
  private:
   struct Located {
@@ -150,11 +102,8 @@ class OcctCadHost final : public CadHost,
   };
   ElementRef Element(std::uint64_t id) const;
   ElementRef SetElement(std::uint64_t id) const;
-  AxisSystemRecord& Axis(AxisSystemHandle axis) const;
-  // An element handed to the factory of the same model.
-  ElementRef FactoryInput(ShapeFactoryHandle factory, std::uint64_t reference) const;
   // A new element of the model, made in place; `handle` receives its handle.
-  ElementRecord& NewElement(Model& model, ElementKind kind, NamePrefix prefix, bool pending,
+  ElementRecord& NewElement(Model& model, ElementKind kind, NamePrefix prefix,
                             ElementHandle& handle);
   // A point of the set made in place (a mark, or an axis system's origin); its local id.
   std::uint64_t AddMarkPoint(Model& model, std::uint64_t set, const Vec3& pointMm,
@@ -168,7 +117,6 @@ class OcctCadHost final : public CadHost,
   std::string lengthUnit_;
   // FacesOf: the face elements made for a body, by the body's handle id.
   std::unordered_map<std::uint64_t, std::vector<ElementHandle>> faceElements_;
-  bool displayFileAlerts_ = true;
   std::unordered_map<std::uint64_t, std::unique_ptr<Model>> models_;  // by serial
   std::uint64_t nextSerial_ = 1;
   // The model of the last handle looked up: runs work on one document.

@@ -21,7 +21,7 @@ double OcctCadHost::FootDistanceBound(ElementHandle surface, const Vec3& pointMm
   try {
     const ElementRef ref = Element(surface.id);
     if (ref.element->isAssembly) return 0.0;
-    ElementRecord& e = ComputedElement(*ref.model, ref.local);
+    ElementRecord& e = ExistingElement(*ref.model, ref.local);
     if (!HasFaces(e.geometry.type)) return 0.0;
     // The same faces and boxes the projection onto this element uses.
     if (!e.prepared) e.prepared = PrepareSurface(e.geometry.shape);
@@ -103,16 +103,16 @@ SurfaceNormalResult OcctCadHost::NormalAt(ElementHandle surface, const Vec3& poi
   try {
     CheckCoordinates(pointMm.X, pointMm.Y, pointMm.Z);
     NextName(model, NamePrefix::kPoint);
-    UpdatePending(model);
+    UpdateAxisOrigins(model);
     gp_Dir direction;
     if (std::optional<HostError> failure =
             NormalAsLine(model, ref.local, gp_Pnt(pointMm.X, pointMm.Y, pointMm.Z),
                          NextName(model, NamePrefix::kLine), direction)) {
       throw *failure;
     }
-    UpdatePending(model);
+    UpdateAxisOrigins(model);
     NextName(model, NamePrefix::kLine);
-    UpdatePending(model);
+    UpdateAxisOrigins(model);
     out.normal = Vec3{direction.X(), direction.Y(), direction.Z()};
   } catch (const HostError& e) {
     out.failedAt = NormalStage::construction;
@@ -125,7 +125,7 @@ SurfaceNormalResult OcctCadHost::NormalAt(ElementHandle surface, const Vec3& poi
 std::vector<ElementHandle> OcctCadHost::FacesOf(ElementHandle element) {
   const ElementRef ref = Element(element.id);
   if (ref.element->isAssembly) return {};
-  const ElementRecord& body = ComputedElement(*ref.model, ref.local);
+  const ElementRecord& body = ExistingElement(*ref.model, ref.local);
   if (!HasFaces(body.geometry.type)) return {};
   const auto cached = faceElements_.find(element.id);
   if (cached != faceElements_.end()) return cached->second;

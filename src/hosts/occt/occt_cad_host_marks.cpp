@@ -40,7 +40,7 @@ gp_XYZ AxisDirection(const Vec3& v) {
 std::uint64_t OcctCadHost::AddMarkPoint(Model& model, std::uint64_t set, const Vec3& pointMm,
                                         ElementHandle& handle) {
   CheckCoordinates(pointMm.X, pointMm.Y, pointMm.Z);
-  ElementRecord& e = NewElement(model, ElementKind::kPointXYZ, NamePrefix::kPoint, false, handle);
+  ElementRecord& e = NewElement(model, ElementKind::kPointXYZ, NamePrefix::kPoint, handle);
   e.geometry.type = GeometryType::kPoint;
   e.geometry.point = Point(pointMm);
   const std::uint64_t local = Locate(handle.id).local;
@@ -59,7 +59,7 @@ std::optional<gp_Dir> OcctCadHost::NormalAtFoot(Model& model, ElementHandle surf
   Attempt(failures, [&] {
     std::optional<SurfaceFoot> at;
     try {
-      at = ProjectOnElement(ComputedElement(model, s.local), foot);
+      at = ProjectOnElement(ExistingElement(model, s.local), foot);
     } catch (const Standard_Failure& failure) {
       Fail("Cannot compute " + lineName + ": " + failure.GetMessageString(), kErrorUpdateFailed);
     }
@@ -70,10 +70,10 @@ std::optional<gp_Dir> OcctCadHost::NormalAtFoot(Model& model, ElementHandle surf
     const gp_Vec n(at->normal);
     const gp_Dir direction =
         LineGeometry(foot.Translated(n * 0.0), foot.Translated(n * 10.0)).direction;
-    UpdatePending(model);
+    UpdateAxisOrigins(model);
     // Its copy, whose direction was read.
     NextName(model, NamePrefix::kLine);
-    UpdatePending(model);
+    UpdateAxisOrigins(model);
     normal = direction;
   });
   return normal;
@@ -84,7 +84,7 @@ PlacedResultPoint OcctCadHost::PlaceResultPoint(GeometricSetHandle set, const Ve
   Essential(placed.outcome, [&] {
     const ElementRef target = SetElement(set.id);
     AddMarkPoint(*target.model, target.local, positionMm, placed.point);
-    UpdatePending(*target.model);
+    UpdateAxisOrigins(*target.model);
   });
   return placed;
 }
@@ -97,7 +97,7 @@ MarkOutcome OcctCadHost::StyleResultPoint(ElementHandle point, const PointStyle&
     model = ref.model;
     ref.element->colour = Checked(style.colour);
   });
-  if (model != nullptr) Attempt(outcome.failures, [&] { UpdatePending(*model); });
+  if (model != nullptr) Attempt(outcome.failures, [&] { UpdateAxisOrigins(*model); });
   Attempt(outcome.failures, [&] {
     const ElementRef ref = Element(point.id);
     if (style.symbol < 0) {
@@ -105,7 +105,7 @@ MarkOutcome OcctCadHost::StyleResultPoint(ElementHandle point, const PointStyle&
     }
     if (ref.element->geometry.type == GeometryType::kPoint) ref.element->pointSymbol = style.symbol;
   });
-  if (model != nullptr) Attempt(outcome.failures, [&] { UpdatePending(*model); });
+  if (model != nullptr) Attempt(outcome.failures, [&] { UpdateAxisOrigins(*model); });
   return outcome;
 }
 
@@ -126,7 +126,7 @@ DeviationLineOutcome OcctCadHost::DrawDeviationLine(GeometricSetHandle set,
     CheckCoordinates(f.X, f.Y, f.Z);
     NextName(model, NamePrefix::kPoint);
   });
-  if (foot) Attempt(failures, [&] { UpdatePending(model); });
+  if (foot) Attempt(failures, [&] { UpdateAxisOrigins(model); });
 
   Vec3 end;
   if (line.endMm) {
@@ -150,7 +150,7 @@ DeviationLineOutcome OcctCadHost::DrawDeviationLine(GeometricSetHandle set,
   std::uint64_t endLocal = 0;
   out.endPointMade =
       Attempt(failures, [&] { endLocal = AddMarkPoint(model, target.local, end, endHandle); });
-  if (out.endPointMade) Attempt(failures, [&] { UpdatePending(model); });
+  if (out.endPointMade) Attempt(failures, [&] { UpdateAxisOrigins(model); });
 
   std::uint64_t lineLocal = 0;
   if (foot && out.endPointMade) {
@@ -163,15 +163,14 @@ DeviationLineOutcome OcctCadHost::DrawDeviationLine(GeometricSetHandle set,
         Fail("Cannot compute " + constructionName + ": its two points coincide",
              kErrorUpdateFailed);
       }
-      UpdatePending(model);
+      UpdateAxisOrigins(model);
       ElementHandle lineHandle;
-      ElementRecord& e =
-          NewElement(model, ElementKind::kDatumLine, NamePrefix::kLine, false, lineHandle);
+      ElementRecord& e = NewElement(model, ElementKind::kDatumLine, NamePrefix::kLine, lineHandle);
       e.geometry = LineGeometry(from, to);
       lineLocal = Locate(lineHandle.id).local;
       AppendChild(model, target.local, lineLocal);
     });
-    if (out.lineMade) Attempt(failures, [&] { UpdatePending(model); });
+    if (out.lineMade) Attempt(failures, [&] { UpdateAxisOrigins(model); });
   }
 
   if (out.lineMade) {
@@ -189,7 +188,7 @@ DeviationLineOutcome OcctCadHost::DrawDeviationLine(GeometricSetHandle set,
       }
       e.lineWidth = line.width;
     });
-    Attempt(failures, [&] { UpdatePending(model); });
+    Attempt(failures, [&] { UpdateAxisOrigins(model); });
   }
   if (out.endPointMade) {
     Attempt(failures, [&] {
@@ -198,7 +197,7 @@ DeviationLineOutcome OcctCadHost::DrawDeviationLine(GeometricSetHandle set,
       }
       model.elements.at(endLocal).pointSymbol = line.endSymbol;
     });
-    Attempt(failures, [&] { UpdatePending(model); });
+    Attempt(failures, [&] { UpdateAxisOrigins(model); });
   }
   if (out.endPointMade || out.lineMade) {
     Attempt(failures, [&] {
@@ -206,7 +205,7 @@ DeviationLineOutcome OcctCadHost::DrawDeviationLine(GeometricSetHandle set,
       if (out.endPointMade) model.elements.at(endLocal).colour = colour;
       if (out.lineMade) model.elements.at(lineLocal).colour = colour;
     });
-    Attempt(failures, [&] { UpdatePending(model); });
+    Attempt(failures, [&] { UpdateAxisOrigins(model); });
   }
   return out;
 }
@@ -220,7 +219,7 @@ MarkOutcome OcctCadHost::AddNote(AnnotationSetHandle annotationSet, ViewHandle v
     model = &FixedObject(annotationSet.id, kAnnotationSetObject, "annotation set");
     const ElementRef ref = Element(note.anchor.id);
     if (ref.model != model) Fail("The element belongs to another document", kErrorBadObject);
-    const ElementRecord& e = ComputedElement(*model, ref.local);
+    const ElementRecord& e = ExistingElement(*model, ref.local);
     if (e.geometry.type != GeometryType::kPoint) {
       Fail("A user surface is generated on a point; " + e.name + " is not one", kErrorBadArgument);
     }
@@ -230,7 +229,7 @@ MarkOutcome OcctCadHost::AddNote(AnnotationSetHandle annotationSet, ViewHandle v
     record.leaders = 1;
     record.text = note.text;
     made = &model->annotations.emplace(model->NewId(), std::move(record)).first->second;
-    UpdatePending(*model);
+    UpdateAxisOrigins(*model);
     // The text goes to where its leader meets the geometry.
     made->textX = made->anchor.X();
     made->textY = made->anchor.Y();
@@ -269,7 +268,7 @@ MarkOutcome OcctCadHost::AddAxisSystem(PartHandle part, GeometricSetHandle set,
       if (target.model != &model) Fail("The set belongs to another document", kErrorBadObject);
       ElementHandle pointHandle;
       point = AddMarkPoint(model, target.local, frame.axisOrigin, pointHandle);
-      UpdatePending(model);
+      UpdateAxisOrigins(model);
     }
 
     AxisSystemRecord added;
@@ -296,17 +295,14 @@ MarkOutcome OcctCadHost::AddAxisSystem(PartHandle part, GeometricSetHandle set,
       for (auto& [id, other] : model.axisSystems) other.current = false;
     }
     record.current = axis.current;
-    UpdatePending(model);
+    UpdateAxisOrigins(model);
   });
   return outcome;
 }
 
 MarkOutcome OcctCadHost::SaveAs(DocumentHandle doc, const std::string& path) {
   MarkOutcome outcome;
-  Essential(outcome, [&] {
-    SetDisplayFileAlerts(false);
-    SaveModelAs(doc, path);
-  });
+  Essential(outcome, [&] { SaveModelAs(doc, path); });
   return outcome;
 }
 

@@ -50,7 +50,7 @@ std::vector<ReferenceElement> OcctCadHost::SetElements(Model& model, std::uint64
       out.push_back(std::move(r));
       continue;
     }
-    const ElementRecord& e = ComputedElement(model, local);
+    const ElementRecord& e = ExistingElement(model, local);
     if (HasFaces(e.geometry.type)) {
       r.kind = ReferenceKind::surface;
       r.materialSide = e.geometry.materialSide;
@@ -61,11 +61,12 @@ std::vector<ReferenceElement> OcctCadHost::SetElements(Model& model, std::uint64
       }
     } else if (e.geometry.type == GeometryType::kLine) {
       r.kind = ReferenceKind::straightLine;
-      try {
-        r.origin = GetOrigin(r.element);
-        r.direction = GetDirection(r.element);
-      } catch (const HostError& failure) {
-        r.lineFailure = FailureOf(failure);
+      r.origin = ToVec3(e.geometry.point.XYZ());
+      if (e.geometry.zeroLength) {
+        r.lineFailure = ModelFailure{e.name + " has zero length and so no direction",
+                                     kErrorBadArgument};
+      } else {
+        r.direction = ToVec3(e.geometry.direction.XYZ());
       }
     }
     out.push_back(std::move(r));

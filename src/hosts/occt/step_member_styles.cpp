@@ -1,11 +1,12 @@
 #include "hosts/occt/step_member_styles.h"
 
 #include <BRep_Tool.hxx>
+#include <GeomToStep_MakeCartesianPoint.hxx>
+#include <GeomToStep_MakeLine.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_TrimmedCurve.hxx>
-#include <GeomToStep_MakeLine.hxx>
-#include <GeomToStep_MakeCartesianPoint.hxx>
 #include <Interface_InterfaceModel.hxx>
+#include <Precision.hxx>
 #include <STEPConstruct_Styles.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepGeom_CartesianPoint.hxx>
@@ -13,10 +14,9 @@
 #include <StepGeom_Direction.hxx>
 #include <StepGeom_HArray1OfTrimmingSelect.hxx>
 #include <StepGeom_Line.hxx>
-#include <StepGeom_Vector.hxx>
-#include <Precision.hxx>
 #include <StepGeom_Point.hxx>
 #include <StepGeom_TrimmedCurve.hxx>
+#include <StepGeom_Vector.hxx>
 #include <StepRepr_HArray1OfRepresentationItem.hxx>
 #include <StepRepr_Representation.hxx>
 #include <StepShape_GeometricCurveSet.hxx>
@@ -24,13 +24,13 @@
 #include <StepShape_HArray1OfGeometricSetSelect.hxx>
 #include <StepShape_ShapeDefinitionRepresentation.hxx>
 #include <StepVisual_Colour.hxx>
-#include <StepVisual_MechanicalDesignGeometricPresentationRepresentation.hxx>
 #include <StepVisual_HArray1OfPresentationStyleAssignment.hxx>
+#include <StepVisual_MechanicalDesignGeometricPresentationRepresentation.hxx>
 #include <StepVisual_PresentationStyleAssignment.hxx>
 #include <StepVisual_StyledItem.hxx>
 #include <TCollection_HAsciiString.hxx>
-#include <TopoDS.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TransferBRep.hxx>
 #include <TransferBRep_ShapeMapper.hxx>
 #include <Transfer_FinderProcess.hxx>
@@ -96,9 +96,9 @@ Handle(StepGeom_HArray1OfTrimmingSelect) ParameterTrim(double parameter) {
 // The edge as the transfer writes a bounded line, with its new entities appended to `added`:
 // TRIMMED_CURVE of a LINE (a point and a VECTOR of a DIRECTION), trimmed by the edge's parameters.
 // Null when the edge does not lie on a bounded line.
-Handle(StepGeom_TrimmedCurve) TrimmedLineOf(const TopoDS_Edge& edge,
-                                            const Handle(TCollection_HAsciiString) & empty,
-                                            std::vector<Handle(Standard_Transient)>& added) {
+Handle(StepGeom_TrimmedCurve)
+    TrimmedLineOf(const TopoDS_Edge& edge, const Handle(TCollection_HAsciiString) & empty,
+                  std::vector<Handle(Standard_Transient)>& added) {
   double first = 0.0, last = 0.0;
   Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
   if (const auto trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve); !trimmed.IsNull()) {
@@ -112,7 +112,7 @@ Handle(StepGeom_TrimmedCurve) TrimmedLineOf(const TopoDS_Edge& edge,
   Handle(StepGeom_TrimmedCurve) trimmed = new StepGeom_TrimmedCurve;
   trimmed->Init(empty, stepLine, ParameterTrim(first), ParameterTrim(last), true,
                 StepGeom_tpParameter);
-  for (const Handle(Standard_Transient)& entity :
+  for (const Handle(Standard_Transient) & entity :
        {Handle(Standard_Transient)(trimmed), Handle(Standard_Transient)(stepLine),
         Handle(Standard_Transient)(stepLine->Pnt()), Handle(Standard_Transient)(stepLine->Dir()),
         Handle(Standard_Transient)(stepLine->Dir()->Orientation())}) {
@@ -124,8 +124,8 @@ Handle(StepGeom_TrimmedCurve) TrimmedLineOf(const TopoDS_Edge& edge,
 // The curve set of a block's members as the transfer makes it for vertices (their points) and
 // edges on lines (trimmed lines), in the block's order and in the file's length unit; the set and
 // every entity it brings are appended to `added`. Null when a member is neither.
-Handle(StepShape_GeometricCurveSet) CurveSetOf(const TopoDS_Shape& content,
-                                               std::vector<Handle(Standard_Transient)>& added) {
+Handle(StepShape_GeometricCurveSet)
+    CurveSetOf(const TopoDS_Shape& content, std::vector<Handle(Standard_Transient)>& added) {
   const Handle(TCollection_HAsciiString) empty = new TCollection_HAsciiString("");
   std::vector<StepShape_GeometricSetSelect> elements;
   std::vector<Handle(Standard_Transient)> entities;
@@ -229,7 +229,7 @@ void StyleMembers(STEPCAFControl_Writer& writer, const std::vector<MemberStyles>
       styled.push_back(styledItem);
     }
   }
-  for (const Handle(Standard_Transient)& entity : added) model->AddEntity(entity);
+  for (const Handle(Standard_Transient) & entity : added) model->AddEntity(entity);
   if (styled.empty() || context.IsNull()) return;
   Handle(StepRepr_HArray1OfRepresentationItem) items =
       new StepRepr_HArray1OfRepresentationItem(1, static_cast<int>(styled.size()));
@@ -240,7 +240,7 @@ void StyleMembers(STEPCAFControl_Writer& writer, const std::vector<MemberStyles>
       new StepVisual_MechanicalDesignGeometricPresentationRepresentation;
   presentation->Init(new TCollection_HAsciiString(""), items, context);
   for (const auto& [rgbKey, style] : styleOf) model->AddWithRefs(style->Value(1));
-  for (const Handle(StepVisual_StyledItem)& item : styled) model->AddEntity(item);
+  for (const Handle(StepVisual_StyledItem) & item : styled) model->AddEntity(item);
   model->AddEntity(presentation);
 }
 

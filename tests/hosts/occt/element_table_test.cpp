@@ -13,7 +13,7 @@ namespace {
 // A record with every field away from its default.
 ElementRecord Filled() {
   ElementRecord e;
-  e.kind = ElementKind::kNormalLine;
+  e.kind = ElementKind::kDatumLine;
   e.name = "Line.12345678901234567890";
   e.productName = "Product";
   e.parent = 7;
@@ -29,15 +29,6 @@ ElementRecord Filled() {
   e.geometry.zeroLength = true;
   e.geometry.materialSide = -1;
   e.geometry.shape = testing::PlaneFixture().Face();
-  e.state = UpdateState::kFailed;
-  e.input1 = 11;
-  e.input2 = 12;
-  e.start = 1.5;
-  e.end = 2.5;
-  e.reverse = true;
-  e.solutionType = 1;
-  e.alongNormal = false;
-  e.smoothing = 2;
   e.shown = false;
   e.earlierMark = true;
   e.colour = Rgb{1, 2, 3};
@@ -51,7 +42,7 @@ ElementRecord Filled() {
 
 TEST(ElementRecord, ResetGivesAFreshRecord) {
   // Adding a field changes the record's size: extend Reset, Filled and the checks below with it.
-  static_assert(sizeof(ElementRecord) == 352, "a field was added or removed: update Reset");
+  static_assert(sizeof(ElementRecord) == 296, "a field was added or removed: update Reset");
   ElementRecord e = Filled();
   e.Reset();
   const ElementRecord fresh;
@@ -69,15 +60,6 @@ TEST(ElementRecord, ResetGivesAFreshRecord) {
   EXPECT_TRUE(e.geometry.direction.IsEqual(fresh.geometry.direction, 0.0));
   EXPECT_EQ(e.geometry.length, fresh.geometry.length);
   EXPECT_TRUE(e.geometry.shape.IsNull());
-  EXPECT_EQ(e.state, fresh.state);
-  EXPECT_EQ(e.input1, fresh.input1);
-  EXPECT_EQ(e.input2, fresh.input2);
-  EXPECT_EQ(e.start, fresh.start);
-  EXPECT_EQ(e.end, fresh.end);
-  EXPECT_EQ(e.reverse, fresh.reverse);
-  EXPECT_EQ(e.solutionType, fresh.solutionType);
-  EXPECT_EQ(e.alongNormal, fresh.alongNormal);
-  EXPECT_EQ(e.smoothing, fresh.smoothing);
   EXPECT_EQ(e.shown, fresh.shown);
   EXPECT_EQ(e.earlierMark, fresh.earlierMark);
   EXPECT_EQ(e.colour, fresh.colour);

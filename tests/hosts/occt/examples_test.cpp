@@ -13,10 +13,15 @@
 
 #include "hosts/host_error.h"
 #include "hosts/occt/occt_cad_host.h"
+#include "support/model_records.h"
 #include "support/vec3_matchers.h"
 
 namespace verolin::occt {
 namespace {
+using verolin::testing::AxisSystemsOf;
+using verolin::testing::DirectionOf;
+using verolin::testing::FrameOf;
+using verolin::testing::PointOf;
 using verolin::testing::Vec3Near;
 namespace fs = std::filesystem;
 
@@ -64,7 +69,6 @@ struct Opened {
     part = host.PartOf(doc);
     set = host.FindGeometricSet(part, "Verolin");
     shapes = host.GetShapes(set);
-    factory = host.ShapeFactoryOf(part);
   }
   bool Shown(ElementHandle e) { return host.RecordOf(e).shown; }
 
@@ -73,7 +77,6 @@ struct Opened {
   PartHandle part;
   GeometricSetHandle set;
   ShapesHandle shapes;
-  ShapeFactoryHandle factory;
 };
 
 TEST(Examples, ShapesOfTheSampleSet) {
@@ -100,15 +103,15 @@ TEST(Examples, ShapesOfTheSampleSet) {
       EXPECT_EQ(m.Shown(shape), e.shown);
     }
     // Millimetres on the boundary whatever unit the file was written in.
-    EXPECT_TRUE(Vec3Near(m.host.GetOrigin(m.host.ShapeAt(m.shapes, "Line.2")), {50, 30, -5}, 1e-9));
-    const AxisSystemsHandle systems = m.host.AxisSystemsOf(m.part);
-    ASSERT_EQ(m.host.AxisSystemCount(systems), 1);
-    EXPECT_TRUE(m.host.IsCurrent(m.host.AxisSystemAt(systems, 1)));
-    EXPECT_TRUE(Vec3Near(m.host.GetOrigin(m.host.AxisSystemAt(systems, 1)), {0, 0, 0}, 1e-9));
+    EXPECT_TRUE(Vec3Near(PointOf(m.host, m.host.ShapeAt(m.shapes, "Line.2")), {50, 30, -5}, 1e-9));
+    const auto systems = AxisSystemsOf(m.host, m.doc);
+    ASSERT_EQ(systems.size(), 1U);
+    EXPECT_TRUE(systems[0].current);
+    EXPECT_TRUE(Vec3Near(FrameOf(systems[0]).axisOrigin, {0, 0, 0}, 1e-9));
   }
 }
 
-// The nearest-surface search as the run makes it, through the host's calls.
+// The nearest-surface search as the run makes it, through the engine's feet.
 struct Nearest {
   std::string name;
   double distance = 9999.0;
@@ -123,31 +126,16 @@ Nearest NearestSurface(Opened& m, const Vec3& pMm, double unitScale) {
         name.find("Surface") != std::string::npos || name.find("ｻｰﾌｪｽ") != std::string::npos;
     if (named && m.Shown(s)) surfaces.push_back(name);
   }
-  const ElementHandle point = m.host.CreatePointXYZ(m.factory, pMm.X, pMm.Y, pMm.Z);
-  m.host.AppendShape(m.set, point);
-  m.host.UpdateElement(m.part, point);
-  m.host.UpdatePart(m.part);
-  const ReferenceHandle pointRef = m.host.MakeReference(m.part, point);
   Nearest best;
   for (const std::string& name : surfaces) {
-    const ElementHandle projection = m.host.CreateProjection(
-        m.factory, pointRef, m.host.MakeReference(m.part, m.host.ShapeAt(m.shapes, name)));
-    m.host.SetProjectionOptions(projection, 0, true, 0);
-    m.host.AppendShape(m.set, projection);
-    try {
-      m.host.UpdateElement(m.part, projection);
-    } catch (const HostError&) {
-      m.host.DeleteShape(m.factory, projection);
-      continue;
-    }
-    const Vec3 foot = m.host.GetCoordinates(projection);
-    m.host.DeleteShape(m.factory, projection);
+    const NearestFootResult found = m.host.NearestFoot(pMm, m.host.ShapeAt(m.shapes, name));
+    if (!found.foot) continue;
+    const Vec3& foot = *found.foot;
     const double d = std::sqrt(std::pow(foot.X - pMm.X, 2) + std::pow(foot.Y - pMm.Y, 2) +
                                std::pow(foot.Z - pMm.Z, 2)) /
                      unitScale;
     if (d < best.distance) best = {name, d};
   }
-  m.host.DeleteShape(m.factory, point);
   return best;
 }
 
@@ -203,7 +191,7 @@ TEST(Examples, HolePointsGiveTheirTruth) {
   for (int i = 1; i <= m.host.ShapeCount(m.shapes); ++i) {
     const ElementHandle s = m.host.ShapeAt(m.shapes, i);
     if (m.host.RecordOf(s).geometry.type != GeometryType::kLine || !m.Shown(s)) continue;
-    lines.push_back({m.host.NameOf(s), Line3{m.host.GetDirection(s), m.host.GetOrigin(s)}});
+    lines.push_back({m.host.NameOf(s), Line3{DirectionOf(m.host, s), PointOf(m.host, s)}});
   }
   ASSERT_EQ(lines.size(), 3u);
   const std::vector<Vec3> measured = ReadPoints(Examples() / "verolin-sample-holes.txt");

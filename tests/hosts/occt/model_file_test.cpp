@@ -30,6 +30,7 @@
 #include "hosts/occt/engine_error.h"
 #include "hosts/occt/model_builder.h"
 #include "hosts/occt/occt_cad_host.h"
+#include "support/model_records.h"
 #include "support/vec3_matchers.h"
 #include "test_shapes.h"
 
@@ -39,6 +40,10 @@ using testing::FreshFolder;
 using testing::LineEdge;
 using testing::PlaneFixture;
 using testing::Vertex;
+using verolin::testing::AxisSystemsOf;
+using verolin::testing::DirectionOf;
+using verolin::testing::FrameOf;
+using verolin::testing::PointOf;
 using verolin::testing::Vec3Near;
 
 namespace fs = std::filesystem;
@@ -80,13 +85,10 @@ class RoundTrip : public ::testing::Test {
     host.StyleResultPoint(result, {verolin::Rgb{50, 255, 255}, 5});
     DrawLine(set, {3.5, -4.25, 6.0}, {3.5, -4.25, 7.5}, verolin::Rgb{60, 255, 130});
 
-    const AxisSystemHandle axis = host.AddAxisSystem(host.AxisSystemsOf(part));
-    host.PutOrigin(axis, {5.0, 15.0, 5.0});
-    host.PutXAxis(axis, {0, 1, 0});
-    host.PutYAxis(axis, {-1, 0, 0});
-    host.PutZAxis(axis, {0, 0, 1});
-    host.SetInWorkObject(part, axis);
-    host.SetCurrent(axis, true);
+    AxisSystemMark axis;
+    axis.frameMm = AxisFrame{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {5.0, 15.0, 5.0}};
+    axis.originPoint = false;
+    ASSERT_TRUE(host.AddAxisSystem(part, set, axis).made);
 
     host.AddNote(shown.annotationSet, shown.annotationView,
                  NoteMark{result, "PT1", "System", 2.5, true, verolin::Rgb{255, 0, 0}});
@@ -140,22 +142,21 @@ class RoundTrip : public ::testing::Test {
       EXPECT_EQ(host.RecordOf(shape).shown, e.shown);
       EXPECT_EQ(host.RecordOf(shape).colour, e.colour);
     }
-    EXPECT_TRUE(Vec3Near(host.GetOrigin(host.ShapeAt(r.shapes, "Line.1")), {1.5, 2.5, -3.0}, 1e-9));
-    EXPECT_TRUE(Vec3Near(host.GetDirection(host.ShapeAt(r.shapes, "Line.1")), {0, 0, 1}, 1e-12));
+    EXPECT_TRUE(Vec3Near(PointOf(host, host.ShapeAt(r.shapes, "Line.1")), {1.5, 2.5, -3.0}, 1e-9));
+    EXPECT_TRUE(Vec3Near(DirectionOf(host, host.ShapeAt(r.shapes, "Line.1")), {0, 0, 1}, 1e-12));
     EXPECT_TRUE(
-        Vec3Near(host.GetCoordinates(host.ShapeAt(r.shapes, "Point.2")), {3.5, -4.25, 6.0}, 1e-9));
+        Vec3Near(PointOf(host, host.ShapeAt(r.shapes, "Point.2")), {3.5, -4.25, 6.0}, 1e-9));
 
-    const AxisSystemsHandle systems = host.AxisSystemsOf(r.part);
-    ASSERT_EQ(host.AxisSystemCount(systems), 2);
-    const AxisSystemHandle absolute = host.AxisSystemAt(systems, 1);
-    const AxisSystemHandle added = host.AxisSystemAt(systems, 2);
-    EXPECT_FALSE(host.IsCurrent(absolute));
-    EXPECT_TRUE(host.IsCurrent(added));
-    EXPECT_TRUE(Vec3Near(host.GetOrigin(added), {5.0, 15.0, 5.0}, 1e-9));
-    EXPECT_TRUE(Vec3Near(host.GetXAxis(added), {0, 1, 0}, 1e-12));
-    EXPECT_TRUE(Vec3Near(host.GetYAxis(added), {-1, 0, 0}, 1e-12));
-    EXPECT_TRUE(Vec3Near(host.GetZAxis(added), {0, 0, 1}, 1e-12));
-    EXPECT_TRUE(Vec3Near(host.GetOrigin(absolute), {0, 0, 0}, 1e-12));
+    const auto systems = AxisSystemsOf(host, r.doc);
+    ASSERT_EQ(systems.size(), 2U);
+    EXPECT_FALSE(systems[0].current);
+    EXPECT_TRUE(systems[1].current);
+    const AxisFrame added = FrameOf(systems[1]);
+    EXPECT_TRUE(Vec3Near(added.axisOrigin, {5.0, 15.0, 5.0}, 1e-9));
+    EXPECT_TRUE(Vec3Near(added.axisVecX, {0, 1, 0}, 1e-12));
+    EXPECT_TRUE(Vec3Near(added.axisVecY, {-1, 0, 0}, 1e-12));
+    EXPECT_TRUE(Vec3Near(added.axisVecZ, {0, 0, 1}, 1e-12));
+    EXPECT_TRUE(Vec3Near(FrameOf(systems[0]).axisOrigin, {0, 0, 0}, 1e-12));
   }
 
   fs::path folder;
@@ -187,7 +188,7 @@ TEST_F(RoundTrip, StepSavedAgainAfterReadingKeepsEverything) {
   const ShapesHandle notes = host.GetShapes(host.FindGeometricSet(r.part, "Annotation Set.1"));
   ASSERT_EQ(host.ShapeCount(notes), 1);
   EXPECT_EQ(host.NameOf(host.ShapeAt(notes, 1)), "PT1");
-  EXPECT_TRUE(Vec3Near(host.GetCoordinates(host.ShapeAt(notes, 1)), {3.5, -4.25, 6.0}, 1e-9));
+  EXPECT_TRUE(Vec3Near(PointOf(host, host.ShapeAt(notes, 1)), {3.5, -4.25, 6.0}, 1e-9));
   EXPECT_EQ(host.RecordOf(host.ShapeAt(notes, 1)).colour, (Rgb{255, 0, 0}));
 }
 
@@ -230,10 +231,10 @@ TEST_F(RoundTrip, StepHoldsTheMarksOfASetInOnePartPerKind) {
       EXPECT_EQ(host.NameOf(a), "Point." + std::to_string(5 + 3 * i));
       EXPECT_EQ(host.NameOf(b), "Point." + std::to_string(7 + 3 * i));
       EXPECT_EQ(host.NameOf(line), "Line." + std::to_string(5 + 2 * i));
-      EXPECT_TRUE(Vec3Near(host.GetCoordinates(a), {0.25 * i, 1.0, 2.0}, 1e-9));
-      EXPECT_TRUE(Vec3Near(host.GetCoordinates(b), {0.25 * i, 1.0, 5.5}, 1e-9));
-      EXPECT_TRUE(Vec3Near(host.GetOrigin(line), {0.25 * i, 1.0, 2.0}, 1e-9));
-      EXPECT_TRUE(Vec3Near(host.GetDirection(line), {0.0, 0.0, 1.0}, 1e-12));
+      EXPECT_TRUE(Vec3Near(PointOf(host, a), {0.25 * i, 1.0, 2.0}, 1e-9));
+      EXPECT_TRUE(Vec3Near(PointOf(host, b), {0.25 * i, 1.0, 5.5}, 1e-9));
+      EXPECT_TRUE(Vec3Near(PointOf(host, line), {0.25 * i, 1.0, 2.0}, 1e-9));
+      EXPECT_TRUE(Vec3Near(DirectionOf(host, line), {0.0, 0.0, 1.0}, 1e-12));
       EXPECT_NEAR(host.RecordOf(line).geometry.length, 3.5, 1e-9);
       EXPECT_EQ(host.RecordOf(line).geometry.type, GeometryType::kLine);
       EXPECT_EQ(host.RecordOf(a).colour, (Rgb{i, 2 * i, 255 - i}));
@@ -256,7 +257,7 @@ TEST_F(RoundTrip, StepWritesAnnotationsAsNamedColouredPoints) {
   ASSERT_EQ(host.ShapeCount(notes), 1);
   const ElementHandle note = host.ShapeAt(notes, 1);
   EXPECT_EQ(host.NameOf(note), "PT1");
-  EXPECT_TRUE(Vec3Near(host.GetCoordinates(note), {3.5, -4.25, 6.0}, 1e-9));
+  EXPECT_TRUE(Vec3Near(PointOf(host, note), {3.5, -4.25, 6.0}, 1e-9));
   EXPECT_EQ(host.RecordOf(note).colour, (Rgb{255, 0, 0}));
 }
 
@@ -428,7 +429,7 @@ TEST(ForeignStep, UnnamedInstancesShowProductNamesAndAPartCanBeTheSet) {
     EXPECT_EQ(host.RecordOf(host.ShapeAt(shapes, 1)).geometry.type, GeometryType::kSurface);
     EXPECT_EQ(host.NameOf(host.ShapeAt(shapes, 2)), "Shape.2");
     EXPECT_EQ(host.RecordOf(host.ShapeAt(shapes, 2)).geometry.type, GeometryType::kLine);
-    EXPECT_TRUE(Vec3Near(host.GetOrigin(host.ShapeAt(shapes, 2)), {1, 2, 3}, 1e-9));
+    EXPECT_TRUE(Vec3Near(PointOf(host, host.ShapeAt(shapes, 2)), {1, 2, 3}, 1e-9));
   }
   fs::remove_all(folder);
 }
@@ -490,9 +491,10 @@ TEST(ForeignStep, AxisSystemsOfAModelWithoutAssembly) {
   model->roots.push_back(AddElement(*model, std::move(part)));
   OcctCadHost host{"Millimeter"};
   const DocumentHandle doc = host.AdoptModel(std::move(model));
-  const AxisSystemHandle axis = host.AddAxisSystem(host.AxisSystemsOf(host.PartOf(doc)));
-  host.PutOrigin(axis, {1.5, -2.5, 4.0});
-  host.SetCurrent(axis, true);
+  AxisSystemMark axis;
+  axis.frameMm = AxisFrame{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1.5, -2.5, 4.0}};
+  axis.originPoint = false;
+  ASSERT_TRUE(host.AddAxisSystem(host.PartOf(doc), GeometricSetHandle{}, axis).made);
   const fs::path path = folder / "bracket.step";
   host.SaveModelAs(doc, path.string());
 
@@ -500,11 +502,11 @@ TEST(ForeignStep, AxisSystemsOfAModelWithoutAssembly) {
   const Model& read = host.ModelOf(back);
   ASSERT_EQ(read.roots.size(), 1u);
   EXPECT_EQ(read.elements.at(read.roots[0]).name, "Bracket");
-  const AxisSystemsHandle systems = host.AxisSystemsOf(host.PartOf(back));
-  ASSERT_EQ(host.AxisSystemCount(systems), 2);
+  const auto systems = AxisSystemsOf(host, back);
+  ASSERT_EQ(systems.size(), 2U);
   EXPECT_EQ(read.axisSystems.rbegin()->second.name, "Axis System.1");
-  EXPECT_TRUE(host.IsCurrent(host.AxisSystemAt(systems, 2)));
-  EXPECT_TRUE(Vec3Near(host.GetOrigin(host.AxisSystemAt(systems, 2)), {1.5, -2.5, 4.0}, 1e-9));
+  EXPECT_TRUE(systems[1].current);
+  EXPECT_TRUE(Vec3Near(FrameOf(systems[1]).axisOrigin, {1.5, -2.5, 4.0}, 1e-9));
   fs::remove_all(folder);
 }
 

@@ -36,10 +36,9 @@ struct Job {
 std::vector<std::string> WriteAndReadBack(const fs::path& folder, const Job& job, int rounds,
                                           std::atomic<int>& started) {
   std::vector<std::string> failures;
-  const auto model =
-      MakeModelWithSet("Part1", "Verolin",
-                       {{"Surface.1", PlaneFixture().Face(), true, std::nullopt},
-                        {"Point.1", Vertex(job.point), true, std::nullopt}});
+  const auto model = MakeModelWithSet("Part1", "Verolin",
+                                      {{"Surface.1", PlaneFixture().Face(), true, std::nullopt},
+                                       {"Point.1", Vertex(job.point), true, std::nullopt}});
   // Both threads begin their rounds together.
   ++started;
   while (started < 2) std::this_thread::yield();

@@ -1,18 +1,19 @@
-// The engine's foot points and normals in one call, against the same feet and normals measured
-// with construction elements (point, projection, datum point; normal line and its copy) on the
-// bundled example parts.
+// The engine's foot points and normals in one call on the bundled example parts: exact answers,
+// failures word for word, and the names the elements they replace would have taken used up.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "hosts/host_error.h"
 #include "hosts/nearest_foot.h"
+#include "hosts/occt/engine_error.h"
 #include "hosts/occt/occt_cad_host.h"
 
 namespace verolin::occt {
@@ -24,6 +25,8 @@ fs::path Example(const char* name) {
   return fs::path(source != nullptr ? source : VEROLIN_SOURCE_DIR_DEFAULT) / "examples" / name;
 }
 
+constexpr const char* kNoElement = "The element does not exist (closed, deleted or never made)";
+
 fs::path SamplePart() {
   return Example("verolin-sample.step");
 }
@@ -33,84 +36,8 @@ struct Sample {
     doc = host.OpenDocument(path.string());
     part = host.PartOf(doc);
     set = host.FindGeometricSet(part, "Verolin");
-    factory = host.ShapeFactoryOf(part);
     const ShapesHandle shapes = host.GetShapes(set);
     for (int i = 1; i <= host.ShapeCount(shapes); ++i) elements.push_back(host.ShapeAt(shapes, i));
-  }
-
-  // A point element at p, as the matching loop places each measured point.
-  ElementHandle PlacePoint(const Vec3& p) {
-    const ElementHandle point = host.CreatePointXYZ(factory, p.X, p.Y, p.Z);
-    host.AppendShape(set, point);
-    host.UpdateElement(part, point);
-    host.UpdatePart(part);
-    return point;
-  }
-
-  // The foot measured through a projection and a datum point, deleted again afterwards.
-  NearestFootResult FootThroughElements(ElementHandle point, ElementHandle surface) {
-    NearestFootResult out;
-    const ElementHandle projection = host.CreateProjection(factory, host.MakeReference(part, point),
-                                                           host.MakeReference(part, surface));
-    host.SetProjectionOptions(projection, 0, true, 0);
-    host.AppendShape(set, projection);
-    if (const std::optional<HostError> failed = host.TryUpdateElement(part, projection)) {
-      out.failedAt = ProjectionStage::updateProjection;
-      out.errorDescription = failed->description();
-      out.errorCode = failed->code();
-      host.DeleteShape(factory, projection);
-      return out;
-    }
-    host.UpdatePart(part);
-    out.normal = host.GetFootNormal(projection);
-    const ElementHandle datum =
-        host.CreateDatumPoint(factory, host.MakeReference(part, projection));
-    host.AppendShape(set, datum);
-    host.UpdateElement(part, datum);
-    host.DeleteShape(factory, projection);
-    out.foot = host.GetCoordinates(datum);
-    host.DeleteShape(factory, datum);
-    return out;
-  }
-
-  // The normal at a point measured through a point element there, a normal line 0..10 mm and its
-  // copy, each deleted again afterwards.
-  SurfaceNormalResult NormalThroughElements(ElementHandle surface, const Vec3& at) {
-    SurfaceNormalResult out;
-    ReferenceHandle surfaceRef;
-    try {
-      surfaceRef = host.MakeReference(part, surface);
-    } catch (const HostError& e) {
-      out.failedAt = NormalStage::surfaceReference;
-      out.errorDescription = e.description();
-      out.errorCode = e.code();
-      return out;
-    }
-    ElementHandle point;
-    ElementHandle line;
-    try {
-      point = PlacePoint(at);
-      line = host.CreateNormalLine(factory, surfaceRef, host.MakeReference(part, point), 0.0, 10.0,
-                                   false);
-      host.AppendShape(set, line);
-      host.UpdateElement(part, line);
-      host.UpdatePart(part);
-      const ElementHandle copy = host.CreateDatumLine(factory, host.MakeReference(part, line));
-      host.AppendShape(set, copy);
-      host.UpdateElement(part, copy);
-      host.UpdatePart(part);
-      host.DeleteShape(factory, line);
-      line = ElementHandle{};
-      out.normal = host.GetDirection(copy);
-      host.DeleteShape(factory, copy);
-    } catch (const HostError& e) {
-      out.failedAt = NormalStage::construction;
-      out.errorDescription = e.description();
-      out.errorCode = e.code();
-    }
-    if (line) host.DeleteShape(factory, line);
-    if (point) host.DeleteShape(factory, point);
-    return out;
   }
 
   // The highest number each name prefix has used.
@@ -120,7 +47,6 @@ struct Sample {
   DocumentHandle doc;
   PartHandle part;
   GeometricSetHandle set;
-  ShapeFactoryHandle factory;
   std::vector<ElementHandle> elements;  // every shape of the set: surfaces, lines, a point
 };
 
@@ -130,48 +56,6 @@ std::vector<Vec3> Grid() {
     for (double y = -20; y <= 180; y += 40)
       for (double z : {-7.0, 12.5, 33.0}) points.push_back({x, y, z});
   return points;
-}
-
-// Same feet, normals and failures word for word (the failures name the projection that would
-// have been made, so the names used up must match too), and the next point made afterwards is
-// named alike in both.
-TEST(NearestFoot, AnswersAsAProjectionElementWould) {
-  Sample byCall, byElements;
-  int feet = 0, failures = 0;
-  for (const Vec3& p : Grid()) {
-    byCall.PlacePoint(p);
-    const ElementHandle point = byElements.PlacePoint(p);
-    for (std::size_t s = 0; s < byCall.elements.size(); ++s) {
-      SCOPED_TRACE(byCall.host.NameOf(byCall.elements[s]) + " from (" + std::to_string(p.X) + ", " +
-                   std::to_string(p.Y) + ", " + std::to_string(p.Z) + ")");
-      const NearestFootResult got = byCall.host.NearestFoot(p, byCall.elements[s]);
-      const NearestFootResult want = byElements.FootThroughElements(point, byElements.elements[s]);
-      ASSERT_EQ(got.failedAt, want.failedAt);
-      EXPECT_EQ(got.errorDescription, want.errorDescription);
-      EXPECT_EQ(got.errorCode, want.errorCode);
-      ASSERT_EQ(got.foot.has_value(), want.foot.has_value());
-      if (!want.foot) {
-        ++failures;
-        continue;
-      }
-      ++feet;
-      EXPECT_EQ(got.foot->X, want.foot->X);
-      EXPECT_EQ(got.foot->Y, want.foot->Y);
-      EXPECT_EQ(got.foot->Z, want.foot->Z);
-      ASSERT_TRUE(got.normal && want.normal);
-      EXPECT_EQ(got.normal->X, want.normal->X);
-      EXPECT_EQ(got.normal->Y, want.normal->Y);
-      EXPECT_EQ(got.normal->Z, want.normal->Z);
-      const Vec3 d{p.X - got.foot->X, p.Y - got.foot->Y, p.Z - got.foot->Z};
-      EXPECT_NEAR(got.signedDistance,
-                  d.X * got.normal->X + d.Y * got.normal->Y + d.Z * got.normal->Z, 1e-12);
-    }
-  }
-  // Both outcomes, and the "not a surface" one of the lines and the point, were met.
-  EXPECT_GT(feet, 100);
-  EXPECT_GT(failures, 100);
-  EXPECT_EQ(byCall.host.NameOf(byCall.PlacePoint({1, 2, 3})),
-            byElements.host.NameOf(byElements.PlacePoint({1, 2, 3})));
 }
 
 // Asking makes nothing in the model: no element, not even a short-lived one.
@@ -213,94 +97,139 @@ TEST(NearestFoot, SignedDistanceAndFailures) {
             std::string::npos);
 
   const ElementHandle nothing{top.id + 1000000};
-  std::string referenceError;
-  try {
-    sample.host.MakeReference(sample.part, nothing);
-  } catch (const HostError& e) {
-    referenceError = e.description();
-  }
-  ASSERT_FALSE(referenceError.empty());
   const NearestFootResult none = sample.host.NearestFoot({50, 30, 25}, nothing);
   EXPECT_FALSE(none.foot);
   EXPECT_EQ(none.failedAt, ProjectionStage::surfaceReference);
-  EXPECT_EQ(none.errorDescription, referenceError);
+  EXPECT_EQ(none.errorDescription, kNoElement);
+  EXPECT_EQ(none.errorCode, kErrorBadObject);
 }
 
-// The normal at every foot of the grid on every shape of both example parts (plane, cylinder,
-// sphere, free-form; the faces of a solid, half of them reversed), and at the grid points
-// themselves, most of which lie on no surface: the same normal bit for bit, the same failures word
-// for word, and the same names used up.
-TEST(NormalAt, AnswersAsANormalLineAndItsCopyWould) {
-  for (const char* part : {"verolin-sample.step", "verolin-body.step"}) {
-    SCOPED_TRACE(part);
-    Sample byCall(Example(part)), byElements(Example(part));
-    int normals = 0, failures = 0;
-    for (const Vec3& p : Grid()) {
-      for (std::size_t s = 0; s < byCall.elements.size(); ++s) {
-        const NearestFootResult foot = byCall.host.NearestFoot(p, byCall.elements[s]);
-        byElements.host.NearestFoot(p, byElements.elements[s]);
-        for (const Vec3& at : {foot.foot.value_or(p), p}) {
-          SCOPED_TRACE(byCall.host.NameOf(byCall.elements[s]) + " at (" + std::to_string(at.X) +
-                       ", " + std::to_string(at.Y) + ", " + std::to_string(at.Z) + ")");
-          const SurfaceNormalResult got = byCall.host.NormalAt(byCall.elements[s], at);
-          const SurfaceNormalResult want =
-              byElements.NormalThroughElements(byElements.elements[s], at);
-          ASSERT_EQ(got.failedAt, want.failedAt);
-          EXPECT_EQ(got.errorDescription, want.errorDescription);
-          EXPECT_EQ(got.errorCode, want.errorCode);
-          ASSERT_EQ(got.normal.has_value(), want.normal.has_value());
-          if (!want.normal) {
-            ++failures;
-            continue;
-          }
-          ++normals;
-          EXPECT_EQ(got.normal->X, want.normal->X);
-          EXPECT_EQ(got.normal->Y, want.normal->Y);
-          EXPECT_EQ(got.normal->Z, want.normal->Z);
-        }
-      }
-    }
-    EXPECT_GT(normals, 100);
-    EXPECT_GT(failures, 100);
-    EXPECT_EQ(byCall.NamesUsed(), byElements.NamesUsed());
-  }
-}
-
-// A surface handle of nothing fails where referencing it does, a point out of range where making
-// the point does; neither uses up a name of the normal line.
-TEST(NormalAt, FailuresOfTheReferenceAndThePoint) {
-  Sample byCall, byElements;
-  const ElementHandle top = byCall.elements.front();
+// The names each answer uses up, as the elements measuring it took them (projection and datum
+// point; point, normal line and its copy), so that the marks made later keep their names.
+TEST(NearestFoot, EachAnswerUsesUpTheNamesOfTheElementsItReplaces) {
+  Sample sample;
+  const ElementHandle top = sample.elements.front();  // plane z = 20 over x 0..100, y 0..60
+  const ElementHandle line = sample.elements[7];
+  ASSERT_EQ(sample.host.NameOf(line), "Line.1");
   const ElementHandle nothing{top.id + 1000000};
-  for (const auto& [surface, at] :
-       {std::pair{nothing, Vec3{50, 30, 20}}, std::pair{top, Vec3{1e9, 30, 20}}}) {
-    const SurfaceNormalResult got = byCall.host.NormalAt(surface, at);
-    const SurfaceNormalResult want = byElements.NormalThroughElements(surface, at);
-    EXPECT_FALSE(got.normal);
-    EXPECT_EQ(got.failedAt, want.failedAt);
-    EXPECT_EQ(got.errorDescription, want.errorDescription);
-    EXPECT_EQ(got.errorCode, want.errorCode);
+  constexpr int kPoint = static_cast<int>(NamePrefix::kPoint);
+  constexpr int kProject = static_cast<int>(NamePrefix::kProject);
+  constexpr int kLine = static_cast<int>(NamePrefix::kLine);
+  struct Case {
+    const char* name;
+    std::function<void()> ask;
+    int points, projections, lines;
+  } cases[] = {
+      {"foot",
+       [&] {
+         sample.host.NearestFoot({50, 30, 25}, top);
+       },
+       1, 1, 0},
+      {"no foot",
+       [&] {
+         sample.host.NearestFoot({150, 30, 25}, top);
+       },
+       0, 1, 0},
+      {"foot on nothing",
+       [&] {
+         sample.host.NearestFoot({50, 30, 25}, nothing);
+       },
+       0, 0, 0},
+      {"feet on two",
+       [&] {
+         sample.host.NearestFeet({50, 30, 25}, {top, top});
+       },
+       3, 2, 0},
+      {"feet out of range",
+       [&] {
+         sample.host.NearestFeet({1e9, 0, 0}, {top});
+       },
+       0, 0, 0},
+      {"normal",
+       [&] {
+         sample.host.NormalAt(top, {50, 30, 20});
+       },
+       1, 0, 2},
+      {"no normal",
+       [&] {
+         sample.host.NormalAt(top, {150, 30, 20});
+       },
+       1, 0, 1},
+      {"normal of a line",
+       [&] {
+         sample.host.NormalAt(line, {50, 30, 20});
+       },
+       1, 0, 1},
+      {"normal on nothing",
+       [&] {
+         sample.host.NormalAt(nothing, {50, 30, 20});
+       },
+       0, 0, 0},
+      {"normal out of range",
+       [&] {
+         sample.host.NormalAt(top, {1e9, 30, 20});
+       },
+       0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::array<int, kNamePrefixCount> want = sample.NamesUsed();
+    want[kPoint] += c.points;
+    want[kProject] += c.projections;
+    want[kLine] += c.lines;
+    c.ask();
+    EXPECT_EQ(sample.NamesUsed(), want);
   }
-  EXPECT_EQ(byCall.NamesUsed(), byElements.NamesUsed());
-  EXPECT_EQ(byCall.host.NormalAt(nothing, {50, 30, 20}).failedAt, NormalStage::surfaceReference);
-  EXPECT_EQ(byCall.host.NormalAt(top, {1e9, 30, 20}).failedAt, NormalStage::construction);
 }
 
-// The feet of a point that is not in the model are NearestFoot's, and the names a point element
-// made for it would have used are used up.
-TEST(NearestFeet, AnswersAsATemporaryPointAndItsFeetWould) {
-  Sample byCall, byElements;
+// The normal at a foot follows the face: +Z on the top face, the failures name the normal line
+// that would have been made.
+TEST(NormalAt, NormalsAndFailures) {
+  Sample sample;
+  const ElementHandle top = sample.elements.front();
+  const SurfaceNormalResult up = sample.host.NormalAt(top, {50, 30, 20});
+  ASSERT_TRUE(up.normal);
+  EXPECT_EQ(up.failedAt, NormalStage::none);
+  EXPECT_NEAR(up.normal->X, 0.0, 1e-12);
+  EXPECT_NEAR(up.normal->Y, 0.0, 1e-12);
+  EXPECT_NEAR(up.normal->Z, 1.0, 1e-12);
+
+  const int lines = sample.NamesUsed()[static_cast<int>(NamePrefix::kLine)];
+  const SurfaceNormalResult beyond = sample.host.NormalAt(top, {150, 30, 20});
+  EXPECT_FALSE(beyond.normal);
+  EXPECT_EQ(beyond.failedAt, NormalStage::construction);
+  EXPECT_EQ(beyond.errorDescription, "Cannot compute Line." + std::to_string(lines + 1) +
+                                         ": the point has no normal on Surface.1");
+  EXPECT_EQ(beyond.errorCode, kErrorUpdateFailed);
+
+  const ElementHandle line = sample.elements[7];
+  const SurfaceNormalResult ofLine = sample.host.NormalAt(line, {50, 30, 20});
+  EXPECT_EQ(ofLine.failedAt, NormalStage::construction);
+  EXPECT_EQ(ofLine.errorDescription,
+            "Cannot compute Line." + std::to_string(lines + 2) + ": Line.1 is not a surface");
+
+  const SurfaceNormalResult none = sample.host.NormalAt(ElementHandle{top.id + 1000000}, {0, 0, 0});
+  EXPECT_EQ(none.failedAt, NormalStage::surfaceReference);
+  EXPECT_EQ(none.errorDescription, kNoElement);
+
+  const SurfaceNormalResult far = sample.host.NormalAt(top, {1e9, 30, 20});
+  EXPECT_EQ(far.failedAt, NormalStage::construction);
+  EXPECT_EQ(far.errorDescription, "A coordinate is out of range (1e+09, 30, 20)");
+  EXPECT_EQ(far.errorCode, kErrorBadArgument);
+}
+
+// The feet of a point that is not in the model are NearestFoot's on each surface in turn.
+TEST(NearestFeet, AreTheFeetOfEachSurfaceInTurn) {
+  Sample byFeet, byFoot;
   int feet = 0;
   for (const Vec3& p : Grid()) {
-    const PointFeet got = byCall.host.NearestFeet(p, byCall.elements);
-    const ElementHandle point = byElements.PlacePoint(p);
+    const PointFeet got = byFeet.host.NearestFeet(p, byFeet.elements);
     ASSERT_TRUE(got.measured);
-    ASSERT_EQ(got.feet.size(), byElements.elements.size());
-    for (std::size_t s = 0; s < byElements.elements.size(); ++s) {
-      const NearestFootResult want = byElements.host.NearestFoot(p, byElements.elements[s]);
+    ASSERT_EQ(got.feet.size(), byFoot.elements.size());
+    for (std::size_t s = 0; s < byFoot.elements.size(); ++s) {
+      const NearestFootResult want = byFoot.host.NearestFoot(p, byFoot.elements[s]);
       const NearestFootResult& g = got.feet[s];
       EXPECT_EQ(g.failedAt, want.failedAt);
-      EXPECT_EQ(g.errorDescription, want.errorDescription);
       ASSERT_EQ(g.foot.has_value(), want.foot.has_value());
       if (!want.foot) continue;
       ++feet;
@@ -309,24 +238,15 @@ TEST(NearestFeet, AnswersAsATemporaryPointAndItsFeetWould) {
       EXPECT_EQ(g.foot->Z, want.foot->Z);
       EXPECT_EQ(g.signedDistance, want.signedDistance);
     }
-    byElements.host.DeleteShape(byElements.factory, point);
   }
   EXPECT_GT(feet, 100);
-  EXPECT_EQ(byCall.NamesUsed(), byElements.NamesUsed());
 
-  // Out of the model's range: not measured, with the error making the point gives.
-  std::string pointError;
-  try {
-    byElements.host.CreatePointXYZ(byElements.factory, 1e9, 0, 0);
-  } catch (const HostError& e) {
-    pointError = e.description();
-  }
-  ASSERT_FALSE(pointError.empty());
-  const PointFeet far = byCall.host.NearestFeet({1e9, 0, 0}, byCall.elements);
+  // Out of the model's range: not measured.
+  const PointFeet far = byFeet.host.NearestFeet({1e9, 0, 0}, byFeet.elements);
   EXPECT_FALSE(far.measured);
   EXPECT_TRUE(far.feet.empty());
-  EXPECT_EQ(far.errorDescription, pointError);
-  EXPECT_EQ(byCall.NamesUsed(), byElements.NamesUsed());
+  EXPECT_EQ(far.errorDescription, "A coordinate is out of range (1e+09, 0, 0)");
+  EXPECT_EQ(far.errorCode, kErrorBadArgument);
 }
 
 }  // namespace

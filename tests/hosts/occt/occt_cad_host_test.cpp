@@ -31,6 +31,9 @@ Vec3 ToVec3(const gp_Pnt& p) {
 Vec3 ToVec3(const gp_Dir& d) {
   return Vec3{d.X(), d.Y(), d.Z()};
 }
+Vec3 ToVec3(const gp_XYZ& v) {
+  return Vec3{v.X(), v.Y(), v.Z()};
+}
 
 // The error a call throws, or none.
 template <class Call>
@@ -61,42 +64,11 @@ class EngineFixture : public ::testing::Test {
     part = host.PartOf(doc);
     set = host.FindGeometricSet(part, "Verolin");
     shapesOfSet = host.GetShapes(set);
-    factory = host.ShapeFactoryOf(part);
   }
 
-  // Places a point in the set as the matching loop does and returns its reference.
-  ReferenceHandle PlacePoint(const gp_Pnt& p) {
-    const ElementHandle point = host.CreatePointXYZ(factory, p.X(), p.Y(), p.Z());
-    host.AppendShape(set, point);
-    host.UpdateElement(part, point);
-    host.UpdatePart(part);
-    return host.MakeReference(part, point);
-  }
-
-  // The per-surface protocol of the nearest-surface search; empty when the projection fails.
-  std::optional<Vec3> FootThroughHost(ReferenceHandle point, const std::string& surfaceName) {
-    const ElementHandle surface = host.ShapeAt(host.GetShapes(set), surfaceName);
-    const ReferenceHandle surfaceRef = host.MakeReference(part, surface);
-    const ElementHandle projection = host.CreateProjection(factory, point, surfaceRef);
-    host.SetProjectionOptions(projection, 0, true, 0);
-    host.AppendShape(set, projection);
-    try {
-      host.UpdateElement(part, projection);
-      host.UpdatePart(part);
-    } catch (const HostError&) {
-      host.DeleteShape(factory, projection);
-      return std::nullopt;
-    }
-    const ReferenceHandle projectionRef = host.MakeReference(part, projection);
-    const ElementHandle datum = host.CreateDatumPoint(factory, projectionRef);
-    host.AppendShape(set, datum);
-    host.UpdateElement(part, datum);
-    host.UpdatePart(part);
-    host.DeleteShape(factory, projectionRef);
-    host.UpdatePart(part);
-    const Vec3 foot = host.GetCoordinates(datum);
-    host.DeleteShape(factory, datum);
-    return foot;
+  // The foot of p on the named surface; empty when there is none.
+  std::optional<Vec3> Foot(const gp_Pnt& p, const std::string& surfaceName) {
+    return host.NearestFoot(ToVec3(p), host.ShapeAt(shapesOfSet, surfaceName)).foot;
   }
 
   int ShowStateOf(ElementHandle element) { return host.RecordOf(element).shown ? 0 : 1; }
@@ -109,7 +81,6 @@ class EngineFixture : public ::testing::Test {
   PartHandle part;
   GeometricSetHandle set;
   ShapesHandle shapesOfSet;
-  ShapeFactoryHandle factory;
 };
 
 TEST_F(EngineFixture, SetHoldsTheShapesInOrderWithTypeAndShowState) {
@@ -149,10 +120,6 @@ TEST_F(EngineFixture, LookUpFailuresSayWhat) {
       {"a surface as a set",
        [&] { host.GetShapes(GeometricSetHandle{host.ShapeAt(shapesOfSet, 1).id}); },
        "Surface.1 is not a geometrical set", kErrorBadArgument},
-      {"coordinates of a surface", [&] { host.GetCoordinates(host.ShapeAt(shapesOfSet, 1)); },
-       "Surface.1 is not a point", kErrorBadArgument},
-      {"direction of a point", [&] { host.GetDirection(host.ShapeAt(shapesOfSet, 5)); },
-       "Point.1 is not a straight line", kErrorBadArgument},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,144 +130,94 @@ TEST_F(EngineFixture, LookUpFailuresSayWhat) {
   }
 }
 
-TEST_F(EngineFixture, ProjectionProtocolGivesExactFeetAndLeavesNoTrace) {
+TEST_F(EngineFixture, NearestFootGivesExactFeetAndLeavesNoTrace) {
   CylinderFixture halfCylinder;
-  const ReferenceHandle onPlane = PlacePoint(plane.At(3.7, -2.9, 0.4321));
-  const ReferenceHandle nearCylinder = PlacePoint(halfCylinder.At(1.1, 17.0, 14.0));
-  const ReferenceHandle overFreeForm = PlacePoint(freeForm.At(0.37, 0.61, -0.8));
   const int count = host.ShapeCount(shapesOfSet);
-
-  auto foot = FootThroughHost(onPlane, "Surface.1");
-  ASSERT_TRUE(foot.has_value());
-  EXPECT_TRUE(Vec3Near(*foot, ToVec3(plane.At(3.7, -2.9, 0.0)), kAnalyticTol));
-  foot = FootThroughHost(nearCylinder, "Surface.2");
-  ASSERT_TRUE(foot.has_value());
-  EXPECT_TRUE(Vec3Near(*foot, ToVec3(halfCylinder.At(1.1, 17.0, 12.5)), kAnalyticTol));
-  foot = FootThroughHost(overFreeForm, "Surface.4");
-  ASSERT_TRUE(foot.has_value());
-  EXPECT_TRUE(Vec3Near(*foot, ToVec3(freeForm.Foot(0.37, 0.61)), kFreeFormTol));
-  // A hidden surface still projects; hiding only keeps it out of the gathering.
-  const ReferenceHandle nearSphere = PlacePoint(sphere.At(0.3, 0.2, 9.0));
-  foot = FootThroughHost(nearSphere, "ｻｰﾌｪｽ.3");
-  ASSERT_TRUE(foot.has_value());
-  EXPECT_TRUE(Vec3Near(*foot, ToVec3(sphere.At(0.3, 0.2, sphere.radius)), kAnalyticTol));
-
-  EXPECT_EQ(host.ShapeCount(shapesOfSet), count + 1);
-}
-
-TEST_F(EngineFixture, ProjectionWithoutFootFailsAtUpdateAndDeletesCleanly) {
-  CylinderFixture halfCylinder;
-  const ReferenceHandle behind = PlacePoint(halfCylinder.At(1.5 * kPi, 20.0, 25.0));
-  const int count = host.ShapeCount(shapesOfSet);
-  const ElementHandle surface = host.ShapeAt(shapesOfSet, "Surface.2");
-  const ElementHandle projection =
-      host.CreateProjection(factory, behind, host.MakeReference(part, surface));
-  host.SetProjectionOptions(projection, 0, true, 0);
-  host.AppendShape(set, projection);
-  const auto error = ErrorOf([&] { host.UpdateElement(part, projection); });
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->description(),
-            "Cannot compute Project.1: no point of Surface.2 lies along its normal from the point");
-  EXPECT_EQ(error->code(), kErrorUpdateFailed);
-  // Reported once: the part update that follows does not fail again.
-  EXPECT_NO_THROW(host.UpdatePart(part));
-  host.DeleteShape(factory, projection);
-  EXPECT_EQ(host.ShapeCount(shapesOfSet), count);
-  EXPECT_FALSE(FootThroughHost(behind, "Surface.2").has_value());
-}
-
-// The non-throwing update gives the same failure as UpdateElement, marks the element failed in
-// the same way, and computes the same foot when there is one.
-TEST_F(EngineFixture, TryUpdateElementHandsBackWhatUpdateElementThrows) {
-  CylinderFixture halfCylinder;
-  const ElementHandle surface = host.ShapeAt(shapesOfSet, "Surface.2");
-  const auto projectionFrom = [&](const gp_Pnt& p) {
-    const ElementHandle projection =
-        host.CreateProjection(factory, PlacePoint(p), host.MakeReference(part, surface));
-    host.SetProjectionOptions(projection, 0, true, 0);
-    host.AppendShape(set, projection);
-    return projection;
+  struct Case {
+    const char* name;
+    gp_Pnt point;
+    std::string surface;
+    gp_Pnt foot;
+    double tolerance;
+  } cases[] = {
+      {"plane", plane.At(3.7, -2.9, 0.4321), "Surface.1", plane.At(3.7, -2.9, 0.0), kAnalyticTol},
+      {"cylinder", halfCylinder.At(1.1, 17.0, 14.0), "Surface.2", halfCylinder.At(1.1, 17.0, 12.5),
+       kAnalyticTol},
+      {"cylinder, other side", halfCylinder.At(0.5 * kPi, 20.0, 25.0), "Surface.2",
+       halfCylinder.At(0.5 * kPi, 20.0, halfCylinder.radius), kAnalyticTol},
+      {"free form", freeForm.At(0.37, 0.61, -0.8), "Surface.4", freeForm.Foot(0.37, 0.61),
+       kFreeFormTol},
+      // A hidden surface still has feet; hiding only keeps it out of the gathering.
+      {"hidden sphere", sphere.At(0.3, 0.2, 9.0), "ｻｰﾌｪｽ.3", sphere.At(0.3, 0.2, sphere.radius),
+       kAnalyticTol},
   };
-
-  const ElementHandle behind = projectionFrom(halfCylinder.At(1.5 * kPi, 20.0, 25.0));
-  const std::optional<HostError> error = host.TryUpdateElement(part, behind);
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->description(),
-            "Cannot compute Project.1: no point of Surface.2 lies along its normal from the point");
-  EXPECT_EQ(error->code(), kErrorUpdateFailed);
-  EXPECT_NO_THROW(host.UpdatePart(part));
-  EXPECT_THROW(host.GetCoordinates(behind), HostError);
-
-  const ElementHandle outside = projectionFrom(halfCylinder.At(0.5 * kPi, 20.0, 25.0));
-  EXPECT_FALSE(host.TryUpdateElement(part, outside).has_value());
-  EXPECT_TRUE(Vec3Near(host.GetCoordinates(outside),
-                       ToVec3(halfCylinder.At(0.5 * kPi, 20.0, halfCylinder.radius)),
-                       kAnalyticTol));
-
-  // A projection that is not along the normal is refused through the same path.
-  const ElementHandle sideways = projectionFrom(halfCylinder.At(0.5 * kPi, 30.0, 25.0));
-  host.SetProjectionOptions(sideways, 0, false, 0);
-  EXPECT_TRUE(host.TryUpdateElement(part, sideways).has_value());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<Vec3> foot = Foot(c.point, c.surface);
+    ASSERT_TRUE(foot.has_value());
+    EXPECT_TRUE(Vec3Near(*foot, ToVec3(c.foot), c.tolerance));
+  }
+  EXPECT_EQ(host.ShapeCount(shapesOfSet), count);
 }
 
-TEST_F(EngineFixture, PartUpdateReportsAFailingElementOnce) {
-  const ReferenceHandle beyond = PlacePoint(plane.At(45.0, 0.0, 1.0));
-  const ElementHandle projection = host.CreateProjection(
-      factory, beyond, host.MakeReference(part, host.ShapeAt(shapesOfSet, 1)));
-  host.AppendShape(set, projection);
-  const auto error = ErrorOf([&] { host.UpdatePart(part); });
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->description(),
-            "The part update failed. Cannot compute Project.1: no point of Surface.1 lies along "
-            "its normal from the point");
-  EXPECT_NO_THROW(host.UpdatePart(part));
-  EXPECT_THROW(host.GetCoordinates(projection), HostError);
+TEST_F(EngineFixture, WithoutAFootTheFailureNamesTheProjection) {
+  CylinderFixture halfCylinder;
+  struct Case {
+    const char* name;
+    gp_Pnt point;
+    std::string surface;
+  } cases[] = {
+      {"behind the half cylinder", halfCylinder.At(1.5 * kPi, 20.0, 25.0), "Surface.2"},
+      {"beyond the plane's edge", plane.At(45.0, 0.0, 1.0), "Surface.1"},
+  };
+  int projection = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NearestFootResult r =
+        host.NearestFoot(ToVec3(c.point), host.ShapeAt(shapesOfSet, c.surface));
+    EXPECT_FALSE(r.foot);
+    EXPECT_EQ(r.failedAt, ProjectionStage::updateProjection);
+    EXPECT_EQ(r.errorDescription, "Cannot compute Project." + std::to_string(++projection) +
+                                      ": no point of " + c.surface +
+                                      " lies along its normal from the point");
+    EXPECT_EQ(r.errorCode, kErrorUpdateFailed);
+  }
 }
 
-TEST_F(EngineFixture, OnlyTheNormalNearestProjectionIsAvailable) {
-  const ReferenceHandle point = PlacePoint(plane.At(1.0, 1.0, 1.0));
-  const ElementHandle projection =
-      host.CreateProjection(factory, point, host.MakeReference(part, host.ShapeAt(shapesOfSet, 1)));
-  host.SetProjectionOptions(projection, 0, false, 0);
-  EXPECT_THROW(host.UpdateElement(part, projection), HostError);
-  host.SetProjectionOptions(projection, 0, true, 0);
-  host.UpdateElement(part, projection);
-  EXPECT_TRUE(
-      Vec3Near(host.GetCoordinates(projection), ToVec3(plane.At(1.0, 1.0, 0.0)), kAnalyticTol));
-}
-
-TEST_F(EngineFixture, NormalLineFollowsTheFaceNormal) {
+TEST_F(EngineFixture, NormalFollowsTheFaceNormal) {
   CylinderFixture halfCylinder;
   struct Case {
     const char* name;
     std::string surface;
     gp_Pnt point;
     gp_Dir normal;
-    bool reverse;
   } cases[] = {
-      {"plane", "Surface.1", plane.At(2.5, 3.5, 0.0), plane.frame.Direction(), false},
-      {"plane reversed", "Surface.1", plane.At(2.5, 3.5, 0.0), plane.frame.Direction().Reversed(),
-       true},
+      {"plane", "Surface.1", plane.At(2.5, 3.5, 0.0), plane.frame.Direction()},
       {"cylinder", "Surface.2", halfCylinder.At(0.9, 4.0, 12.5),
-       gp_Dir(gp_Vec(halfCylinder.At(0.9, 4.0, 0.0), halfCylinder.At(0.9, 4.0, 1.0))), false},
-      {"free form", "Surface.4", freeForm.Foot(0.44, 0.52), freeForm.Normal(0.44, 0.52), false},
+       gp_Dir(gp_Vec(halfCylinder.At(0.9, 4.0, 0.0), halfCylinder.At(0.9, 4.0, 1.0)))},
+      {"free form", "Surface.4", freeForm.Foot(0.44, 0.52), freeForm.Normal(0.44, 0.52)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ReferenceHandle point = PlacePoint(c.point);
-    const ReferenceHandle surface = host.MakeReference(part, host.ShapeAt(shapesOfSet, c.surface));
-    const ElementHandle normal =
-        host.CreateNormalLine(factory, surface, point, 0.0, 10.0, c.reverse);
-    host.AppendShape(set, normal);
-    host.UpdateElement(part, normal);
-    host.UpdatePart(part);
-    const ElementHandle datum = host.CreateDatumLine(factory, host.MakeReference(part, normal));
-    host.AppendShape(set, datum);
-    host.UpdateElement(part, datum);
-    host.DeleteShape(factory, host.MakeReference(part, normal));
-    host.UpdatePart(part);
-    EXPECT_TRUE(Vec3Near(host.GetDirection(datum), ToVec3(c.normal), kFreeFormTol));
-    EXPECT_TRUE(Vec3Near(host.GetOrigin(datum), ToVec3(c.point), kFreeFormTol));
+    const ElementHandle surface = host.ShapeAt(shapesOfSet, c.surface);
+    const SurfaceNormalResult found = host.NormalAt(surface, ToVec3(c.point));
+    ASSERT_TRUE(found.normal.has_value()) << found.errorDescription;
+    EXPECT_TRUE(Vec3Near(*found.normal, ToVec3(c.normal), kFreeFormTol));
+
+    // A deviation line without an end runs along the normal, or against it when reversed.
+    for (const bool reversed : {false, true}) {
+      DeviationLineMark line;
+      line.footMm = ToVec3(c.point);
+      line.surface = surface;
+      line.lengthMm = 10.0;
+      line.reversed = reversed;
+      ASSERT_TRUE(host.DrawDeviationLine(set, line).lineMade);
+      const ElementRecord& made =
+          host.RecordOf(host.ShapeAt(shapesOfSet, host.ShapeCount(shapesOfSet)));
+      const gp_Dir want = reversed ? c.normal.Reversed() : c.normal;
+      EXPECT_TRUE(Vec3Near(ToVec3(made.geometry.direction), ToVec3(want), kFreeFormTol));
+      EXPECT_TRUE(Vec3Near(ToVec3(made.geometry.point), ToVec3(c.point), 0.0));
+    }
   }
 }
 
@@ -311,8 +228,8 @@ TEST_F(EngineFixture, LineBetweenPoints) {
   const DeviationLineOutcome drawn = host.DrawDeviationLine(set, line);
   ASSERT_TRUE(drawn.lineMade);
   const ElementHandle made = host.ShapeAt(shapesOfSet, host.ShapeCount(shapesOfSet));
-  EXPECT_TRUE(Vec3Near(host.GetOrigin(made), {1.25, -2.5, 3.0}, 1e-12));
-  EXPECT_TRUE(Vec3Near(host.GetDirection(made), {0.6, 0.8, 0.0}, 1e-12));
+  EXPECT_TRUE(Vec3Near(ToVec3(host.RecordOf(made).geometry.point), {1.25, -2.5, 3.0}, 1e-12));
+  EXPECT_TRUE(Vec3Near(ToVec3(host.RecordOf(made).geometry.direction), {0.6, 0.8, 0.0}, 1e-12));
 
   // Closer than the engine's resolution (0.001 mm): no line, only its end point.
   line.endMm = Vec3{1.2505, -2.5, 3.0};
@@ -325,69 +242,59 @@ TEST_F(EngineFixture, LineBetweenPoints) {
   EXPECT_EQ(host.ShapeCount(shapesOfSet), before + 1);
 }
 
-TEST_F(EngineFixture, DeletedInputFailsThePendingElementButNotTheCopies) {
-  const ReferenceHandle from = PlacePoint(gp_Pnt(0, 0, 0));
-  const ReferenceHandle to = PlacePoint(gp_Pnt(0, 0, 2));
-  const ElementHandle projection = host.CreateProjection(
-      factory, from, host.MakeReference(part, host.ShapeAt(shapesOfSet, "Surface.1")));
-  host.AppendShape(set, projection);
-  host.DeleteShape(factory, from);
-  EXPECT_THROW(host.UpdateElement(part, projection), HostError);
-
-  const ElementHandle copy = host.CreateDatumPoint(factory, to);
-  host.DeleteShape(factory, to);
-  EXPECT_TRUE(Vec3Near(host.GetCoordinates(copy), {0, 0, 2}, 0.0));
-}
-
 TEST_F(EngineFixture, LoadedLineAndPoint) {
-  EXPECT_TRUE(Vec3Near(host.GetOrigin(host.ShapeAt(shapesOfSet, "Line.1")), {1.5, 2.5, -3.0}, 0.0));
-  EXPECT_TRUE(Vec3Near(host.GetDirection(host.ShapeAt(shapesOfSet, "Line.1")), {0, 0, 1}, 0.0));
-  EXPECT_TRUE(Vec3Near(host.GetCoordinates(host.ShapeAt(shapesOfSet, "Point.1")),
-                       {-7.25, 8.5, 0.125}, 0.0));
+  const ElementRecord& line = host.RecordOf(host.ShapeAt(shapesOfSet, "Line.1"));
+  EXPECT_TRUE(Vec3Near(ToVec3(line.geometry.point), {1.5, 2.5, -3.0}, 0.0));
+  EXPECT_TRUE(Vec3Near(ToVec3(line.geometry.direction), {0, 0, 1}, 0.0));
+  const ElementRecord& point = host.RecordOf(host.ShapeAt(shapesOfSet, "Point.1"));
+  EXPECT_TRUE(Vec3Near(ToVec3(point.geometry.point), {-7.25, 8.5, 0.125}, 0.0));
 }
 
-TEST_F(EngineFixture, CreatedElementsAreNumberedAfterTheLoadedNames) {
-  EXPECT_EQ(host.NameOf(host.CreatePointXYZ(factory, 0, 0, 0)), "Point.2");
-  EXPECT_EQ(host.NameOf(host.CreatePointXYZ(factory, 0, 0, 1)), "Point.3");
-  const ReferenceHandle a = PlacePoint(gp_Pnt(0, 0, 0));
-  const ReferenceHandle surface = host.MakeReference(part, host.ShapeAt(shapesOfSet, "Surface.1"));
-  EXPECT_EQ(host.NameOf(host.CreateNormalLine(factory, surface, a, 0, 10, false)), "Line.2");
+TEST_F(EngineFixture, MarksAreNumberedAfterTheLoadedNames) {
+  EXPECT_EQ(host.NameOf(host.PlaceResultPoint(set, {0, 0, 0}).point), "Point.2");
+  EXPECT_EQ(host.NameOf(host.PlaceResultPoint(set, {0, 0, 1}).point), "Point.3");
+  // The normal's point, line and copy take Point.4, Line.2 and Line.3.
+  ASSERT_TRUE(
+      host.NormalAt(host.ShapeAt(shapesOfSet, "Surface.1"), ToVec3(plane.At(0, 0, 0))).normal);
+  EXPECT_EQ(host.NameOf(host.PlaceResultPoint(set, {0, 0, 2}).point), "Point.5");
+  DeviationLineMark line;
+  line.footMm = {0, 0, 0};
+  line.endMm = Vec3{0, 0, 5};
+  ASSERT_TRUE(host.DrawDeviationLine(set, line).lineMade);
+  EXPECT_EQ(host.NameOf(host.ShapeAt(shapesOfSet, host.ShapeCount(shapesOfSet))), "Line.5");
 }
 
 TEST_F(EngineFixture, AxisSystems) {
-  const AxisSystemsHandle systems = host.AxisSystemsOf(part);
-  ASSERT_EQ(host.AxisSystemCount(systems), 1);
-  const AxisSystemHandle absolute = host.AxisSystemAt(systems, 1);
-  EXPECT_TRUE(host.IsCurrent(absolute));
-  EXPECT_TRUE(Vec3Near(host.GetOrigin(absolute), {0, 0, 0}, 0.0));
-  EXPECT_TRUE(Vec3Near(host.GetZAxis(absolute), {0, 0, 1}, 0.0));
+  const Model& model = host.ModelOf(doc);
+  ASSERT_EQ(model.axisSystems.size(), 1U);
+  const AxisSystemRecord& absolute = model.axisSystems.begin()->second;
+  EXPECT_EQ(absolute.name, "Absolute Axis System");
+  EXPECT_TRUE(absolute.current);
+  EXPECT_TRUE(Vec3Near(ToVec3(absolute.origin), {0, 0, 0}, 0.0));
+  EXPECT_TRUE(Vec3Near(ToVec3(absolute.zAxis), {0, 0, 1}, 0.0));
 
-  const AxisSystemHandle added = host.AddAxisSystem(systems);
-  host.SetOriginType(added, 1);
-  host.PutOrigin(added, {5.0, 15.0, 5.0});
-  host.PutXAxis(added, {0, 1, 0});
-  host.PutYAxis(added, {-1, 0, 0});
-  host.PutZAxis(added, {0, 0, 2});  // kept as put, not normalised
-  host.SetInWorkObject(part, added);
-  host.SetCurrent(added, true);
-  host.UpdatePart(part);
-  ASSERT_EQ(host.AxisSystemCount(systems), 2);
-  EXPECT_FALSE(host.IsCurrent(absolute));
-  EXPECT_TRUE(host.IsCurrent(host.AxisSystemAt(systems, 2)));
-  EXPECT_TRUE(Vec3Near(host.GetOrigin(added), {5.0, 15.0, 5.0}, 0.0));
-  EXPECT_TRUE(Vec3Near(host.GetXAxis(added), {0, 1, 0}, 0.0));
-  EXPECT_TRUE(Vec3Near(host.GetZAxis(added), {0, 0, 2}, 0.0));
+  AxisSystemMark byCoordinates;
+  byCoordinates.frameMm = AxisFrame{{0, 1, 0}, {-1, 0, 0}, {0, 0, 2}, {5.0, 15.0, 5.0}};
+  byCoordinates.originPoint = false;
+  ASSERT_TRUE(host.AddAxisSystem(part, set, byCoordinates).made);
+  ASSERT_EQ(model.axisSystems.size(), 2U);
+  EXPECT_FALSE(absolute.current);
+  const AxisSystemRecord& added = std::next(model.axisSystems.begin())->second;
+  EXPECT_TRUE(added.current);
+  EXPECT_TRUE(Vec3Near(ToVec3(added.origin), {5.0, 15.0, 5.0}, 0.0));
+  EXPECT_TRUE(Vec3Near(ToVec3(added.xAxis), {0, 1, 0}, 0.0));
+  EXPECT_TRUE(Vec3Near(ToVec3(added.zAxis), {0, 0, 2}, 0.0));  // kept as given, not normalised
 
   // Origin given by a point element.
   AxisSystemMark mark;
   mark.frameMm.axisOrigin = {-1.5, 2.25, 7.0};
   ASSERT_TRUE(host.AddAxisSystem(part, set, mark).made);
-  const AxisSystemHandle byPoint = host.AxisSystemAt(systems, 3);
-  host.UpdatePart(part);
-  EXPECT_TRUE(Vec3Near(host.GetOrigin(byPoint), {-1.5, 2.25, 7.0}, 0.0));
-  EXPECT_THROW(host.PutXAxis(byPoint, {0, 0, 0}), HostError);
-  EXPECT_THROW(host.SetOriginType(byPoint, 2), HostError);
-  EXPECT_THROW(host.AxisSystemAt(systems, 4), HostError);
+  ASSERT_EQ(model.axisSystems.size(), 3U);
+  const AxisSystemRecord& byPoint = std::prev(model.axisSystems.end())->second;
+  EXPECT_FALSE(added.current);
+  EXPECT_TRUE(byPoint.current);
+  EXPECT_TRUE(Vec3Near(ToVec3(byPoint.origin), {-1.5, 2.25, 7.0}, 0.0));
+  EXPECT_EQ(host.NameOf(host.ShapeAt(shapesOfSet, host.ShapeCount(shapesOfSet))), "Point.2");
 }
 
 TEST_F(EngineFixture, NoteWithoutLeaderMovedOntoItsAnchor) {
@@ -450,7 +357,7 @@ TEST_F(EngineFixture, HandlesOfAClosedDocumentFail) {
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->description(), "The element does not exist (closed, deleted or never made)");
   EXPECT_EQ(error->code(), kErrorBadObject);
-  EXPECT_THROW(host.UpdatePart(part), HostError);
+  EXPECT_FALSE(host.PlaceResultPoint(set, {0, 0, 0}).outcome.made);
   EXPECT_THROW(host.CloseModel(doc), HostError);
 }
 
@@ -485,10 +392,29 @@ TEST_F(EngineFixture, ElementsDoNotCrossDocuments) {
   const PartHandle otherPart = host.PartOf(other);
   const GeometricSetHandle otherSet = host.FindGeometricSet(otherPart, "Verolin");
   EXPECT_EQ(host.ShapeCount(host.GetShapes(otherSet)), 0);
-  const ElementHandle point = host.CreatePointXYZ(factory, 1, 2, 3);
-  EXPECT_THROW(host.AppendShape(otherSet, point), HostError);
-  EXPECT_THROW(host.MakeReference(otherPart, point), HostError);
-  EXPECT_THROW(host.AppendShape(set, ElementHandle{set.id}), HostError);
+
+  DeviationLineMark line;
+  line.footMm = ToVec3(plane.At(1.0, 1.0, 0.0));
+  line.surface = host.ShapeAt(shapesOfSet, "Surface.1");
+  line.lengthMm = 5.0;
+  const DeviationLineOutcome drawn = host.DrawDeviationLine(otherSet, line);
+  EXPECT_FALSE(drawn.lineMade);
+  ASSERT_FALSE(drawn.failures.empty());
+  EXPECT_EQ(drawn.failures[0].description, "The element belongs to another document");
+
+  const OpenedModel shown = host.Describe(other, /*shown=*/true, /*faces=*/false);
+  const ElementHandle point = host.PlaceResultPoint(set, {1, 2, 3}).point;
+  const MarkOutcome note = host.AddNote(shown.annotationSet, shown.annotationView,
+                                        NoteMark{point, "PT1", "System", 2.5, true, {}});
+  EXPECT_FALSE(note.made);
+  ASSERT_FALSE(note.failures.empty());
+  EXPECT_EQ(note.failures[0].description, "The element belongs to another document");
+
+  const MarkOutcome axis = host.AddAxisSystem(otherPart, set, AxisSystemMark{});
+  EXPECT_FALSE(axis.made);
+  ASSERT_FALSE(axis.failures.empty());
+  EXPECT_EQ(axis.failures[0].description, "The set belongs to another document");
+  EXPECT_EQ(host.ShapeCount(host.GetShapes(otherSet)), 0);
 }
 
 }  // namespace

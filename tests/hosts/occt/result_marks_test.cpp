@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -254,73 +255,41 @@ TEST_F(ResultMarksTest, AnAxisSystemKeepsItsOriginAsAPointAndBecomesCurrent) {
   EXPECT_EQ(zero.failures[0].description, "An axis direction must not be zero");
 }
 
-// Without an origin point the axis system is the one the axis calls made (origin and axes by
-// coordinates): the same record, the same names, nothing added to the set, and the same saved
-// document.
-TEST_F(ResultMarksTest, AnAxisSystemWithoutAnOriginPointIsTheOneTheAxisCallsMade) {
-  OcctCadHost byCalls{"Millimeter"};
-  std::vector<ModelShape> shapes = {{"Surface.1", Plane(), true, std::nullopt}};
-  const DocumentHandle callsDoc = byCalls.AdoptModel(MakeModelWithSet("Part1", "Verolin", shapes));
-  const PartHandle callsPart = byCalls.PartOf(callsDoc);
-  const AxisFrame frame{{0, 0.6, 0.8}, {-1, 0, 0}, {0, -0.8, 0.6}, {1.5, -2, 0.25}};
-  const AxisSystemHandle made = byCalls.AddAxisSystem(byCalls.AxisSystemsOf(callsPart));
-  byCalls.SetOriginType(made, 1);
-  byCalls.SetXAxisType(made, 1);
-  byCalls.SetYAxisType(made, 1);
-  byCalls.SetZAxisType(made, 1);
-  byCalls.PutOrigin(made, frame.axisOrigin);
-  byCalls.PutXAxis(made, frame.axisVecX);
-  byCalls.PutYAxis(made, frame.axisVecY);
-  byCalls.PutZAxis(made, frame.axisVecZ);
-  byCalls.SetInWorkObject(callsPart, made);
-  byCalls.SetCurrent(made, true);
-  byCalls.UpdatePart(callsPart);
-
-  OcctCadHost byMark{"Millimeter"};
-  const DocumentHandle markDoc = byMark.AdoptModel(MakeModelWithSet("Part1", "Verolin", shapes));
+// Without an origin point the axis system takes its origin and axes as coordinates: nothing is
+// added to the set, and only the axis system's name is used up.
+TEST_F(ResultMarksTest, AnAxisSystemWithoutAnOriginPointTakesItsOriginAsCoordinates) {
+  const std::size_t elements = model().elements.size();
+  std::array<int, kNamePrefixCount> names = model().lastNumber;
   AxisSystemMark axis;
-  axis.frameMm = frame;
+  axis.frameMm = AxisFrame{{0, 0.6, 0.8}, {-1, 0, 0}, {0, -0.8, 0.6}, {1.5, -2, 0.25}};
   axis.originPoint = false;
-  const MarkOutcome outcome = byMark.AddAxisSystem(
-      byMark.PartOf(markDoc), byMark.FindGeometricSet(byMark.PartOf(markDoc), "Verolin"), axis);
+  const MarkOutcome outcome = host.AddAxisSystem(part, set, axis);
   EXPECT_TRUE(outcome.made);
   EXPECT_TRUE(outcome.failures.empty());
 
-  const Model& a = byCalls.ModelOf(callsDoc);
-  const Model& b = byMark.ModelOf(markDoc);
-  ASSERT_EQ(a.axisSystems.size(), 2U);
-  ASSERT_EQ(b.axisSystems.size(), 2U);
-  for (auto i = a.axisSystems.begin(), j = b.axisSystems.begin(); i != a.axisSystems.end();
-       ++i, ++j) {
-    EXPECT_EQ(i->second.name, j->second.name);
-    EXPECT_TRUE(i->second.origin.IsEqual(j->second.origin, 0.0));
-    EXPECT_TRUE(i->second.xAxis.IsEqual(j->second.xAxis, 0.0));
-    EXPECT_TRUE(i->second.yAxis.IsEqual(j->second.yAxis, 0.0));
-    EXPECT_TRUE(i->second.zAxis.IsEqual(j->second.zAxis, 0.0));
-    EXPECT_EQ(i->second.current, j->second.current);
-    EXPECT_EQ(i->second.originType, j->second.originType);
-    EXPECT_EQ(i->second.xAxisType, j->second.xAxisType);
-    EXPECT_EQ(i->second.originPoint, j->second.originPoint);
-  }
-  EXPECT_EQ(std::prev(b.axisSystems.end())->second.name, "Axis System.1");
-  EXPECT_TRUE(std::prev(b.axisSystems.end())->second.current);
-  EXPECT_EQ(std::prev(b.axisSystems.end())->first, b.inWorkObject);
-  EXPECT_EQ(a.lastNumber, b.lastNumber);
-  EXPECT_EQ(a.elements.size(), b.elements.size());
-
-  const std::filesystem::path folder = testing::FreshFolder("verolin_axis_without_point");
-  byCalls.SaveModelAs(callsDoc, (folder / "calls.xbf").string());
-  byMark.SaveModelAs(markDoc, (folder / "mark.xbf").string());
-  std::ifstream callsFile(folder / "calls.xbf", std::ios::binary);
-  std::ifstream markFile(folder / "mark.xbf", std::ios::binary);
-  const std::string callsBytes((std::istreambuf_iterator<char>(callsFile)), {});
-  const std::string markBytes((std::istreambuf_iterator<char>(markFile)), {});
-  EXPECT_FALSE(callsBytes.empty());
-  EXPECT_EQ(callsBytes, markBytes);
+  EXPECT_TRUE(Marks().empty());
+  EXPECT_EQ(model().elements.size(), elements);
+  names[static_cast<int>(NamePrefix::kAxisSystem)] = 1;
+  EXPECT_EQ(model().lastNumber, names);
+  ASSERT_EQ(model().axisSystems.size(), 2U);
+  EXPECT_FALSE(model().axisSystems.begin()->second.current);
+  const auto& [id, added] = *std::prev(model().axisSystems.end());
+  EXPECT_EQ(added.name, "Axis System.1");
+  EXPECT_TRUE(added.current);
+  EXPECT_EQ(model().inWorkObject, id);
+  EXPECT_EQ(added.originType, 1);
+  EXPECT_EQ(added.xAxisType, 1);
+  EXPECT_EQ(added.yAxisType, 1);
+  EXPECT_EQ(added.zAxisType, 1);
+  EXPECT_EQ(added.originPoint, 0U);
+  EXPECT_TRUE(Vec3Near(ToVec3(added.origin), {1.5, -2, 0.25}, 0.0));
+  EXPECT_TRUE(Vec3Near(ToVec3(added.xAxis), {0, 0.6, 0.8}, 0.0));
+  EXPECT_TRUE(Vec3Near(ToVec3(added.yAxis), {-1, 0, 0}, 0.0));
+  EXPECT_TRUE(Vec3Near(ToVec3(added.zAxis), {0, -0.8, 0.6}, 0.0));
 
   // A zero axis fails where putting it did.
   axis.frameMm.axisVecZ = {0, 0, 0};
-  const MarkOutcome zero = byMark.AddAxisSystem(byMark.PartOf(markDoc), GeometricSetHandle{}, axis);
+  const MarkOutcome zero = host.AddAxisSystem(part, GeometricSetHandle{}, axis);
   EXPECT_FALSE(zero.made);
   ASSERT_EQ(zero.failures.size(), 1U);
   EXPECT_EQ(zero.failures[0].description, "An axis direction must not be zero");

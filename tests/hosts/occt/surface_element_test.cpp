@@ -47,46 +47,24 @@ class OneSurface {
         MakeModelWithSet("Part1", "Verolin", {{"Surface.1", shape, true, std::nullopt}}));
     part_ = host_.PartOf(doc_);
     set_ = host_.FindGeometricSet(part_, "Verolin");
-    factory_ = host_.ShapeFactoryOf(part_);
     surface_ = host_.ShapeAt(host_.GetShapes(set_), 1);
   }
 
   int GeometryType() { return static_cast<int>(host_.RecordOf(surface_).geometry.type); }
 
-  // The direction of the normal line of Surface.1 at p's foot.
+  // The normal of Surface.1 at p's foot, as the best fit asks for it.
   Vec3 NormalAt(const gp_Pnt& p) {
-    const ElementHandle point = host_.CreatePointXYZ(factory_, p.X(), p.Y(), p.Z());
-    host_.AppendShape(set_, point);
-    host_.UpdateElement(part_, point);
-    const ElementHandle line =
-        host_.CreateNormalLine(factory_, host_.MakeReference(part_, surface_),
-                               host_.MakeReference(part_, point), 0.0, 10.0, false);
-    host_.AppendShape(set_, line);
-    host_.UpdateElement(part_, line);
-    const Vec3 direction = host_.GetDirection(line);
-    host_.DeleteShape(factory_, line);
-    host_.DeleteShape(factory_, point);
-    return direction;
+    const SurfaceNormalResult found = host_.NormalAt(surface_, Vec3{p.X(), p.Y(), p.Z()});
+    EXPECT_TRUE(found.normal.has_value()) << found.errorDescription;
+    return found.normal.value_or(Vec3{});
   }
 
-  // The foot point of p on Surface.1 as the nearest-surface search asks for it; empty when the
-  // projection fails.
+  // The foot point of p on Surface.1 as the nearest-surface search asks for it; empty when there
+  // is none.
   std::optional<gp_Pnt> Foot(const gp_Pnt& p) {
-    const ElementHandle point = host_.CreatePointXYZ(factory_, p.X(), p.Y(), p.Z());
-    host_.AppendShape(set_, point);
-    host_.UpdateElement(part_, point);
-    const ElementHandle projection = host_.CreateProjection(
-        factory_, host_.MakeReference(part_, point), host_.MakeReference(part_, surface_));
-    host_.SetProjectionOptions(projection, 0, true, 0);
-    host_.AppendShape(set_, projection);
-    std::optional<gp_Pnt> foot;
-    if (!host_.TryUpdateElement(part_, projection)) {
-      const Vec3 f = host_.GetCoordinates(projection);
-      foot = gp_Pnt(f.X, f.Y, f.Z);
-    }
-    host_.DeleteShape(factory_, projection);
-    host_.DeleteShape(factory_, point);
-    return foot;
+    const NearestFootResult found = host_.NearestFoot(Vec3{p.X(), p.Y(), p.Z()}, surface_);
+    if (!found.foot) return std::nullopt;
+    return gp_Pnt(found.foot->X, found.foot->Y, found.foot->Z);
   }
 
  private:
@@ -94,7 +72,6 @@ class OneSurface {
   DocumentHandle doc_;
   PartHandle part_;
   GeometricSetHandle set_;
-  ShapeFactoryHandle factory_;
   ElementHandle surface_;
 };
 
