@@ -17,12 +17,8 @@ struct Handle {
 using DocumentHandle = Handle<struct DocumentTag>;
 using PartHandle = Handle<struct PartTag>;
 using GeometricSetHandle = Handle<struct GeometricSetTag>;
-using ShapesHandle = Handle<struct ShapesTag>;        // shape collection of a set
-using ElementHandle = Handle<struct ElementTag>;      // a shape: point, line, surface, ...
-using ReferenceHandle = Handle<struct ReferenceTag>;  // MakeReference result
-using ShapeFactoryHandle = Handle<struct ShapeFactoryTag>;
-using AxisSystemsHandle = Handle<struct AxisSystemsTag>;
-using AxisSystemHandle = Handle<struct AxisSystemTag>;
+using ShapesHandle = Handle<struct ShapesTag>;    // shape collection of a set
+using ElementHandle = Handle<struct ElementTag>;  // a shape: point, line, surface, ...
 using AnnotationSetHandle = Handle<struct AnnotationSetTag>;
 using ViewHandle = Handle<struct ViewTag>;
 

@@ -173,11 +173,6 @@ FakeElement& FakeCadHost::NewElement(FakeKind kind, const std::string& namePrefi
   return elements_[e.id] = std::move(e);
 }
 
-FakeAxisSystem& FakeCadHost::Axis(AxisSystemHandle axis) {
-  if (axis.id < 1 || axis.id > axisSystems_.size()) Fail("unknown axis system");
-  return axisSystems_[axis.id - 1];
-}
-
 void FakeCadHost::CheckDocument(DocumentHandle doc) const {
   if (doc.id != kDocumentId || documentId_ != kDocumentId) Fail("no such document");
 }

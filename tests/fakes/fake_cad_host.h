@@ -208,7 +208,6 @@ class FakeCadHost : public CadHost,
   std::vector<ReferenceElement> SetRecords(bool withFaces);
   FakeElement& Live(std::uint64_t elementId);
   FakeElement& NewElement(FakeKind kind, const std::string& namePrefix);
-  FakeAxisSystem& Axis(AxisSystemHandle axis);
   void CheckDocument(DocumentHandle doc) const;
   void CheckPart(PartHandle part) const;
 

@@ -93,7 +93,7 @@ class OcctCadHost final : public CadHost,
   // order; empty for any other element. They belong to no set and are not saved.
   std::vector<ElementHandle> FacesOf(ElementHandle element);
   Located Locate(std::uint64_t id) const;
-  // The model of a fixed object (part, factory, ...), checking that the id names it.
+  // The model of a fixed object (document, part, ...), checking that the id names it.
   Model& FixedObject(std::uint64_t id, FixedObjectId which, const char* what) const;
   struct ElementRef {
     Model* model = nullptr;
