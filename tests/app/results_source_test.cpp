@@ -119,7 +119,7 @@ TEST_F(ResultsSourceTest, AnOpenDocumentGivesItsSceneUntilItIsClosed) {
 
   EXPECT_FALSE(source.sceneOfDocument(DocumentHandle{}));
   EXPECT_FALSE(ResultsSourceOf(nullptr).sceneOfDocument(doc));
-  host.CloseModel(doc);
+  EXPECT_TRUE(host.Close(doc).made);
   EXPECT_FALSE(source.sceneOfDocument(doc));
 }
 

@@ -150,11 +150,11 @@ TEST(OcctBestFit, TheResultModelKeepsTheNewAxisSystemCurrent) {
     ASSERT_EQ(surfaceBestFitStep(ctx, host, host), StepResult::Continue);
     const AxisFrame frame = ctx.workingFrame;
     const std::string path = ::testing::TempDir() + "verolin-bestfit-result" + extension;
-    run.host.SaveModelAs(ctx.model.modelDoc, path);
+    EXPECT_TRUE(run.host.SaveAs(ctx.model.modelDoc, path).made);
 
     occt::OcctCadHost reader("Millimeter");
     const DocumentHandle doc = reader.OpenDocument(path);
-    const PartHandle part = reader.PartOf(doc);
+    const PartHandle part = reader.Describe(doc, false, false).part;
     const auto systems = testing::AxisSystemsOf(reader, doc);
     ASSERT_EQ(systems.size(), 2U);
     EXPECT_TRUE(systems[1].current);

@@ -204,7 +204,7 @@ TEST_F(CliHoleRunTest, AModelWithoutShownLinesStopsWithTheLineMessage) {
   }
   ASSERT_EQ(hiddenLines, 3);
   const fs::path hidden = home_ / "hidden-lines.xbf";
-  host.SaveModelAs(doc, hidden.string());
+  EXPECT_TRUE(host.SaveAs(doc, hidden.string()).made);
   const fs::path model = home_ / "out" / "hidden-Verolin.xbf";
   const int status =
       Run("--tKensa=検査 --tPartsNo=VR-2 --cSyubetu=穴位置度 --tPointFile=" + kExamplesDir +

@@ -350,12 +350,14 @@ TEST_F(CliRunTest, InspectsTheSamplePartEndToEnd) {
   // The saved model reads back with the reference shapes first, then the run's result points.
   auto cad = std::make_unique<verolin::occt::OcctCadHost>("Millimeter");
   const auto doc = cad->OpenDocument(model.string());
-  const auto shapes = cad->GetShapes(cad->FindGeometricSet(cad->PartOf(doc), "Verolin"));
+  const auto shapes =
+      cad->GetShapes(cad->FindGeometricSet(cad->Describe(doc, false, false).part, "Verolin"));
   const char* reference[] = {"Surface.1", "Surface.2", "Surface.3", "Surface.4",
                              "Surface.5", "ｻｰﾌｪｽ.6",   "Surface.7", "Line.1",
                              "Line.2",    "Line.3",    "Point.1"};
   ASSERT_GE(cad->ShapeCount(shapes), 11 + 24);
-  for (int i = 0; i < 11; ++i) EXPECT_EQ(cad->NameOf(cad->ShapeAt(shapes, i + 1)), reference[i]);
+  for (int i = 0; i < 11; ++i)
+    EXPECT_EQ(cad->RecordOf(cad->ShapeAt(shapes, i + 1)).name, reference[i]);
   // The first result point sits where the first measured point was (frame = model axes, mm).
   const verolin::Vec3 first = verolin::testing::PointOf(*cad, cad->ShapeAt(shapes, 12));
   EXPECT_NEAR(first.X, 12.5, 1e-9);

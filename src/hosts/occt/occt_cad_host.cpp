@@ -121,11 +121,6 @@ DocumentHandle OcctCadHost::OpenDocument(const std::string& path) {
   return AdoptModel(ReadModelFile(path));
 }
 
-PartHandle OcctCadHost::PartOf(DocumentHandle doc) {
-  const Model& model = FixedObject(doc.id, kDocumentObject, "document");
-  return PartHandle{Compose(model.serial, kPartObject)};
-}
-
 void OcctCadHost::SaveModelAs(DocumentHandle doc, const std::string& path) {
   WriteModelFile(FixedObject(doc.id, kDocumentObject, "document"), path);
 }
@@ -188,10 +183,6 @@ ElementHandle OcctCadHost::ShapeAt(ShapesHandle shapes, const std::string& name)
     if (e != nullptr && e->name == name) return ElementHandle{Compose(set.model->serial, child)};
   }
   Fail("The set " + set.element->name + " holds no shape named \"" + name + "\"", kErrorNotFound);
-}
-
-std::string OcctCadHost::NameOf(ElementHandle element) {
-  return Element(element.id).element->name;
 }
 
 }  // namespace verolin::occt

@@ -43,7 +43,6 @@ class OcctCadHost final : public CadHost,
 
   // --- Inspection of an open model, for tools and tests; no step uses them
   DocumentHandle OpenDocument(const std::string& path);
-  PartHandle PartOf(DocumentHandle doc);
   GeometricSetHandle FindGeometricSet(PartHandle part, const std::string& name);
   ShapesHandle GetShapes(GeometricSetHandle set);
   int ShapeCount(ShapesHandle shapes);
@@ -51,11 +50,8 @@ class OcctCadHost final : public CadHost,
   // By name: the first shape bearing it. Not for runs, which keep the elements they gathered
   // (names may repeat).
   ElementHandle ShapeAt(ShapesHandle shapes, const std::string& name);
-  std::string NameOf(ElementHandle element);
 
   // --- Application and document
-  void SaveModelAs(DocumentHandle doc, const std::string& path);
-  void CloseModel(DocumentHandle doc);
   std::size_t HeldDocumentCount() const override { return models_.size(); }
   void ReleaseDocuments() override;
 
@@ -79,8 +75,10 @@ class OcctCadHost final : public CadHost,
   MarkOutcome SaveAs(DocumentHandle doc, const std::string& path) override;
   MarkOutcome Close(DocumentHandle doc) override;
 
-
  private:
+  void SaveModelAs(DocumentHandle doc, const std::string& path);
+  void CloseModel(DocumentHandle doc);
+
   struct Located {
     Model* model = nullptr;
     std::uint64_t local = 0;

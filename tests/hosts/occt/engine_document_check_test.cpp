@@ -71,7 +71,7 @@ class EngineDocumentCheck : public ::testing::Test {
         MakeModelWithSet("Part1", "Verolin",
                          {{"Surface.1", PlaneFixture().Face(), true, Rgb{10, 20, 30}},
                           {"Point.1", Vertex(gp_Pnt(-7.25, 8.5, 0.125)), true, std::nullopt}}));
-    host.SaveModelAs(doc, good.string());
+    EXPECT_TRUE(host.SaveAs(doc, good.string()).made);
 
     const std::string bytes = ReadBytes(good);
     ASSERT_EQ(bytes.compare(0, 7, "BINFILE"), 0);
@@ -160,9 +160,10 @@ TEST_F(EngineDocumentCheck, DocumentThatCrashesTheReaderIsRefusedAndTheEngineGoe
   }
   // A read the checker refused left nothing behind in this process.
   const DocumentHandle doc = host.OpenDocument(good.string());
-  const ShapesHandle shapes = host.GetShapes(host.FindGeometricSet(host.PartOf(doc), "Verolin"));
+  const ShapesHandle shapes =
+      host.GetShapes(host.FindGeometricSet(host.Describe(doc, false, false).part, "Verolin"));
   ASSERT_EQ(host.ShapeCount(shapes), 2);
-  EXPECT_EQ(host.NameOf(host.ShapeAt(shapes, 2)), "Point.1");
+  EXPECT_EQ(host.RecordOf(host.ShapeAt(shapes, 2)).name, "Point.1");
 }
 
 // A forked copy of this process would run the handlers registered with pthread_atfork; a spawned
@@ -194,10 +195,11 @@ TEST_F(EngineDocumentCheck, ReadingWithAnotherThreadRunningNeverForks) {
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const DocumentHandle doc = host.OpenDocument(good.string());
-    const ShapesHandle shapes = host.GetShapes(host.FindGeometricSet(host.PartOf(doc), "Verolin"));
+    const ShapesHandle shapes =
+        host.GetShapes(host.FindGeometricSet(host.Describe(doc, false, false).part, "Verolin"));
     EXPECT_EQ(host.ShapeCount(shapes), 2);
-    EXPECT_EQ(host.NameOf(host.ShapeAt(shapes, 1)), "Surface.1");
-    host.CloseModel(doc);
+    EXPECT_EQ(host.RecordOf(host.ShapeAt(shapes, 1)).name, "Surface.1");
+    EXPECT_TRUE(host.Close(doc).made);
     EXPECT_THROW(host.OpenDocument(crashing.string()), HostError);
   }
   stop = true;

@@ -66,7 +66,7 @@ std::vector<Truth> ReadTruth(const fs::path& path) {
 struct Opened {
   explicit Opened(const std::string& unit, const fs::path& model) : host(unit) {
     doc = host.OpenDocument(model.string());
-    part = host.PartOf(doc);
+    part = host.Describe(doc, false, false).part;
     set = host.FindGeometricSet(part, "Verolin");
     shapes = host.GetShapes(set);
   }
@@ -98,7 +98,7 @@ TEST(Examples, ShapesOfTheSampleSet) {
       const Expected& e = expected[i - 1];
       SCOPED_TRACE(e.name);
       const ElementHandle shape = m.host.ShapeAt(m.shapes, i);
-      EXPECT_EQ(m.host.NameOf(shape), e.name);
+      EXPECT_EQ(m.host.RecordOf(shape).name, e.name);
       EXPECT_EQ(static_cast<int>(m.host.RecordOf(shape).geometry.type), e.type);
       EXPECT_EQ(m.Shown(shape), e.shown);
     }
@@ -121,7 +121,7 @@ Nearest NearestSurface(Opened& m, const Vec3& pMm, double unitScale) {
   std::vector<std::string> surfaces;
   for (int i = 1; i <= m.host.ShapeCount(m.shapes); ++i) {
     const ElementHandle s = m.host.ShapeAt(m.shapes, i);
-    const std::string name = m.host.NameOf(s);
+    const std::string name = m.host.RecordOf(s).name;
     const bool named =
         name.find("Surface") != std::string::npos || name.find("ｻｰﾌｪｽ") != std::string::npos;
     if (named && m.Shown(s)) surfaces.push_back(name);
@@ -170,7 +170,7 @@ TEST(Examples, EveryFaceOfTheUnnamedBodyIsASurface) {
   ASSERT_EQ(m.host.ShapeCount(m.shapes), 9);
   for (int i = 1; i <= 9; ++i) {
     const ElementHandle shape = m.host.ShapeAt(m.shapes, i);
-    EXPECT_EQ(m.host.NameOf(shape), "Surface." + std::to_string(i));
+    EXPECT_EQ(m.host.RecordOf(shape).name, "Surface." + std::to_string(i));
     EXPECT_EQ(m.host.RecordOf(shape).geometry.type, GeometryType::kSurface);
   }
 }
@@ -191,7 +191,7 @@ TEST(Examples, HolePointsGiveTheirTruth) {
   for (int i = 1; i <= m.host.ShapeCount(m.shapes); ++i) {
     const ElementHandle s = m.host.ShapeAt(m.shapes, i);
     if (m.host.RecordOf(s).geometry.type != GeometryType::kLine || !m.Shown(s)) continue;
-    lines.push_back({m.host.NameOf(s), Line3{DirectionOf(m.host, s), PointOf(m.host, s)}});
+    lines.push_back({m.host.RecordOf(s).name, Line3{DirectionOf(m.host, s), PointOf(m.host, s)}});
   }
   ASSERT_EQ(lines.size(), 3u);
   const std::vector<Vec3> measured = ReadPoints(Examples() / "verolin-sample-holes.txt");

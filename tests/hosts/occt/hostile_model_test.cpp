@@ -87,7 +87,7 @@ class HostileModel : public ::testing::Test {
   void SetUp() override {
     folder = FreshFolder("hostile-model");
     good = folder / "good.step";
-    host.SaveModelAs(host.AdoptModel(Fixture()), good.string());
+    EXPECT_TRUE(host.SaveAs(host.AdoptModel(Fixture()), good.string()).made);
     host.ReleaseDocuments();
     step.text = ReadText(good);
   }
@@ -161,7 +161,8 @@ TEST_F(HostileModel, StepGeometryBeyondTheRangeIsRefusedNamingItsEntity) {
   StepText far = step;
   far.Replace(point, "CARTESIAN_POINT('Point.1',(-7.25,8.5,9.9E7))");
   const DocumentHandle doc = host.OpenDocument(Written("far.step", far.text).string());
-  const ShapesHandle shapes = host.GetShapes(host.FindGeometricSet(host.PartOf(doc), "Verolin"));
+  const ShapesHandle shapes =
+      host.GetShapes(host.FindGeometricSet(host.Describe(doc, false, false).part, "Verolin"));
   EXPECT_DOUBLE_EQ(host.RecordOf(host.ShapeAt(shapes, "Point.1")).geometry.point.Z(), 9.9e7);
 }
 
@@ -172,7 +173,7 @@ TEST_F(HostileModel, ReadShapesAndPlacesBeyondTheRangeAreRefusedNamingThem) {
   farSurface->SetPole(3, 3, gp_Pnt(10.0, 20.0, 1e300));
   const TopoDS_Shape farFace = BRepBuilderAPI_MakeFace(farSurface, Precision::Confusion()).Shape();
   const fs::path farPole = folder / "far-pole.xbf";
-  host.SaveModelAs(host.AdoptModel(Fixture(farFace)), farPole.string());
+  EXPECT_TRUE(host.SaveAs(host.AdoptModel(Fixture(farFace)), farPole.string()).made);
   // Below the range in the file's inches, beyond it in millimetres.
   const fs::path farPoint = folder / "far-point.step";
   WriteModelFile(*Fixture(FreeFormFixture().Face(), gp_Pnt(0.0, 0.0, 25.4 * 5e7)),
@@ -183,7 +184,7 @@ TEST_F(HostileModel, ReadShapesAndPlacesBeyondTheRangeAreRefusedNamingThem) {
   far.origin = gp_XYZ(0.0, 1e99, 0.0);
   model->axisSystems.emplace(model->NewId(), far);
   const fs::path farAxis = folder / "far-axis.xbf";
-  host.SaveModelAs(host.AdoptModel(std::move(model)), farAxis.string());
+  EXPECT_TRUE(host.SaveAs(host.AdoptModel(std::move(model)), farAxis.string()).made);
   host.ReleaseDocuments();
 
   struct Case {
@@ -221,13 +222,14 @@ TEST_F(HostileModel, StepThatCrashesTheReaderIsRefusedAndTheEngineGoesOn) {
   EXPECT_NE(error->description().find("\"" + path.string() + "\""), std::string::npos)
       << error->description();
   const DocumentHandle doc = host.OpenDocument(good.string());
-  const ShapesHandle shapes = host.GetShapes(host.FindGeometricSet(host.PartOf(doc), "Verolin"));
+  const ShapesHandle shapes =
+      host.GetShapes(host.FindGeometricSet(host.Describe(doc, false, false).part, "Verolin"));
   EXPECT_EQ(host.ShapeCount(shapes), 4);
 }
 
 TEST_F(HostileModel, ReadingStopsWhenAskedAndTheEngineGoesOn) {
   const fs::path document = folder / "good.xbf";
-  host.SaveModelAs(host.AdoptModel(Fixture()), document.string());
+  EXPECT_TRUE(host.SaveAs(host.AdoptModel(Fixture()), document.string()).made);
   host.ReleaseDocuments();
   for (const fs::path& path : {good, document}) {
     SCOPED_TRACE(path.filename().string());
@@ -246,7 +248,7 @@ TEST_F(HostileModel, ReadingStopsWhenAskedAndTheEngineGoesOn) {
     const OpenedModel opened = host.Open(request);
     EXPECT_EQ(opened.failedAt, OpenStage::none);
     EXPECT_EQ(asked, 2);
-    host.CloseModel(opened.document);
+    EXPECT_TRUE(host.Close(opened.document).made);
   }
 }
 

@@ -76,7 +76,7 @@ class RoundTrip : public ::testing::Test {
         {"Point.1", Vertex(gp_Pnt(-7.25, 8.5, 0.125)), true, std::nullopt},
     };
     doc = host.AdoptModel(MakeModelWithSet("Part1", "Verolin", shapes));
-    const PartHandle part = host.PartOf(doc);
+    const PartHandle part = host.Describe(doc, false, false).part;
     const GeometricSetHandle set = host.FindGeometricSet(part, "Verolin");
     const OpenedModel shown = host.Describe(doc, /*shown=*/true, /*faces=*/false);
 
@@ -113,7 +113,7 @@ class RoundTrip : public ::testing::Test {
   Reopened Reopen(const fs::path& path) {
     Reopened r;
     r.doc = host.OpenDocument(path.string());
-    r.part = host.PartOf(r.doc);
+    r.part = host.Describe(r.doc, false, false).part;
     r.shapes = host.GetShapes(host.FindGeometricSet(r.part, "Verolin"));
     return r;
   }
@@ -137,7 +137,7 @@ class RoundTrip : public ::testing::Test {
       const Expected& e = expected[i - 1];
       SCOPED_TRACE(e.name);
       const ElementHandle shape = host.ShapeAt(r.shapes, i < 7 ? i : i + addedPoints);
-      EXPECT_EQ(host.NameOf(shape), e.name);
+      EXPECT_EQ(host.RecordOf(shape).name, e.name);
       EXPECT_EQ(static_cast<int>(host.RecordOf(shape).geometry.type), e.type);
       EXPECT_EQ(host.RecordOf(shape).shown, e.shown);
       EXPECT_EQ(host.RecordOf(shape).colour, e.colour);
@@ -169,10 +169,10 @@ TEST_F(RoundTrip, StepKeepsNamesColoursVisibilityAndAxisSystems) {
   for (const char* name : {"result.step", "result.stp", "RESULT.STEP"}) {
     SCOPED_TRACE(name);
     const fs::path path = folder / name;
-    host.SaveModelAs(doc, path.string());
+    EXPECT_TRUE(host.SaveAs(doc, path.string()).made);
     const Reopened r = Reopen(path);
     ExpectSharedContent(r);
-    host.CloseModel(r.doc);
+    EXPECT_TRUE(host.Close(r.doc).made);
   }
 }
 
@@ -180,14 +180,14 @@ TEST_F(RoundTrip, StepKeepsNamesColoursVisibilityAndAxisSystems) {
 // colours (a result model is often the input model of the next run).
 TEST_F(RoundTrip, StepSavedAgainAfterReadingKeepsEverything) {
   const fs::path once = folder / "once.step", twice = folder / "twice.step";
-  host.SaveModelAs(doc, once.string());
+  EXPECT_TRUE(host.SaveAs(doc, once.string()).made);
   const Reopened first = Reopen(once);
-  host.SaveModelAs(first.doc, twice.string());
+  EXPECT_TRUE(host.SaveAs(first.doc, twice.string()).made);
   const Reopened r = Reopen(twice);
   ExpectSharedContent(r);
   const ShapesHandle notes = host.GetShapes(host.FindGeometricSet(r.part, "Annotation Set.1"));
   ASSERT_EQ(host.ShapeCount(notes), 1);
-  EXPECT_EQ(host.NameOf(host.ShapeAt(notes, 1)), "PT1");
+  EXPECT_EQ(host.RecordOf(host.ShapeAt(notes, 1)).name, "PT1");
   EXPECT_TRUE(Vec3Near(PointOf(host, host.ShapeAt(notes, 1)), {3.5, -4.25, 6.0}, 1e-9));
   EXPECT_EQ(host.RecordOf(host.ShapeAt(notes, 1)).colour, (Rgb{255, 0, 0}));
 }
@@ -206,8 +206,8 @@ int StepProductCount(const fs::path& path) {
 TEST_F(RoundTrip, StepHoldsTheMarksOfASetInOnePartPerKind) {
   const fs::path few = folder / "few.step", many = folder / "many.step",
                  again = folder / "again.step";
-  host.SaveModelAs(doc, few.string());
-  const PartHandle part = host.PartOf(doc);
+  EXPECT_TRUE(host.SaveAs(doc, few.string()).made);
+  const PartHandle part = host.Describe(doc, false, false).part;
   const GeometricSetHandle set = host.FindGeometricSet(part, "Verolin");
   constexpr int kMore = 40;
   for (int i = 0; i < kMore; ++i) {
@@ -216,7 +216,7 @@ TEST_F(RoundTrip, StepHoldsTheMarksOfASetInOnePartPerKind) {
     host.StyleResultPoint(a, {verolin::Rgb{i, 2 * i, 255 - i}, 5});
     DrawLine(set, {x, 1.0, 2.0}, {x, 1.0, 5.5}, verolin::Rgb{255 - i, i, 3 * i});
   }
-  host.SaveModelAs(doc, many.string());
+  EXPECT_TRUE(host.SaveAs(doc, many.string()).made);
   EXPECT_EQ(StepProductCount(many), StepProductCount(few));
 
   const auto expectMarks = [&](const Reopened& r) {
@@ -228,9 +228,9 @@ TEST_F(RoundTrip, StepHoldsTheMarksOfASetInOnePartPerKind) {
       const ElementHandle b = host.ShapeAt(r.shapes, 8 + 2 * i);
       const ElementHandle line = host.ShapeAt(r.shapes, 8 + 2 * kMore + i);
       // Each line's foot point and construction line took a name of their own.
-      EXPECT_EQ(host.NameOf(a), "Point." + std::to_string(5 + 3 * i));
-      EXPECT_EQ(host.NameOf(b), "Point." + std::to_string(7 + 3 * i));
-      EXPECT_EQ(host.NameOf(line), "Line." + std::to_string(5 + 2 * i));
+      EXPECT_EQ(host.RecordOf(a).name, "Point." + std::to_string(5 + 3 * i));
+      EXPECT_EQ(host.RecordOf(b).name, "Point." + std::to_string(7 + 3 * i));
+      EXPECT_EQ(host.RecordOf(line).name, "Line." + std::to_string(5 + 2 * i));
       EXPECT_TRUE(Vec3Near(PointOf(host, a), {0.25 * i, 1.0, 2.0}, 1e-9));
       EXPECT_TRUE(Vec3Near(PointOf(host, b), {0.25 * i, 1.0, 5.5}, 1e-9));
       EXPECT_TRUE(Vec3Near(PointOf(host, line), {0.25 * i, 1.0, 2.0}, 1e-9));
@@ -244,26 +244,26 @@ TEST_F(RoundTrip, StepHoldsTheMarksOfASetInOnePartPerKind) {
   };
   const Reopened r = Reopen(many);
   expectMarks(r);
-  host.SaveModelAs(r.doc, again.string());
+  EXPECT_TRUE(host.SaveAs(r.doc, again.string()).made);
   EXPECT_EQ(StepProductCount(again), StepProductCount(few));
   expectMarks(Reopen(again));
 }
 
 TEST_F(RoundTrip, StepWritesAnnotationsAsNamedColouredPoints) {
   const fs::path path = folder / "annotated.step";
-  host.SaveModelAs(doc, path.string());
+  EXPECT_TRUE(host.SaveAs(doc, path.string()).made);
   const Reopened r = Reopen(path);
   const ShapesHandle notes = host.GetShapes(host.FindGeometricSet(r.part, "Annotation Set.1"));
   ASSERT_EQ(host.ShapeCount(notes), 1);
   const ElementHandle note = host.ShapeAt(notes, 1);
-  EXPECT_EQ(host.NameOf(note), "PT1");
+  EXPECT_EQ(host.RecordOf(note).name, "PT1");
   EXPECT_TRUE(Vec3Near(PointOf(host, note), {3.5, -4.25, 6.0}, 1e-9));
   EXPECT_EQ(host.RecordOf(note).colour, (Rgb{255, 0, 0}));
 }
 
 TEST_F(RoundTrip, EngineDocumentKeepsEverything) {
   const fs::path path = folder / "result.xbf";
-  host.SaveModelAs(doc, path.string());
+  EXPECT_TRUE(host.SaveAs(doc, path.string()).made);
   const Reopened r = Reopen(path);
   ExpectSharedContent(r);
 
@@ -295,7 +295,7 @@ TEST_F(RoundTrip, EngineDocumentKeepsEverything) {
 TEST_F(RoundTrip, SavingReplacesTheFileAndLeavesNoTemporaryFile) {
   const fs::path path = folder / "result.step";
   WriteText(path, "old content");
-  host.SaveModelAs(doc, path.string());
+  EXPECT_TRUE(host.SaveAs(doc, path.string()).made);
   EXPECT_GT(fs::file_size(path), 1000u);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
@@ -422,12 +422,12 @@ TEST(ForeignStep, UnnamedInstancesShowProductNamesAndAPartCanBeTheSet) {
     const ElementRecord& root = model.elements.at(model.roots[0]);
     ASSERT_EQ(root.children.size(), 1u);
     EXPECT_EQ(model.elements.at(root.children[0]).name, "Verolin");
-    const PartHandle part = host.PartOf(opened);
+    const PartHandle part = host.Describe(opened, false, false).part;
     const ShapesHandle shapes = host.GetShapes(host.FindGeometricSet(part, "Verolin"));
     ASSERT_EQ(host.ShapeCount(shapes), 2);
-    EXPECT_EQ(host.NameOf(host.ShapeAt(shapes, 1)), "Surface.1");
+    EXPECT_EQ(host.RecordOf(host.ShapeAt(shapes, 1)).name, "Surface.1");
     EXPECT_EQ(host.RecordOf(host.ShapeAt(shapes, 1)).geometry.type, GeometryType::kSurface);
-    EXPECT_EQ(host.NameOf(host.ShapeAt(shapes, 2)), "Shape.2");
+    EXPECT_EQ(host.RecordOf(host.ShapeAt(shapes, 2)).name, "Shape.2");
     EXPECT_EQ(host.RecordOf(host.ShapeAt(shapes, 2)).geometry.type, GeometryType::kLine);
     EXPECT_TRUE(Vec3Near(PointOf(host, host.ShapeAt(shapes, 2)), {1, 2, 3}, 1e-9));
   }
@@ -462,16 +462,16 @@ TEST(ForeignStep, AnUnnamedBodyGivesOneSurfacePerFace) {
     OcctCadHost host{"Millimeter"};
     const DocumentHandle opened = host.OpenDocument(path.string());
     const ShapesHandle shapes =
-        host.GetShapes(host.FindGeometricSet(host.PartOf(opened), "Verolin"));
+        host.GetShapes(host.FindGeometricSet(host.Describe(opened, false, false).part, "Verolin"));
     // Six faces of the box, three of the cylinder.
     ASSERT_EQ(host.ShapeCount(shapes), 9);
     const Model& model = host.ModelOf(opened);
     for (int i = 1; i <= 9; ++i) {
       const ElementHandle face = host.ShapeAt(shapes, i);
-      EXPECT_EQ(host.NameOf(face), "Surface." + std::to_string(i));
-      EXPECT_EQ(host.NameOf(host.ShapeAt(shapes, "Surface." + std::to_string(i))),
-                host.NameOf(face));
-      const ElementRecord* e = model.Find(FindElementByName(model, host.NameOf(face)));
+      EXPECT_EQ(host.RecordOf(face).name, "Surface." + std::to_string(i));
+      EXPECT_EQ(host.RecordOf(host.ShapeAt(shapes, "Surface." + std::to_string(i))).name,
+                host.RecordOf(face).name);
+      const ElementRecord* e = model.Find(FindElementByName(model, host.RecordOf(face).name));
       ASSERT_NE(e, nullptr);
       EXPECT_EQ(e->geometry.shape.ShapeType(), TopAbs_FACE);
       EXPECT_EQ(e->shown, !hidden);
@@ -494,9 +494,10 @@ TEST(ForeignStep, AxisSystemsOfAModelWithoutAssembly) {
   AxisSystemMark axis;
   axis.frameMm = AxisFrame{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1.5, -2.5, 4.0}};
   axis.originPoint = false;
-  ASSERT_TRUE(host.AddAxisSystem(host.PartOf(doc), GeometricSetHandle{}, axis).made);
+  ASSERT_TRUE(
+      host.AddAxisSystem(host.Describe(doc, false, false).part, GeometricSetHandle{}, axis).made);
   const fs::path path = folder / "bracket.step";
-  host.SaveModelAs(doc, path.string());
+  EXPECT_TRUE(host.SaveAs(doc, path.string()).made);
 
   const DocumentHandle back = host.OpenDocument(path.string());
   const Model& read = host.ModelOf(back);
@@ -523,7 +524,7 @@ TEST(ModelFileErrors, OpeningBadFilesFailsWithAClearError) {
     OcctCadHost host{"Millimeter"};
     const DocumentHandle doc = host.AdoptModel(
         MakeModelWithSet("Part1", "Verolin", {{"Surface.1", PlaneFixture().Face(), true, {}}}));
-    host.SaveModelAs(doc, (folder / "full.step").string());
+    EXPECT_TRUE(host.SaveAs(doc, (folder / "full.step").string()).made);
   }
   std::ifstream in(folder / "full.step", std::ios::binary);
   const std::string full((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -573,6 +574,15 @@ TEST(ModelFileErrors, OpeningBadFilesFailsWithAClearError) {
   fs::remove_all(folder);
 }
 
+// The failure a save reports, or none.
+std::optional<HostError> SaveFailure(OcctCadHost& host, DocumentHandle doc,
+                                     const std::string& path) {
+  const MarkOutcome saved = host.SaveAs(doc, path);
+  if (saved.failures.empty()) return std::nullopt;
+  EXPECT_FALSE(saved.made);
+  return saved.failures.front().AsError();
+}
+
 TEST(ModelFileErrors, SavingWhereItCannotBeDoneFails) {
   const fs::path folder = FreshFolder("save-errors");
   WriteText(folder / "plain-file", "x");
@@ -602,7 +612,7 @@ TEST(ModelFileErrors, SavingWhereItCannotBeDoneFails) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto error = ErrorOf([&] { host.SaveModelAs(doc, c.path); });
+    const auto error = SaveFailure(host, doc, c.path);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->description(), c.description);
     EXPECT_EQ(error->code(), c.code);
@@ -610,7 +620,7 @@ TEST(ModelFileErrors, SavingWhereItCannotBeDoneFails) {
   if (::geteuid() != 0) {  // permissions do not bind the superuser
     fs::create_directory(folder / "locked");
     fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    const auto error = ErrorOf([&] { host.SaveModelAs(doc, p("locked/out.step")); });
+    const auto error = SaveFailure(host, doc, p("locked/out.step"));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code(), EACCES);
     fs::permissions(folder / "locked", fs::perms::owner_all);

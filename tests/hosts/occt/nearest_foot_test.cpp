@@ -34,7 +34,7 @@ fs::path SamplePart() {
 struct Sample {
   explicit Sample(const fs::path& path = SamplePart()) : host("Millimeter") {
     doc = host.OpenDocument(path.string());
-    part = host.PartOf(doc);
+    part = host.Describe(doc, false, false).part;
     set = host.FindGeometricSet(part, "Verolin");
     const ShapesHandle shapes = host.GetShapes(set);
     for (int i = 1; i <= host.ShapeCount(shapes); ++i) elements.push_back(host.ShapeAt(shapes, i));
@@ -75,7 +75,7 @@ TEST(NearestFoot, MakesNoElement) {
 TEST(NearestFoot, SignedDistanceAndFailures) {
   Sample sample;
   const ElementHandle top = sample.elements.front();
-  ASSERT_EQ(sample.host.NameOf(top), "Surface.1");
+  ASSERT_EQ(sample.host.RecordOf(top).name, "Surface.1");
   struct Case {
     Vec3 p;
     double signedDistance;
@@ -110,7 +110,7 @@ TEST(NearestFoot, EachAnswerUsesUpTheNamesOfTheElementsItReplaces) {
   Sample sample;
   const ElementHandle top = sample.elements.front();  // plane z = 20 over x 0..100, y 0..60
   const ElementHandle line = sample.elements[7];
-  ASSERT_EQ(sample.host.NameOf(line), "Line.1");
+  ASSERT_EQ(sample.host.RecordOf(line).name, "Line.1");
   const ElementHandle nothing{top.id + 1000000};
   constexpr int kPoint = static_cast<int>(NamePrefix::kPoint);
   constexpr int kProject = static_cast<int>(NamePrefix::kProject);

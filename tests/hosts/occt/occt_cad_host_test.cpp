@@ -61,7 +61,7 @@ class EngineFixture : public ::testing::Test {
         {"Surface.4", freeForm.Face(), true, std::nullopt},
     };
     doc = host.AdoptModel(MakeModelWithSet("Part1", "Verolin", shapes));
-    part = host.PartOf(doc);
+    part = host.Describe(doc, false, false).part;
     set = host.FindGeometricSet(part, "Verolin");
     shapesOfSet = host.GetShapes(set);
   }
@@ -95,7 +95,7 @@ TEST_F(EngineFixture, SetHoldsTheShapesInOrderWithTypeAndShowState) {
     const Expected& e = expected[i - 1];
     SCOPED_TRACE(e.name);
     const ElementHandle shape = host.ShapeAt(shapesOfSet, i);
-    EXPECT_EQ(host.NameOf(shape), e.name);
+    EXPECT_EQ(host.RecordOf(shape).name, e.name);
     EXPECT_EQ(static_cast<int>(host.RecordOf(shape).geometry.type), e.type);
     EXPECT_EQ(ShowStateOf(shape), e.showState);
     EXPECT_EQ(host.ShapeAt(shapesOfSet, e.name), shape);
@@ -251,17 +251,17 @@ TEST_F(EngineFixture, LoadedLineAndPoint) {
 }
 
 TEST_F(EngineFixture, MarksAreNumberedAfterTheLoadedNames) {
-  EXPECT_EQ(host.NameOf(host.PlaceResultPoint(set, {0, 0, 0}).point), "Point.2");
-  EXPECT_EQ(host.NameOf(host.PlaceResultPoint(set, {0, 0, 1}).point), "Point.3");
+  EXPECT_EQ(host.RecordOf(host.PlaceResultPoint(set, {0, 0, 0}).point).name, "Point.2");
+  EXPECT_EQ(host.RecordOf(host.PlaceResultPoint(set, {0, 0, 1}).point).name, "Point.3");
   // The normal's point, line and copy take Point.4, Line.2 and Line.3.
   ASSERT_TRUE(
       host.NormalAt(host.ShapeAt(shapesOfSet, "Surface.1"), ToVec3(plane.At(0, 0, 0))).normal);
-  EXPECT_EQ(host.NameOf(host.PlaceResultPoint(set, {0, 0, 2}).point), "Point.5");
+  EXPECT_EQ(host.RecordOf(host.PlaceResultPoint(set, {0, 0, 2}).point).name, "Point.5");
   DeviationLineMark line;
   line.footMm = {0, 0, 0};
   line.endMm = Vec3{0, 0, 5};
   ASSERT_TRUE(host.DrawDeviationLine(set, line).lineMade);
-  EXPECT_EQ(host.NameOf(host.ShapeAt(shapesOfSet, host.ShapeCount(shapesOfSet))), "Line.5");
+  EXPECT_EQ(host.RecordOf(host.ShapeAt(shapesOfSet, host.ShapeCount(shapesOfSet))).name, "Line.5");
 }
 
 TEST_F(EngineFixture, AxisSystems) {
@@ -294,7 +294,7 @@ TEST_F(EngineFixture, AxisSystems) {
   EXPECT_FALSE(added.current);
   EXPECT_TRUE(byPoint.current);
   EXPECT_TRUE(Vec3Near(ToVec3(byPoint.origin), {-1.5, 2.25, 7.0}, 0.0));
-  EXPECT_EQ(host.NameOf(host.ShapeAt(shapesOfSet, host.ShapeCount(shapesOfSet))), "Point.2");
+  EXPECT_EQ(host.RecordOf(host.ShapeAt(shapesOfSet, host.ShapeCount(shapesOfSet))).name, "Point.2");
 }
 
 TEST_F(EngineFixture, NoteWithoutLeaderMovedOntoItsAnchor) {
@@ -352,13 +352,13 @@ TEST_F(EngineFixture, MarkStylesGoToTheirElements) {
 
 TEST_F(EngineFixture, HandlesOfAClosedDocumentFail) {
   const ElementHandle surface = host.ShapeAt(shapesOfSet, 1);
-  host.CloseModel(doc);
-  const auto error = ErrorOf([&] { host.NameOf(surface); });
+  EXPECT_TRUE(host.Close(doc).made);
+  const auto error = ErrorOf([&] { host.RecordOf(surface).name; });
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->description(), "The element does not exist (closed, deleted or never made)");
   EXPECT_EQ(error->code(), kErrorBadObject);
   EXPECT_FALSE(host.PlaceResultPoint(set, {0, 0, 0}).outcome.made);
-  EXPECT_THROW(host.CloseModel(doc), HostError);
+  EXPECT_FALSE(host.Close(doc).made);
 }
 
 TEST_F(EngineFixture, ReleasingLetsGoOfEveryDocumentAndTheirHandlesFail) {
@@ -372,24 +372,25 @@ TEST_F(EngineFixture, ReleasingLetsGoOfEveryDocumentAndTheirHandlesFail) {
   EXPECT_EQ(host.HeldDocumentCount(), 0u);
   EXPECT_EQ(host.LatestOpenModel("/models/part2.xbf"), nullptr);
   for (const DocumentHandle d : {doc, other}) {
-    const auto error = ErrorOf([&] { host.PartOf(d); });
+    const auto error = ErrorOf([&] { host.Describe(d, false, false).part; });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->code(), kErrorBadObject);
   }
-  EXPECT_THROW(host.NameOf(surface), HostError);
+  EXPECT_THROW(host.RecordOf(surface).name, HostError);
 
   // New documents get handles of their own, never those of the released ones.
   const DocumentHandle next = host.AdoptModel(MakeModelWithSet("Part3", "Verolin", {}));
   EXPECT_NE(next, doc);
   EXPECT_NE(next, other);
   EXPECT_EQ(host.HeldDocumentCount(), 1u);
-  EXPECT_EQ(host.ShapeCount(host.GetShapes(host.FindGeometricSet(host.PartOf(next), "Verolin"))),
+  EXPECT_EQ(host.ShapeCount(host.GetShapes(
+                host.FindGeometricSet(host.Describe(next, false, false).part, "Verolin"))),
             0);
 }
 
 TEST_F(EngineFixture, ElementsDoNotCrossDocuments) {
   const DocumentHandle other = host.AdoptModel(MakeModelWithSet("Part2", "Verolin", {}));
-  const PartHandle otherPart = host.PartOf(other);
+  const PartHandle otherPart = host.Describe(other, false, false).part;
   const GeometricSetHandle otherSet = host.FindGeometricSet(otherPart, "Verolin");
   EXPECT_EQ(host.ShapeCount(host.GetShapes(otherSet)), 0);
 

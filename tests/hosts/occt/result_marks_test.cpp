@@ -36,7 +36,7 @@ class ResultMarksTest : public ::testing::Test {
         {"Point.1", Vertex(gp_Pnt(0, 0, 0)), true, std::nullopt},
     };
     doc = host.AdoptModel(MakeModelWithSet("Part1", "Verolin", shapes));
-    part = host.PartOf(doc);
+    part = host.Describe(doc, false, false).part;
     set = host.FindGeometricSet(part, "Verolin");
     surface = host.ShapeAt(host.GetShapes(set), "Surface.1");
     const OpenedModel shown = host.Describe(doc, /*shown=*/true, /*faces=*/false);

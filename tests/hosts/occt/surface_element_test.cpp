@@ -45,7 +45,7 @@ class OneSurface {
   explicit OneSurface(const TopoDS_Shape& shape) {
     doc_ = host_.AdoptModel(
         MakeModelWithSet("Part1", "Verolin", {{"Surface.1", shape, true, std::nullopt}}));
-    part_ = host_.PartOf(doc_);
+    part_ = host_.Describe(doc_, false, false).part;
     set_ = host_.FindGeometricSet(part_, "Verolin");
     surface_ = host_.ShapeAt(host_.GetShapes(set_), 1);
   }
