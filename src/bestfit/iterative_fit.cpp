@@ -334,17 +334,19 @@ class Fit {
   }
 
   IterativeFitResult LeastSquares(const FitParams& start) const {
-    Evaluation e = Evaluate(poseFromFit(start));
-    const FitMeasure atStart{Rms(e), e.largest, e.used};
-    IterativeFitResult r = LeastSquaresFrom(std::move(e));
-    r.atStart = atStart;
-    return r;
+    return FromStart(start, &Fit::LeastSquaresFrom);
   }
 
   IterativeFitResult Minimax(const FitParams& start) const {
+    return FromStart(start, &Fit::MinimaxFrom);
+  }
+
+  // `search` from the pose `start`, with the measure there for the report.
+  IterativeFitResult FromStart(const FitParams& start,
+                               IterativeFitResult (Fit::*search)(Evaluation) const) const {
     Evaluation e = Evaluate(poseFromFit(start));
     const FitMeasure atStart{Rms(e), e.largest, e.used};
-    IterativeFitResult r = MinimaxFrom(std::move(e));
+    IterativeFitResult r = (this->*search)(std::move(e));
     r.atStart = atStart;
     return r;
   }

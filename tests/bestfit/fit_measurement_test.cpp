@@ -12,6 +12,22 @@
 namespace verolin::testing {
 namespace {
 
+// Measures the run's points with the run log in a file of its own: the targets and that log.
+struct LoggedTargets {
+  std::vector<FitTarget> targets;
+  std::string log;
+};
+LoggedTargets MeasureLogged(FakeRun& r, const std::string& fileName) {
+  const std::string path = ::testing::TempDir() + fileName;
+  r.log.Open(path);
+  LoggedTargets out;
+  out.targets = prepareFitTargets(r.ctx, r.cad);
+  r.log.Close();
+  std::ifstream in(path, std::ios::binary);
+  out.log.assign(std::istreambuf_iterator<char>(in), {});
+  return out;
+}
+
 class FitMeasurementTest : public ModelFixture {
  protected:
   // Opens the model with the given surfaces as the run's reference surfaces.
@@ -126,13 +142,8 @@ TEST_F(FitMeasurementTest, EachFailingStageOfAFootIsLoggedWithItsOwnLine) {
     r.ctx.points.ptData = {{3, 4, 2}};
     r.ctx.points.ptCnt = 1;
     r.ctx.settings.probe = 0.5;
-    const std::string path = ::testing::TempDir() + "verolin_fit_failing_stage.log";
-    r.log.Open(path);
     r.cad.failer.FailOn(c.failing, 1);
-    const std::vector<FitTarget> targets = prepareFitTargets(r.ctx, r.cad);
-    r.log.Close();
-    std::ifstream in(path, std::ios::binary);
-    const std::string logged((std::istreambuf_iterator<char>(in)), {});
+    const auto [targets, logged] = MeasureLogged(r, "verolin_fit_failing_stage.log");
     EXPECT_EQ(logged,
               std::string(c.line) + "\r\n" + c.failing + " failed\rErrCode : -2147467259\r\n");
     ASSERT_EQ(targets.size(), 1U);
@@ -164,13 +175,8 @@ TEST_F(FitMeasurementTest, APointOrNormalThatCannotBeMeasuredIsLoggedAndLeftOut)
     r.ctx.points.ptData = {{1, 2, 3}, {4, 5, 6}};
     r.ctx.points.ptCnt = 2;
     r.ctx.settings.probe = 0.5;
-    const std::string path = ::testing::TempDir() + "verolin_fit_point_or_normal.log";
-    r.log.Open(path);
     r.cad.failer.FailOn(c.failing, 2);
-    const std::vector<FitTarget> targets = prepareFitTargets(r.ctx, r.cad);
-    r.log.Close();
-    std::ifstream in(path, std::ios::binary);
-    const std::string logged((std::istreambuf_iterator<char>(in)), {});
+    const auto [targets, logged] = MeasureLogged(r, "verolin_fit_point_or_normal.log");
     std::string expected;
     for (const std::string& line : c.lines) expected += line + "\r\n";
     EXPECT_EQ(logged, expected);
